@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexorin::core {
+
+// The four text columns of a card list row.
+enum class Column : int { Number = 0, Question = 1, Answer = 2, Counter = 3 };
+inline constexpr int kColumnCount = 4;
+
+// A table of rows of four UTF-8 text cells; row 0 is the header, rows 1..n the cards.
+//
+// Row semantics the program relies on: the row count never falls below 1; rows added start
+// with four empty cells; rows dropped (by lowering the row count or by deleteRow) lose their
+// texts, so a row added later starts empty again. The current row always lies within the rows:
+// lowering the row count below it moves it to the new last row, adding rows does not move it.
+//
+// Storage is lean so that a million cards stay cheap: all texts live in one append-only byte
+// arena and each row is four packed 8-byte references into it. Overwritten texts become garbage
+// that is compacted away once it outweighs the live texts.
+class CardList {
+public:
+    CardList();
+
+    int rowCount() const noexcept { return static_cast<int>(m_rows.size()); }
+    // Sets the number of rows; a request below 1 gives 1.
+    void setRowCount(int count);
+
+    std::string_view cell(Column column, int row) const;
+    std::string_view cell(int column, int row) const { return cell(static_cast<Column>(column), row); }
+    void setCell(Column column, int row, std::string_view utf8);
+    void setCell(int column, int row, std::string_view utf8) {
+        setCell(static_cast<Column>(column), row, utf8);
+    }
+
+    // Appends one row with the given texts and returns its index.
+    int appendRow(std::string_view number, std::string_view question, std::string_view answer,
+                  std::string_view counter = {});
+
+    // Removes row `index`, moving the rows after it up one place in order; the current row
+    // keeps its index unless it would lie past the end. Returns false and changes nothing when
+    // index is not a row (row 0 counts as a row).
+    bool deleteRow(int index);
+
+    // Exchanges two whole rows (all four cells).
+    void swapRows(int a, int b);
+
+    int currentRow() const noexcept { return m_currentRow; }
+    // Clamped into 0..rowCount()-1.
+    void setCurrentRow(int row);
+
+    // Hints for bulk loading: room for `rows` more rows and `textBytes` more bytes of text.
+    void reserve(std::size_t rows, std::size_t textBytes);
+
+    // Bytes held by the rows and the arena (capacity, not size): the footprint of the list.
+    std::size_t memoryBytes() const noexcept;
+
+private:
+    // 40-bit arena offset, 24-bit length. A length of kLongText marks a text whose true length
+    // is stored as 8 bytes at the offset, followed by the text.
+    using TextRef = std::uint64_t;
+    static constexpr std::uint64_t kLongText = 0xFFFFFF;
+
+    TextRef store(std::string_view text);
+    std::string_view load(TextRef ref) const;
+    void noteGarbage(TextRef ref);
+    void compactIfWorthIt();
+
+    struct Row {
+        TextRef cells[kColumnCount] = {0, 0, 0, 0};
+    };
+    std::vector<Row> m_rows;
+    std::string m_arena;
+    std::size_t m_garbage = 0;
+    int m_currentRow = 0;
+};
+
+} // namespace lexorin::core

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lexorin::core {
+
+// Windows-1251 <-> UTF-8. Every one of the 256 bytes maps to one code point; the one byte the
+// code page leaves undefined (0x98) maps to U+0098, so that decoding never loses a byte and
+// encoding gives it back.
+
+// Appends the UTF-8 form of the Windows-1251 bytes to out.
+void appendCp1251AsUtf8(std::string_view cp1251, std::string& out);
+std::string cp1251ToUtf8(std::string_view cp1251);
+
+// Appends the Windows-1251 form of the UTF-8 text to out and returns true, or returns false
+// (out then holds an unspecified prefix) when the text holds a character the code page lacks
+// or is not valid UTF-8.
+bool appendUtf8AsCp1251(std::string_view utf8, std::string& out);
+
+// True when every character of the UTF-8 text exists in Windows-1251.
+bool fitsCp1251(std::string_view utf8);
+
+// True when bytes is well-formed UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
+bool isValidUtf8(std::string_view bytes);
+
+} // namespace lexorin::core

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+
+namespace lexorin::vcl {
+
+// The application-level error box: the failure's text, the title "Lexorin", an error icon and
+// an OK button. Tests replace the box with a sink that records the texts.
+void showErrorBox(QWidget* parent, const QString& text);
+using ErrorSink = std::function<void(const QString&)>;
+// Installs a sink (an empty one restores the real box); returns the previous sink.
+ErrorSink setErrorSink(ErrorSink sink);
+
+// Runs one event's handler. An exception ends that event and shows the error box; nothing
+// crosses into Qt. Returns false when the handler failed.
+template <class F> bool guarded(QWidget* parent, F&& handler) noexcept {
+    try {
+        handler();
+        return true;
+    } catch (const std::exception& e) {
+        showErrorBox(parent, QString::fromUtf8(e.what()));
+    } catch (...) {
+        showErrorBox(parent, QStringLiteral("Unknown error"));
+    }
+    return false;
+}
+
+// Runs a step whose failure is ignored silently (the guarded start-up and shutdown steps).
+template <class F> bool silently(F&& step) noexcept {
+    try {
+        step();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace lexorin::vcl

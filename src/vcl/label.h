@@ -1,0 +1,28 @@
+#pragma once
+
+#include "mouse_events.h"
+
+#include <QLabel>
+
+namespace lexorin::vcl {
+
+// A label with click events. It shows its caption on one line without wrapping (text wider
+// than the label is cut at its edges) on its parent's background. It consumes its mouse
+// events whether or not handlers are set, so that a press on it never reaches the panel
+// beneath (a right click still opens the context menu of the nearest ancestor that has one).
+class Label : public QLabel {
+public:
+    explicit Label(const QString& caption = {}, QWidget* parent = nullptr);
+
+    QString caption() const { return text(); }
+    void setCaption(const QString& caption) { setText(caption); }
+
+    MouseEvents events;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+} // namespace lexorin::vcl

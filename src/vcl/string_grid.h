@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/card_list.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <QTableView>
+
+#include <memory>
+#include <utility>
+
+namespace lexorin::vcl {
+
+class CardListModel;
+
+// A string grid over a core card list, model/view so that a million rows load and scroll
+// smoothly. Four columns, no fixed rows or columns (the header is row 0 and scrolls with the
+// rest), every cell editable in place with a one-line editor, one uniform row height.
+class StringGrid : public QTableView {
+public:
+    explicit StringGrid(QWidget* parent = nullptr);
+    ~StringGrid() override;
+
+    int rowCount() const;
+    // A request below 1 gives 1; new rows are empty, dropped rows lose their texts.
+    void setRowCount(int count);
+
+    QString cell(int column, int row) const;
+    void setCell(int column, int row, const QString& text);
+
+    // The current row (the selection) and the first visible row.
+    int row() const;
+    void setRow(int row);
+    int topRow() const;
+    void setTopRow(int row);
+
+    int colWidth(int column) const;
+    void setColWidth(int column, int width);
+    int defaultRowHeight() const;
+    void setDefaultRowHeight(int height);
+
+    // Removes a row keeping the order of the rest; false (and no change) for a bad index.
+    bool deleteRow(int index);
+
+    // Read access to the texts; writes go through the grid so that the view stays right.
+    const core::CardList& list() const;
+
+    // A bulk change of the list (loading a file): the view is told once, afterwards, and the
+    // current and top rows are kept where they still exist. The change may throw; what it did
+    // before stays and the view is still told.
+    template <class F> void modify(F&& change) {
+        BulkChange scope(*this);
+        change(mutableList());
+    }
+
+private:
+    class BulkChange {
+    public:
+        explicit BulkChange(StringGrid& grid);
+        ~BulkChange();
+        BulkChange(const BulkChange&) = delete;
+        BulkChange& operator=(const BulkChange&) = delete;
+
+    private:
+        StringGrid& m_grid;
+        int m_top;
+    };
+    core::CardList& mutableList();
+    void syncCurrentToView();
+
+    std::unique_ptr<CardListModel> m_model;
+};
+
+} // namespace lexorin::vcl

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+namespace lexorin::vcl {
+
+// A timer with the semantics the program relies on: switching on a timer that is already on
+// does not restart its interval; changing the interval of a running timer restarts it; ticks
+// arrive as events between handlers (also inside a modal dialog's loop). Tests call fire().
+class Timer : public QObject {
+public:
+    explicit Timer(QObject* parent = nullptr);
+
+    bool enabled() const noexcept { return m_enabled; }
+    void setEnabled(bool on);
+    int interval() const noexcept { return m_interval; }
+    void setInterval(int milliseconds);
+
+    // What a tick runs. The owner wraps it in its event guard.
+    std::function<void()> OnTimer;
+
+    // Runs one tick now, as if the interval had elapsed.
+    void fire();
+
+private:
+    void restart();
+    QTimer m_timer;
+    bool m_enabled = false;
+    int m_interval = 1000;
+};
+
+} // namespace lexorin::vcl
