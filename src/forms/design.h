@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+namespace lexorin::forms {
+
+// Design sizes are pixels at 120 pixels per inch; a font given by its pixel height (-60)
+// becomes a point size (36 pt), so that the platform's scaling does the rest.
+inline constexpr double kDesignPpi = 120.0;
+
+// A font of the design: family and pixel height at 120 ppi.
+QFont designFont(const QString& family, int pixelHeight);
+
+// The design colours used by the windows.
+inline const QColor clBlack{0, 0, 0};
+inline const QColor clWhite{255, 255, 255};
+inline const QColor clMaroon{128, 0, 0};
+inline const QColor clNavy{0, 0, 128};
+inline const QColor clYellow{255, 255, 0};
+inline const QColor clSilver{192, 192, 192};
+inline const QColor clGray{128, 128, 128};
+inline const QColor clRed{255, 0, 0};
+inline const QColor clDarkBlue{0, 0, 64};    // 4194304
+inline const QColor clDarkPurple{64, 0, 64}; // 4194368
+
+// The text colour of a widget (its font colour).
+void setFontColor(QWidget* widget, const QColor& color);
+QColor fontColor(const QWidget* widget);
+
+} // namespace lexorin::forms

@@ -1,0 +1,39 @@
+#include "grid_func.h"
+#include "main_unit.h"
+
+#include "core/dictionary.h"
+
+#include <QFontInfo>
+
+#include <cmath>
+#include <filesystem>
+
+namespace lexorin::forms {
+
+namespace {
+std::filesystem::path toPath(const QString& fileName) {
+    return std::filesystem::path(fileName.toStdU16String());
+}
+} // namespace
+
+void LoadDict(vcl::StringGrid& list, const QString& fileName) {
+    const auto path = toPath(fileName);
+    list.modify([&](core::CardList& cards) { core::loadDictionary(path, cards); });
+}
+
+void SaveDict(const vcl::StringGrid& list, const QString& fileName) {
+    core::saveDictionary(toPath(fileName), list.list());
+}
+
+void DeleteCard(vcl::StringGrid& list, int index) {
+    if (index != 0)
+        DeleteRow(list, index);
+}
+
+void SetGridFont(vcl::StringGrid& list, const QFont& font) {
+    list.setFont(font);
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
+    list.setDefaultRowHeight(2 * static_cast<int>(std::lround(points)));
+}
+
+} // namespace lexorin::forms

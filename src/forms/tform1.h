@@ -1,0 +1,276 @@
+#pragma once
+
+#include "core/random_source.h"
+#include "vcl/action.h"
+#include "vcl/align_layout.h"
+#include "vcl/dialogs.h"
+#include "vcl/event_guard.h"
+#include "vcl/label.h"
+#include "vcl/panel.h"
+#include "vcl/splitter.h"
+#include "vcl/string_grid.h"
+#include "vcl/timer.h"
+#include "vcl/up_down.h"
+#include "vcl/wrap_engine.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace lexorin::forms {
+
+// What the main window needs from its surroundings; tests give their own.
+struct Environment {
+    // The folder that holds the state files (the program's folder, or its stand-in).
+    QString exeDir;
+    // The random source; null means a clock-seeded one owned by the window.
+    core::RandomSource* random = nullptr;
+    // The dialog backend; null means Qt's dialogs.
+    vcl::DialogBackend* dialogs = nullptr;
+    // Milliseconds on a clock that only moves forward (the clocks count on it); null means the
+    // system's monotonic clock.
+    std::function<std::int64_t()> now;
+};
+
+// A main menu: the top-level entries shown in the window's menu bar while its page is active.
+struct MainMenu {
+    std::vector<QAction*> entries;
+};
+
+// The main window. Every component and every piece of state is public under its own name, so
+// that the routines of the program (main_unit.h) and the tests reach them as the handlers do.
+class TForm1 : public QMainWindow {
+public:
+    explicit TForm1(Environment environment, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // ---- Pages
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr; // "Заучивание", the drill page
+    QWidget* TabSheet3 = nullptr; // "Выучить", the to-learn list
+    QWidget* TabSheet4 = nullptr; // "Выучено", the learnt list
+    QWidget* TabSheet2 = nullptr; // "Настройки", settings
+
+    // ---- Drill page: the hidden wrapping engines beneath the card area
+    vcl::Panel* PnRe2 = nullptr;
+    vcl::Panel* PnRe1 = nullptr;
+    vcl::WrapEngine* Re1 = nullptr;
+    vcl::WrapEngine* Re2 = nullptr;
+    // The card area and its two halves
+    vcl::Panel* Panel1 = nullptr;
+    vcl::AlignLayout* Panel1Layout = nullptr;
+    vcl::Panel* Pn1 = nullptr;
+    vcl::Panel* Pn2 = nullptr;
+    vcl::Label* Lb0 = nullptr;
+    vcl::Label* Lb00 = nullptr;
+    vcl::Label* Lb000 = nullptr;
+    vcl::Label* Lb0000 = nullptr;
+    vcl::Label* Lb00000 = nullptr;
+    vcl::Label* Lb1 = nullptr;
+    vcl::Label* Lb11 = nullptr;
+    vcl::Label* Lb111 = nullptr;
+    vcl::Label* Lb1111 = nullptr;
+    vcl::Label* Lb11111 = nullptr;
+    vcl::Label* LbTest1 = nullptr;
+    vcl::Label* LbTest2 = nullptr;
+    vcl::Label* LblPause = nullptr;
+    vcl::Label* lblauto = nullptr;
+    vcl::Label* Lbl444 = nullptr;
+    vcl::Label* Lbl333 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+
+    // The question lines and the answer lines, first to fifth.
+    std::array<vcl::Label*, 5> questionLines() const { return {Lb0, Lb00, Lb000, Lb0000, Lb00000}; }
+    std::array<vcl::Label*, 5> answerLines() const { return {Lb1, Lb11, Lb111, Lb1111, Lb11111}; }
+
+    // ---- To-learn page
+    vcl::StringGrid* StringGrid3 = nullptr;
+    vcl::Splitter* Splitter1 = nullptr;
+    vcl::Panel* Panel6 = nullptr;
+    QPlainTextEdit* Mm1 = nullptr;
+    QPlainTextEdit* Mm2 = nullptr;
+    QRadioButton* RadioButton4 = nullptr;
+    QRadioButton* RadioButton5 = nullptr;
+    vcl::AlignLayout* TabSheet3Layout = nullptr;
+
+    // ---- Learnt page
+    vcl::StringGrid* StringGrid4 = nullptr;
+
+    // ---- Settings page
+    vcl::Panel* Panel2 = nullptr;
+    vcl::Panel* Panel3 = nullptr;
+    vcl::Panel* Panel4 = nullptr;
+    vcl::Panel* Panel5 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    vcl::UpDown* UpDown1 = nullptr;
+    vcl::UpDown* UpDown2 = nullptr;
+    vcl::UpDown* UpDown3 = nullptr;
+    vcl::UpDown* UpDown4 = nullptr;
+    QRadioButton* RadioButton1 = nullptr;
+    QRadioButton* RadioButton2 = nullptr;
+    QRadioButton* RadioButton3 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    vcl::Label* Lbl11 = nullptr; // work time
+    vcl::Label* Lbl22 = nullptr; // learning time
+    vcl::Label* Lbl44 = nullptr; // cards left to learn
+    vcl::Label* Lbl33 = nullptr; // cards learnt in this run
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+
+    // ---- Menus
+    MainMenu MainMenu1, MainMenu2, MainMenu3, MainMenu4;
+    QMenu* N6 = nullptr; // "&Файл" of the drill page
+    QAction* N2 = nullptr;
+    QAction* MnStart = nullptr;
+    QAction* MnStop = nullptr;
+    QAction* N8 = nullptr;
+    QMenu* N5 = nullptr; // "&Вид" of the drill page
+    QAction* MnShowInd = nullptr;
+    QAction* mnHelp = nullptr;
+    QAction* N47 = nullptr;
+    QAction* N14 = nullptr;
+    QAction* N39 = nullptr;
+    QMenu* PU01 = nullptr;
+
+    // ---- Timers
+    vcl::Timer* Timer1 = nullptr;
+    vcl::Timer* Timer2 = nullptr;
+    vcl::Timer* Timer3 = nullptr;
+    vcl::Timer* t1 = nullptr;
+    vcl::Timer* t2 = nullptr;
+
+    // ---- Dialogs
+    vcl::FontDialog Fd1;
+    vcl::ColorDialog ColorDialog1;
+    vcl::OpenDialog OpenDialog1;
+    vcl::SaveDialog SaveDialog1;
+
+    // ---- Actions
+    vcl::Action ActFitMenu{"ActFitMenu"}, ActStart{"ActStart"}, ActLoad{"ActLoad"},
+        ActTimer1{"ActTimer1"}, ActAddLine{"ActAddLine"}, ActResize2{"ActResize2"},
+        ActResize3{"ActResize3"}, ActResize4{"ActResize4"}, ActPositions{"ActPositions"},
+        Actsoftstart{"Actsoftstart"}, ActStopFull{"ActStopFull"}, ActStop{"ActStop"},
+        ACTDOUBLE1{"ACTDOUBLE1"}, ACTDOUBLE2{"ACTDOUBLE2"}, actcheckbox2{"actcheckbox2"},
+        ActPn1{"ActPn1"}, ActPn2{"ActPn2"}, ActPn12{"ActPn12"};
+
+    // ---- Other windows: the About window (set by the program's entry) and the Help window.
+    QWidget* Form2 = nullptr;
+    QWidget* Form3 = nullptr;
+
+    // ---- State of the window
+    QString ExeDir;
+    QString LoadDir, SaveDir;
+    int CurRow = 0;
+    int PrevRow = 0;
+    bool LearntAdded = false;
+    bool Running = false;
+    bool Stopped = true;
+    bool Paused = false;
+    bool Deactivated = false;
+    bool QuestionFirst = true;
+    bool QuestionRevealed = false;
+    bool AnswerRevealed = false;
+    // Clock readings in milliseconds of Environment::now.
+    std::int64_t ProgramStart = 0;
+    std::int64_t DrillStart = 0;
+    std::int64_t LearnTimeBase = 0;
+
+    core::RandomSource& random() { return *m_random; }
+    std::int64_t now() const { return m_now(); }
+    int t1Tag = 0; // t1's Tag: its ticks over the whole run
+
+    // ---- Life cycle
+    void FormCreate();
+    void FormShow();
+    // The shutdown sequence; throws when a list cannot be written (the window then stays).
+    void FormClose();
+
+    // ---- Page and menu
+    void ActFitMenuExecute();
+    void ActResizeExecute();
+    void N8Click() { close(); }
+
+    // ---- Drill control and the automatic cycle
+    void ActStartExecute();
+    void ActStopExecute();
+    void MnStopClick();
+    void MnStartClick();
+    void ActsoftstartExecute();
+    void ActTimer1Execute();
+    void Timer1Timer() { ActTimer1.Execute(); }
+    void Timer2Timer();
+    void ApplicationEvents1Activate();
+    void ApplicationEvents1Deactivate();
+    void t2Timer();
+    void Fd1Show();
+    void Fd1Close();
+    void ColorDialog1Show() { Fd1Show(); }
+    void ColorDialog1Close() { Fd1Close(); }
+
+    // ---- Drill input
+    void CheckBox2Click();
+    void Pn1Click();
+    void Pn2Click();
+    void Pn1DblClick();
+    void Pn2DblClick();
+    void ACTDOUBLE1Execute();
+    void ACTDOUBLE2Execute();
+    void Pn1MouseDown(Qt::MouseButton button);
+    void FormKeyPress(QChar key);
+    void PU01Popup();
+    void t1Timer();
+
+    // ---- Indicators and clocks
+    void Timer3Timer();
+    void MnShowIndClick();
+
+    // ---- Dictionary load (the open-file dialog, appended to the to-learn list)
+    void Mn3LoadClick();
+    void OpenDialog1Show() { ActStopFull.Execute(); }
+
+    // True while the application is not the active one (set by the activation handlers).
+    bool isDrillPageActive() const { return PageControl1->currentWidget() == TabSheet1; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void buildDrillPage();
+    void buildListPages();
+    void buildSettingsPage();
+    void buildMenus();
+    void buildTimersAndActions();
+    void bindEvents();
+    // Runs a handler as one event: a failure ends it and shows the error box.
+    template <class F> auto guard(F&& handler) {
+        return [this, handler = std::forward<F>(handler)](auto&&...) {
+            vcl::guarded(this, handler);
+        };
+    }
+
+    std::unique_ptr<core::RandomSource> m_ownRandom;
+    core::RandomSource* m_random = nullptr;
+    std::unique_ptr<vcl::DialogBackend> m_ownDialogs;
+    std::function<std::int64_t()> m_now;
+    bool m_shown = false;
+};
+
+} // namespace lexorin::forms

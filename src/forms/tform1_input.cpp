@@ -1,0 +1,190 @@
+#include "tform1.h"
+
+#include "main_unit.h"
+
+namespace lexorin::forms {
+
+namespace {
+const QString kAutoOn = QStringLiteral("Режим автоматической работы включен.");
+const QString kAutoOff = QStringLiteral("Режим автоматической работы выключен.");
+} // namespace
+
+void TForm1::CheckBox2Click() {
+    if (CheckBox2->isChecked()) {
+        CheckBox2->setToolTip(kAutoOn);
+        lblauto->hide();
+    } else {
+        ActStop.Execute();
+        CheckBox2->setToolTip(kAutoOff);
+        t1->setEnabled(true);
+        if (MnShowInd->isChecked())
+            lblauto->show();
+    }
+    UpdatePauseLabel(*this);
+}
+
+// In automatic mode a click starts or pauses the drill, except the click that brought the
+// window back (within 500 ms of the reactivation, with the pause option on).
+static void automaticClick(TForm1& f) {
+    if (f.MnStart->isEnabled())
+        f.ActStart.Execute();
+    else if (f.Deactivated && f.CheckBox1->isChecked())
+        return;
+    else
+        f.ActStop.Execute();
+}
+
+// In manual mode a click on the question side reveals the question of the card on display,
+// or else draws a new card and shows its question only.
+void TForm1::Pn1Click() {
+    if (CheckBox2->isChecked()) {
+        automaticClick(*this);
+        return;
+    }
+    QuestionRevealed = false;
+    if (!Lb1->caption().isEmpty() && Lb0->caption().isEmpty()) {
+        QuestionRevealed = true;
+        ShowQuestion(*this);
+        LayoutQuestion(*this);
+        return;
+    }
+    ClearLines(*this);
+    if (StringGrid3->rowCount() == 1) {
+        ActLoad.Execute();
+        return;
+    }
+    PickCard(*this);
+    ShowQuestion(*this);
+    LayoutQuestion(*this);
+}
+
+void TForm1::Pn2Click() {
+    if (CheckBox2->isChecked()) {
+        automaticClick(*this);
+        return;
+    }
+    AnswerRevealed = false;
+    if (!Lb0->caption().isEmpty() && Lb1->caption().isEmpty()) {
+        AnswerRevealed = true;
+        ShowAnswer(*this);
+        return;
+    }
+    ClearLines(*this);
+    if (StringGrid3->rowCount() == 1) {
+        ActLoad.Execute();
+        return;
+    }
+    PickCard(*this);
+    ShowAnswer(*this);
+}
+
+void TForm1::Pn1DblClick() {
+    if (!CheckBox2->isChecked())
+        ACTDOUBLE1.Execute();
+    UpdatePauseLabel(*this);
+}
+
+void TForm1::Pn2DblClick() {
+    if (!CheckBox2->isChecked())
+        ACTDOUBLE2.Execute();
+}
+
+void TForm1::ACTDOUBLE1Execute() {
+    if (!QuestionRevealed)
+        return;
+    ClearLines(*this);
+    PickCard(*this);
+    ShowQuestion(*this);
+    LayoutQuestion(*this);
+}
+
+void TForm1::ACTDOUBLE2Execute() {
+    if (!AnswerRevealed)
+        return;
+    ClearLines(*this);
+    PickCard(*this);
+    ShowAnswer(*this);
+}
+
+// The middle button retires the card at CurRow, in either mode and any drill state.
+void TForm1::Pn1MouseDown(Qt::MouseButton button) {
+    if (button != Qt::MiddleButton)
+        return;
+    ClearLines(*this);
+    Re1->setText(QString());
+    Re2->setText(QString());
+    MarkLearnt(*this);
+}
+
+void TForm1::FormKeyPress(QChar key) {
+    if (!isDrillPageActive())
+        return;
+    const bool automatic = CheckBox2->isChecked();
+    switch (key.unicode()) {
+    case ' ':
+        PageControl1->setFocus();
+        CheckBox2->toggle();
+        actcheckbox2.Execute();
+        break;
+    case 13:
+        if (automatic) {
+            if (MnStart->isEnabled())
+                ActStart.Execute();
+            else
+                ActStop.Execute();
+            UpdatePauseLabel(*this);
+        } else {
+            ClearLines(*this);
+            PickCard(*this);
+            ShowAnswer(*this);
+            ShowQuestion(*this);
+            LayoutQuestion(*this);
+        }
+        break;
+    case '1':
+        if (!automatic)
+            ActPn1.Execute();
+        break;
+    case '2':
+        if (!automatic)
+            ActPn2.Execute();
+        break;
+    case '3':
+        ActPn12.Execute();
+        break;
+    default:
+        break;
+    }
+}
+
+// Before the card area's menu opens (and on key "3"): a drill whose timers are on pauses.
+void TForm1::PU01Popup() {
+    if (Timer1->enabled() || Timer2->enabled())
+        ActStop.Execute();
+    for (QAction* item : PU01->actions())
+        if (!item->isSeparator())
+            item->setVisible(true);
+}
+
+// Blinks the help item's question mark six times, once per run.
+void TForm1::t1Timer() {
+    const int n = t1Tag;
+    if (n <= 11)
+        mnHelp->setText(n % 2 == 0 ? QStringLiteral(" ") : QStringLiteral("&?"));
+    if (n >= 11)
+        t1->setEnabled(false);
+    t1Tag = n + 1;
+}
+
+// Opens a dictionary and appends its cards to the to-learn list.
+void TForm1::Mn3LoadClick() {
+    OpenDialog1.title = QStringLiteral("Загрузить словарь");
+    OpenDialog1.filter = QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*)");
+    OpenDialog1.initialDir = LoadDir.isEmpty() ? ExeDir : LoadDir;
+    if (!OpenDialog1.Execute())
+        return;
+    LoadDict(*StringGrid3, OpenDialog1.fileName);
+    UpdateRemaining(*this);
+}
+
+} // namespace lexorin::forms

@@ -1,0 +1,89 @@
+#include "tform1.h"
+
+#include "main_unit.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+#include <utility>
+
+namespace lexorin::forms {
+
+namespace {
+const QString kStudyFile = QStringLiteral("study");
+const QString kLearntFile = QStringLiteral("learnt");
+} // namespace
+
+// The start-up sequence. A step marked "guarded" ends silently on failure and the sequence
+// goes on; a failure anywhere else ends the sequence and reaches the caller's error box.
+void TForm1::FormCreate() {
+    Stopped = true;
+    Deactivated = false;
+    // The random source was seeded when it was made (once per run).
+
+    // The state folder becomes the current folder; without it no state file is read.
+    if (!QDir::setCurrent(ExeDir))
+        throw std::runtime_error("Path not found");
+
+    // Here the remembered folders, the window position, the design snapshot of the settings
+    // and the settings record are restored, each step guarded, once the settings files exist.
+
+    for (vcl::StringGrid* list : {StringGrid3, StringGrid4}) {
+        list->setCell(0, 0, QStringLiteral("№"));
+        list->setCell(1, 0, QStringLiteral("Вопрос"));
+        list->setCell(2, 0, QStringLiteral("Ответ"));
+    }
+    LayoutLines(*this);
+    // The wrapping engines fill their panels from now on.
+    for (auto [panel, engine] : {std::pair{PnRe1, Re1}, std::pair{PnRe2, Re2}}) {
+        auto* fill = new QVBoxLayout(panel);
+        fill->setContentsMargins(9, 9, 9, 9);
+        fill->addWidget(engine);
+    }
+    vcl::silently([&] { LoadDict(*StringGrid3, kStudyFile); });
+    vcl::silently([&] { LoadDict(*StringGrid4, kLearntFile); });
+    ActFitMenu.Execute();
+    ProgramStart = now();
+    LearnTimeBase = 0;
+    UpdateRemaining(*this);
+    for (vcl::UpDown* u : {UpDown1, UpDown2, UpDown3, UpDown4})
+        u->showPosition();
+    Timer1->setInterval(UpDown1->position());
+    Timer2->setInterval(UpDown2->position());
+    // Widen and narrow by one pixel so that the resize handling runs on the layout so far.
+    resize(width() + 1, height());
+    resize(width() - 1, height());
+}
+
+void TForm1::FormShow() {
+    // The remembered maximized state is applied here once the position record exists.
+}
+
+void TForm1::FormClose() {
+    if (!QDir::setCurrent(ExeDir))
+        return; // nothing is written, the window closes
+    SaveDict(*StringGrid3, kStudyFile);
+    SaveDict(*StringGrid4, kLearntFile);
+    // Here the window position, the settings record and the remembered folders are written,
+    // each guarded, once the settings files exist.
+}
+
+void TForm1::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        vcl::guarded(this, [&] { FormShow(); });
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+    // A list that cannot be written keeps the window open, with the error shown.
+    if (vcl::guarded(this, [&] { FormClose(); }))
+        e->accept();
+    else
+        e->ignore();
+}
+
+} // namespace lexorin::forms
