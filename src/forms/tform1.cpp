@@ -539,15 +539,10 @@ void TForm1::ActResizeExecute() {
         ShowAnswer(*this);
 }
 
-void TForm1::resizeEvent(QResizeEvent* e) {
-    QMainWindow::resizeEvent(e);
-    // Let the layouts place the pages for the new size before the card area is laid out.
-    if (QLayout* l = centralWidget()->layout())
-        l->activate();
-    vcl::silently([&] { ActResizeExecute(); });
-}
-
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
+    // The card area follows every change of the window's size once the layouts have placed it.
+    if (watched == Panel1 && e->type() == QEvent::Resize)
+        vcl::silently([&] { ActResizeExecute(); });
     if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         QWidget* focus = QApplication::focusWidget();
