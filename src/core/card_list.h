@@ -22,6 +22,10 @@ inline constexpr int kColumnCount = 4;
 // Storage is lean so that a million cards stay cheap: all texts live in one append-only byte
 // arena and each row is four packed 8-byte references into it. Overwritten texts become garbage
 // that is compacted away once it outweighs the live texts.
+//
+// Indices outside the table are tolerated the way a grid tolerates them: cell() reads an empty
+// text, setCell() and swapRows() do nothing. Texts passed in may be views of this list's own
+// cells.
 class CardList {
 public:
     CardList();
@@ -31,7 +35,9 @@ public:
     void setRowCount(int count);
 
     std::string_view cell(Column column, int row) const;
-    std::string_view cell(int column, int row) const { return cell(static_cast<Column>(column), row); }
+    std::string_view cell(int column, int row) const {
+        return cell(static_cast<Column>(column), row);
+    }
     void setCell(Column column, int row, std::string_view utf8);
     void setCell(int column, int row, std::string_view utf8) {
         setCell(static_cast<Column>(column), row, utf8);
@@ -43,7 +49,7 @@ public:
 
     // Removes row `index`, moving the rows after it up one place in order; the current row
     // keeps its index unless it would lie past the end. Returns false and changes nothing when
-    // index is not a row (row 0 counts as a row).
+    // index is not a row (row 0 counts as a row). Deleting the only row leaves one empty row.
     bool deleteRow(int index);
 
     // Exchanges two whole rows (all four cells).
@@ -58,6 +64,8 @@ public:
 
     // Bytes held by the rows and the arena (capacity, not size): the footprint of the list.
     std::size_t memoryBytes() const noexcept;
+    // Bytes of the arena that no cell refers to any more (overwritten or dropped texts).
+    std::size_t garbageBytes() const noexcept { return m_garbage; }
 
 private:
     // 40-bit arena offset, 24-bit length. A length of kLongText marks a text whose true length

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,15 @@ bool fitsCp1251(std::string_view utf8);
 
 // True when bytes is well-formed UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
 bool isValidUtf8(std::string_view bytes);
+
+// The result of scanning bytes for well-formed UTF-8: the length of the longest prefix made of
+// whole well-formed sequences, and whether that prefix holds a sequence of more than one byte.
+// A scan that stops less than four bytes before the end may have met a sequence that the next
+// block of a file completes.
+struct Utf8Scan {
+    std::size_t validLength = 0;
+    bool hasMultiByte = false;
+};
+Utf8Scan scanUtf8(std::string_view bytes);
 
 } // namespace lexorin::core

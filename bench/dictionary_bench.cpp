@@ -1,0 +1,176 @@
+// Loading and saving a dictionary of a million cards, the size of the largest lists in use.
+//
+// The card file is generated once per run (deterministically) into a temporary folder. Besides
+// the time, each benchmark reports the footprint of the loaded list and the process's peak
+// resident memory (VmHWM), which together show what a load costs beyond the bare texts.
+//
+//   lexorin_bench --keep-file=PATH   writes the card file to PATH, leaves it there and runs
+//                                    the benchmarks on it (for comparing with other tools).
+
+#include "core/card_list.h"
+#include "core/dictionary.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include <unistd.h>
+
+namespace {
+
+using lexorin::core::CardList;
+
+constexpr int kCards = 1'000'000;
+
+// Peak resident set size of this process in bytes, or 0 where /proc does not tell.
+double peakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) * 1024.0;
+    }
+    return 0;
+}
+
+// Resets the peak so that each benchmark reports its own (Linux: "5" to clear_refs).
+void resetPeakResident() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+}
+
+// Windows-1251 words: Cyrillic letters are the bytes 0xC0..0xFF.
+std::string word(std::mt19937& random) {
+    std::string text;
+    const int length = 2 + static_cast<int>(random() % 9);
+    const bool cyrillic = random() % 3 != 0;
+    for (int i = 0; i < length; ++i) {
+        text += cyrillic ? static_cast<char>(0xE0 + random() % 32)
+                         : static_cast<char>('a' + random() % 26);
+    }
+    return text;
+}
+
+std::string phrase(std::mt19937& random, int maxWords) {
+    std::string text = word(random);
+    const int words = static_cast<int>(random() % static_cast<unsigned>(maxWords));
+    for (int i = 0; i < words; ++i)
+        text += ' ' + word(random);
+    return text;
+}
+
+void writeCardFile(const std::filesystem::path& file) {
+    std::mt19937 random(20240601);
+    std::string bytes;
+    bytes.reserve(40 << 20);
+    for (int card = 0; card < kCards; ++card) {
+        bytes += phrase(random, 3);
+        bytes += "\r\n";
+        bytes += phrase(random, 4);
+        bytes += "\r\n";
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        std::cerr << "cannot write " << file << '\n';
+        std::exit(1);
+    }
+}
+
+std::filesystem::path g_cardFile;
+
+void BM_LoadDictionary(benchmark::State& state) {
+    resetPeakResident();
+    std::size_t footprint = 0;
+    for (auto _ : state) {
+        CardList list;
+        const std::size_t cards = lexorin::core::loadDictionary(g_cardFile, list);
+        if (cards != static_cast<std::size_t>(kCards))
+            state.SkipWithError("wrong number of cards");
+        footprint = list.memoryBytes();
+        benchmark::DoNotOptimize(list);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(g_cardFile)));
+    state.counters["list_MB"] = static_cast<double>(footprint) / 1e6;
+    state.counters["peak_rss_MB"] = peakResidentBytes() / 1e6;
+}
+BENCHMARK(BM_LoadDictionary)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SaveDictionary(benchmark::State& state) {
+    CardList list;
+    lexorin::core::loadDictionary(g_cardFile, list);
+    const auto target = g_cardFile.parent_path() / "saved.txt";
+    resetPeakResident();
+    const double before = peakResidentBytes();
+    for (auto _ : state)
+        lexorin::core::saveDictionary(target, list);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(target)));
+    state.counters["peak_rss_MB"] = peakResidentBytes() / 1e6;
+    state.counters["extra_peak_MB"] = (peakResidentBytes() - before) / 1e6;
+    std::filesystem::remove(target);
+}
+BENCHMARK(BM_SaveDictionary)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The encoding work of a save without the disk: the bytes of the file, built in memory.
+void BM_DictionaryBytes(benchmark::State& state) {
+    CardList list;
+    lexorin::core::loadDictionary(g_cardFile, list);
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const std::string bytes = lexorin::core::dictionaryBytes(list);
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_DictionaryBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path keep;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.rfind("--keep-file=", 0) == 0)
+            keep = std::string(arg.substr(12));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+
+    std::filesystem::path folder;
+    if (keep.empty()) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "lexorin-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::cerr << "cannot create a temporary folder\n";
+            return 1;
+        }
+        folder = pattern;
+        g_cardFile = folder / "cards.txt";
+    } else {
+        g_cardFile = keep;
+    }
+    writeCardFile(g_cardFile);
+    std::cerr << "card file: " << g_cardFile << " (" << std::filesystem::file_size(g_cardFile)
+              << " bytes)\n";
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!folder.empty())
+        std::filesystem::remove_all(folder);
+    return 0;
+}

@@ -1,0 +1,256 @@
+#include "cp1251.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace lexorin::core {
+
+namespace {
+
+// Code points of the bytes 0x80..0xFF. 0x98 is undefined in the code page and kept as U+0098.
+constexpr std::array<char32_t, 128> kHighCodePoints = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, //
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, //
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, //
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, //
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, //
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, //
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, //
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, //
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, //
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F, //
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427, //
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F, //
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437, //
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F, //
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447, //
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F, //
+};
+
+struct Utf8Form {
+    std::array<char, 3> bytes{};
+    unsigned char length = 0;
+};
+
+constexpr std::array<Utf8Form, 128> makeHighUtf8() {
+    std::array<Utf8Form, 128> table{};
+    for (std::size_t i = 0; i < 128; ++i) {
+        const char32_t cp = kHighCodePoints[i];
+        Utf8Form& form = table[i];
+        if (cp < 0x800) {
+            form.bytes[0] = static_cast<char>(0xC0 | (cp >> 6));
+            form.bytes[1] = static_cast<char>(0x80 | (cp & 0x3F));
+            form.length = 2;
+        } else {
+            form.bytes[0] = static_cast<char>(0xE0 | (cp >> 12));
+            form.bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            form.bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
+            form.length = 3;
+        }
+    }
+    return table;
+}
+constexpr std::array<Utf8Form, 128> kHighUtf8 = makeHighUtf8();
+
+// The code points outside the contiguous Cyrillic block (bytes 0xC0..0xFF), sorted for lookup.
+struct Reverse {
+    char32_t codePoint;
+    unsigned char byte;
+};
+constexpr std::array<Reverse, 64> makeReverse() {
+    std::array<Reverse, 64> table{};
+    for (std::size_t i = 0; i < 64; ++i)
+        table[i] = {kHighCodePoints[i], static_cast<unsigned char>(0x80 + i)};
+    std::sort(table.begin(), table.end(),
+              [](const Reverse& a, const Reverse& b) { return a.codePoint < b.codePoint; });
+    return table;
+}
+constexpr std::array<Reverse, 64> kReverse = makeReverse();
+
+// The Windows-1251 byte for a code point, or -1 when the code page lacks it.
+int cp1251Byte(char32_t cp) {
+    if (cp < 0x80)
+        return static_cast<int>(cp);
+    if (cp >= 0x410 && cp <= 0x44F)
+        return static_cast<int>(cp - 0x410 + 0xC0);
+    const auto it = std::lower_bound(kReverse.begin(), kReverse.end(), cp,
+                                     [](const Reverse& r, char32_t c) { return r.codePoint < c; });
+    if (it == kReverse.end() || it->codePoint != cp)
+        return -1;
+    return it->byte;
+}
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+std::uint64_t load8(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// Decodes one well-formed UTF-8 sequence at data[0..size); returns its length, or 0 when the
+// bytes there are not a whole well-formed sequence.
+std::size_t decodeUtf8(const unsigned char* data, std::size_t size, char32_t& cp) {
+    const unsigned char lead = data[0];
+    if (lead < 0x80) {
+        cp = lead;
+        return 1;
+    }
+    std::size_t length;
+    char32_t min;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        cp = lead & 0x1F;
+        min = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        cp = lead & 0x0F;
+        min = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        cp = lead & 0x07;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (size < length)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((data[i] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (data[i] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+// The Windows-1251 byte for a two-byte UTF-8 sequence of the basic Cyrillic letters А..я, the
+// bulk of the text this program sees, or -1 for any other bytes.
+int cyrillicLetterByte(const unsigned char* src, const unsigned char* end) {
+    if (end - src < 2)
+        return -1;
+    const unsigned char second = src[1];
+    if (src[0] == 0xD0 && second >= 0x90 && second <= 0xBF)
+        return second + (0xC0 - 0x90);
+    if (src[0] == 0xD1 && second >= 0x80 && second <= 0x8F)
+        return second + (0xF0 - 0x80);
+    return -1;
+}
+
+} // namespace
+
+void appendCp1251AsUtf8(std::string_view cp1251, std::string& out) {
+    const std::size_t start = out.size();
+    // At most three output bytes per input byte; writing through a raw pointer keeps the loop
+    // free of per-byte capacity checks.
+    out.resize(start + cp1251.size() * 3);
+    char* dst = out.data() + start;
+    const char* src = cp1251.data();
+    const char* const end = src + cp1251.size();
+    while (src != end) {
+        if (end - src >= 8 && (load8(src) & kHighBits) == 0) {
+            std::memcpy(dst, src, 8);
+            src += 8;
+            dst += 8;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(*src++);
+        if (byte < 0x80) {
+            *dst++ = static_cast<char>(byte);
+        } else {
+            const Utf8Form& form = kHighUtf8[byte - 0x80];
+            std::memcpy(dst, form.bytes.data(), 3);
+            dst += form.length;
+        }
+    }
+    out.resize(static_cast<std::size_t>(dst - out.data()));
+}
+
+std::string cp1251ToUtf8(std::string_view cp1251) {
+    std::string out;
+    appendCp1251AsUtf8(cp1251, out);
+    return out;
+}
+
+bool appendUtf8AsCp1251(std::string_view utf8, std::string& out) {
+    const auto* src = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = src + utf8.size();
+    const std::size_t start = out.size();
+    // Never more bytes than the UTF-8 form has.
+    out.resize(start + utf8.size());
+    char* dst = out.data() + start;
+    while (src != end) {
+        if (end - src >= 8 && (load8(reinterpret_cast<const char*>(src)) & kHighBits) == 0) {
+            std::memcpy(dst, src, 8);
+            src += 8;
+            dst += 8;
+            continue;
+        }
+        if (const int letter = cyrillicLetterByte(src, end); letter >= 0) {
+            *dst++ = static_cast<char>(letter);
+            src += 2;
+            continue;
+        }
+        char32_t cp;
+        const std::size_t length = decodeUtf8(src, static_cast<std::size_t>(end - src), cp);
+        const int byte = length == 0 ? -1 : cp1251Byte(cp);
+        if (byte < 0) {
+            out.resize(static_cast<std::size_t>(dst - out.data()));
+            return false;
+        }
+        *dst++ = static_cast<char>(byte);
+        src += length;
+    }
+    out.resize(static_cast<std::size_t>(dst - out.data()));
+    return true;
+}
+
+bool fitsCp1251(std::string_view utf8) {
+    const auto* src = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = src + utf8.size();
+    while (src != end) {
+        if (end - src >= 8 && (load8(reinterpret_cast<const char*>(src)) & kHighBits) == 0) {
+            src += 8;
+            continue;
+        }
+        if (cyrillicLetterByte(src, end) >= 0) {
+            src += 2;
+            continue;
+        }
+        char32_t cp;
+        const std::size_t length = decodeUtf8(src, static_cast<std::size_t>(end - src), cp);
+        if (length == 0 || cp1251Byte(cp) < 0)
+            return false;
+        src += length;
+    }
+    return true;
+}
+
+Utf8Scan scanUtf8(std::string_view bytes) {
+    const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = begin + bytes.size();
+    const auto* src = begin;
+    bool multiByte = false;
+    while (src != end) {
+        if (end - src >= 8 && (load8(reinterpret_cast<const char*>(src)) & kHighBits) == 0) {
+            src += 8;
+            continue;
+        }
+        char32_t cp;
+        const std::size_t length = decodeUtf8(src, static_cast<std::size_t>(end - src), cp);
+        if (length == 0)
+            break;
+        multiByte = multiByte || length > 1;
+        src += length;
+    }
+    return {static_cast<std::size_t>(src - begin), multiByte};
+}
+
+bool isValidUtf8(std::string_view bytes) {
+    return scanUtf8(bytes).validLength == bytes.size();
+}
+
+} // namespace lexorin::core
