@@ -41,11 +41,14 @@ public:
 };
 
 // Scripted answers for tests. Each answer is a value (confirmed) or nullopt (cancelled), and may
-// carry an action run while the dialog is "open" (to fire timer ticks behind it). Asking with an
-// empty queue fails the test loudly (throws std::logic_error).
+// carry an action run while the dialog is "open" (to fire timer ticks behind it). Answers are
+// taken in the order pushed: a font answer for the font dialog, a colour for the colour dialog,
+// a string for the open and save dialogs. Asking with an empty queue, or meeting an answer of
+// the wrong kind, fails the test loudly (throws std::logic_error and leaves the queue as it was).
 class ScriptedDialogs final : public DialogBackend {
 public:
-    using Answer = std::variant<std::optional<QFont>, std::optional<QColor>, std::optional<QString>>;
+    using Answer =
+        std::variant<std::optional<QFont>, std::optional<QColor>, std::optional<QString>>;
     void push(Answer answer, std::function<void()> whileOpen = {});
     int asked() const noexcept { return m_asked; }
     bool empty() const noexcept { return m_queue.empty(); }
@@ -59,17 +62,21 @@ public:
                                           const QString& defaultSuffix) override;
 
 private:
-    Answer take();
+    // The next answer, which must hold alternative `expected`; runs its whileOpen action.
+    Answer take(std::size_t expected, const char* dialog);
     std::deque<std::pair<Answer, std::function<void()>>> m_queue;
     int m_asked = 0;
 };
 
 // The dialog components. Execute() runs OnShow, shows the dialog through the backend, runs
-// OnClose (whether confirmed or cancelled) and returns whether the user confirmed.
+// OnClose (whether confirmed or cancelled) and returns whether the user confirmed. Without a
+// backend set (or after setBackend(nullptr)) the dialogs are Qt's own, through one QtDialogs
+// shared by the process. A backend set here must outlive the component's use of it.
 class DialogComponent {
 public:
     explicit DialogComponent(QWidget* owner) : m_owner(owner) {}
     void setBackend(DialogBackend* backend) { m_backend = backend; }
+    DialogBackend& backend() const;
     std::function<void()> OnShow;
     std::function<void()> OnClose;
 
@@ -77,7 +84,7 @@ protected:
     template <class F> bool run(F&& ask) {
         if (OnShow)
             OnShow();
-        const bool ok = ask(*m_backend);
+        const bool ok = ask(backend());
         if (OnClose)
             OnClose();
         return ok;

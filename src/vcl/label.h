@@ -23,6 +23,8 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    // Ignored, so that the context menu of an ancestor opens.
+    void contextMenuEvent(QContextMenuEvent* e) override;
 };
 
 } // namespace lexorin::vcl

@@ -10,7 +10,8 @@ namespace lexorin::vcl {
 // left press made inside the control; a double click gives OnClick for its first press and
 // OnDblClick for its second press, with no second OnClick; every press of any button (the
 // second press of a double click too) gives OnMouseDown with its button. A control with a
-// handler consumes its mouse events so that they never reach its parent.
+// handler consumes its mouse events so that they never reach its parent. On the second press
+// of a double click OnMouseDown comes before OnDblClick.
 struct MouseEvents {
     std::function<void()> OnClick;
     std::function<void()> OnDblClick;

@@ -4,6 +4,9 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
 
 #include <vector>
 
@@ -26,7 +29,10 @@ public:
     void setBevel(Bevel outer, int width);
 
     // Keeps child at its current distances to the given edges when the panel is resized;
-    // anchored left and right, it stretches.
+    // anchored left and right, it stretches (likewise top and bottom). Anchoring the same child
+    // again replaces its anchors; 0 releases it. A child moved by other code keeps the distances
+    // it has at the panel's next resize. Without AnchorRight (AnchorBottom) a child keeps its x
+    // (y) position.
     void anchor(QWidget* child, unsigned anchors);
 
     MouseEvents events;
@@ -39,12 +45,15 @@ protected:
 
 private:
     struct Anchored {
-        QWidget* child;
+        QPointer<QWidget> child;
         unsigned anchors;
-        int right;  // distance of the child's right edge to the panel's right edge
-        int bottom; // distance of the child's bottom edge to the panel's bottom edge
+        int right;    // distance of the child's right edge to the panel's right edge
+        int bottom;   // distance of the child's bottom edge to the panel's bottom edge
+        QRect placed; // the child's geometry when the distances were taken or last applied
     };
+    void takeDistances(Anchored& a, QSize panelSize) const;
     std::vector<Anchored> m_anchored;
+    QSize m_appliedSize; // the panel size the anchored geometries correspond to
 };
 
 } // namespace lexorin::vcl

@@ -29,11 +29,15 @@ public:
     std::function<void()> OnActivateRequest;
 
     // The socket name and lock path derived from the identity (for tests and diagnostics).
+    // serverName() is the identity and the user id with anything but [A-Za-z0-9._-] made '_';
+    // the socket listens at socketPath(), next to the lock.
     QString serverName() const { return m_name; }
     QString lockPath() const;
+    QString socketPath() const;
 
 private:
     bool notifyRunning();
+    void serve(class QLocalSocket* socket);
     QString m_name;
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<QLocalServer> m_server;

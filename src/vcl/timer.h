@@ -22,8 +22,12 @@ public:
     // What a tick runs. The owner wraps it in its event guard.
     std::function<void()> OnTimer;
 
-    // Runs one tick now, as if the interval had elapsed.
+    // Runs one tick now, as if the interval had elapsed. Works whether or not the timer is on
+    // and does not touch the interval under way.
     void fire();
+
+    // Milliseconds until the next tick; -1 when the timer does not tick (off, or interval 0).
+    int remainingTime() const;
 
 private:
     void restart();

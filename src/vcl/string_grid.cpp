@@ -1,0 +1,272 @@
+#include "string_grid.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace lexorin::vcl {
+
+// The card list as a four-column table model. Structural changes go through it so that the
+// view is told before and after each one; while one is under way the view's moves of its
+// current index are not taken as the user's choice of row.
+class CardListModel : public QAbstractTableModel {
+public:
+    core::CardList& list() noexcept { return m_list; }
+    const core::CardList& list() const noexcept { return m_list; }
+    bool changingRows() const noexcept { return m_changingRows; }
+
+    bool contains(int column, int row) const noexcept {
+        return column >= 0 && column < core::kColumnCount && row >= 0 && row < m_list.rowCount();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : m_list.rowCount();
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : core::kColumnCount;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        return text(index.column(), index.row());
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (!index.isValid() || role != Qt::EditRole)
+            return false;
+        setText(index.column(), index.row(), value.toString());
+        return true;
+    }
+
+    QString text(int column, int row) const {
+        if (!contains(column, row))
+            return {};
+        const std::string_view utf8 = m_list.cell(column, row);
+        return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    }
+
+    void setText(int column, int row, const QString& text) {
+        if (!contains(column, row))
+            return;
+        const QByteArray utf8 = text.toUtf8();
+        m_list.setCell(column, row, std::string_view(utf8.constData(), utf8.size()));
+        const QModelIndex at = index(row, column);
+        emit dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
+    }
+
+    void setRows(int count) {
+        count = std::max(1, count);
+        const int old = m_list.rowCount();
+        if (count == old)
+            return;
+        RowChange scope(*this);
+        if (count > old) {
+            beginInsertRows({}, old, count - 1);
+            m_list.setRowCount(count);
+            endInsertRows();
+        } else {
+            beginRemoveRows({}, count, old - 1);
+            m_list.setRowCount(count);
+            endRemoveRows();
+        }
+    }
+
+    bool removeRow(int row) {
+        if (row < 0 || row >= m_list.rowCount())
+            return false;
+        RowChange scope(*this);
+        if (m_list.rowCount() == 1) {
+            // The last row cannot go; whatever the list makes of it, the view starts over.
+            beginResetModel();
+            const bool done = m_list.deleteRow(row);
+            endResetModel();
+            return done;
+        }
+        beginRemoveRows({}, row, row);
+        const bool done = m_list.deleteRow(row);
+        endRemoveRows();
+        return done;
+    }
+
+    void beginBulk() {
+        m_changingRows = true;
+        beginResetModel();
+    }
+    void endBulk() {
+        endResetModel();
+        m_changingRows = false;
+    }
+
+private:
+    class RowChange {
+    public:
+        explicit RowChange(CardListModel& model) : m_model(model) { m_model.m_changingRows = true; }
+        ~RowChange() { m_model.m_changingRows = false; }
+        RowChange(const RowChange&) = delete;
+        RowChange& operator=(const RowChange&) = delete;
+
+    private:
+        CardListModel& m_model;
+    };
+
+    core::CardList m_list;
+    bool m_changingRows = false;
+};
+
+StringGrid::StringGrid(QWidget* parent)
+    : QTableView(parent), m_model(std::make_unique<CardListModel>()) {
+    setModel(m_model.get());
+
+    // The header of the list is row 0, an ordinary row: no header sections are shown.
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+
+    // One height for every row, never measured per row, so that a million rows cost nothing.
+    QHeaderView* rows = verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setMinimumSectionSize(1);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+
+    setShowGrid(true);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+
+    // The user's moves of the current cell choose the list's current row.
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (!m_model->changingRows() && current.isValid())
+                    m_model->list().setCurrentRow(current.row());
+            });
+    syncCurrentToView();
+}
+
+StringGrid::~StringGrid() {
+    // The view lets go of the model before the model goes.
+    setModel(nullptr);
+}
+
+int StringGrid::rowCount() const {
+    return m_model->list().rowCount();
+}
+
+void StringGrid::setRowCount(int count) {
+    m_model->setRows(count);
+    syncCurrentToView();
+}
+
+QString StringGrid::cell(int column, int row) const {
+    return m_model->text(column, row);
+}
+
+void StringGrid::setCell(int column, int row, const QString& text) {
+    m_model->setText(column, row, text);
+}
+
+int StringGrid::row() const {
+    return m_model->list().currentRow();
+}
+
+void StringGrid::setRow(int row) {
+    m_model->list().setCurrentRow(row);
+    syncCurrentToView();
+    scrollTo(currentIndex());
+}
+
+int StringGrid::topRow() const {
+    const int top = rowAt(0);
+    return top < 0 ? 0 : top;
+}
+
+void StringGrid::setTopRow(int row) {
+    row = std::clamp(row, 0, rowCount() - 1);
+    // The scroll range must reflect the rows the model has now. Scrolling is by whole rows
+    // and no row is ever hidden, so the scroll position is the top row.
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(row);
+}
+
+int StringGrid::colWidth(int column) const {
+    return isColumnHidden(column) ? 0 : columnWidth(column);
+}
+
+void StringGrid::setColWidth(int column, int width) {
+    if (column < 0 || column >= core::kColumnCount)
+        return;
+    if (width <= 0) {
+        setColumnHidden(column, true);
+        return;
+    }
+    setColumnHidden(column, false);
+    setColumnWidth(column, width);
+}
+
+int StringGrid::defaultRowHeight() const {
+    return verticalHeader()->defaultSectionSize();
+}
+
+void StringGrid::setDefaultRowHeight(int height) {
+    height = std::max(1, height);
+    QHeaderView* rows = verticalHeader();
+    if (rows->minimumSectionSize() > height)
+        rows->setMinimumSectionSize(height);
+    rows->setDefaultSectionSize(height);
+}
+
+bool StringGrid::deleteRow(int index) {
+    const bool done = m_model->removeRow(index);
+    if (done)
+        syncCurrentToView();
+    return done;
+}
+
+const core::CardList& StringGrid::list() const {
+    return m_model->list();
+}
+
+core::CardList& StringGrid::mutableList() {
+    return m_model->list();
+}
+
+// Puts the view's current cell on the list's current row, in the column it was in (the
+// question column when there was none, the first shown column when that one is hidden),
+// selecting that cell alone.
+void StringGrid::syncCurrentToView() {
+    const QModelIndex was = currentIndex();
+    int column = was.isValid() ? was.column() : static_cast<int>(core::Column::Question);
+    if (isColumnHidden(column)) {
+        for (int c = 0; c < core::kColumnCount; ++c) {
+            if (!isColumnHidden(c)) {
+                column = c;
+                break;
+            }
+        }
+    }
+    const QModelIndex target = m_model->index(m_model->list().currentRow(), column);
+    if (target != was || !selectionModel()->isSelected(target))
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+}
+
+StringGrid::BulkChange::BulkChange(StringGrid& grid) : m_grid(grid), m_top(grid.topRow()) {
+    m_grid.m_model->beginBulk();
+}
+
+StringGrid::BulkChange::~BulkChange() {
+    m_grid.m_model->endBulk();
+    m_grid.syncCurrentToView();
+    m_grid.setTopRow(m_top);
+}
+
+} // namespace lexorin::vcl

@@ -1,0 +1,377 @@
+#include "vcl_tests.h"
+
+#include "vcl/string_grid.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace lexorin::vcl;
+
+namespace {
+
+// A grid on screen (offscreen) with room for about ten rows.
+void showGrid(StringGrid& grid) {
+    grid.resize(400, 10 * grid.defaultRowHeight() + 6);
+    grid.show();
+}
+
+void fillNumbers(StringGrid& grid) {
+    for (int r = 0; r < grid.rowCount(); ++r)
+        grid.setCell(0, r, QString::number(r));
+}
+
+// Whether the whole of the row is inside the viewport.
+bool fullyVisible(const StringGrid& grid, int row) {
+    const int top = grid.rowViewportPosition(row);
+    return top >= 0 && top + grid.rowHeight(row) <= grid.viewport()->height();
+}
+
+QStringList column0(const StringGrid& grid) {
+    QStringList texts;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        texts.append(grid.cell(0, r));
+    return texts;
+}
+
+} // namespace
+
+void VclTests::gridRowCount_data() {
+    QTest::addColumn<int>("initialCount");
+    QTest::addColumn<int>("initialRow");
+    QTest::addColumn<int>("request");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("row");
+
+    QTest::newRow("grow keeps the current row") << 5 << 3 << 10 << 10 << 3;
+    QTest::newRow("shrink below the current row") << 10 << 8 << 4 << 4 << 3;
+    QTest::newRow("shrink above the current row") << 10 << 2 << 4 << 4 << 2;
+    QTest::newRow("shrink to the current row") << 10 << 4 << 5 << 5 << 4;
+    QTest::newRow("zero gives one") << 10 << 6 << 0 << 1 << 0;
+    QTest::newRow("negative gives one") << 10 << 6 << -7 << 1 << 0;
+    QTest::newRow("unchanged") << 5 << 2 << 5 << 5 << 2;
+}
+
+void VclTests::gridRowCount() {
+    QFETCH(int, initialCount);
+    QFETCH(int, initialRow);
+    QFETCH(int, request);
+    QFETCH(int, count);
+    QFETCH(int, row);
+
+    StringGrid grid;
+    QCOMPARE(grid.rowCount(), 1);
+    QCOMPARE(grid.model()->columnCount(), 4);
+    showGrid(grid);
+    grid.setRowCount(initialCount);
+    grid.setRow(initialRow);
+    QCOMPARE(grid.currentIndex().row(), initialRow);
+
+    grid.setRowCount(request);
+    QCOMPARE(grid.rowCount(), count);
+    QCOMPARE(grid.model()->rowCount(), count);
+    QCOMPARE(grid.list().rowCount(), count);
+    QCOMPARE(grid.row(), row);
+    QCOMPARE(grid.list().currentRow(), row);
+    QCOMPARE(grid.currentIndex().row(), row);
+    QVERIFY(grid.selectionModel()->isSelected(grid.currentIndex()));
+}
+
+void VclTests::gridDroppedRowsComeBackEmpty() {
+    StringGrid grid;
+    grid.setRowCount(5);
+    grid.setCell(2, 4, QStringLiteral("answer"));
+    QSignalSpy removed(grid.model(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(grid.model(), &QAbstractItemModel::rowsInserted);
+    grid.setRowCount(3);
+    grid.setRowCount(5);
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(removed.at(0).at(1).toInt(), 3);
+    QCOMPARE(removed.at(0).at(2).toInt(), 4);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.at(0).at(1).toInt(), 3);
+    QCOMPARE(inserted.at(0).at(2).toInt(), 4);
+    QCOMPARE(grid.cell(2, 4), QString());
+}
+
+void VclTests::gridUserMovesChooseTheCurrentRow() {
+    StringGrid grid;
+    grid.setRowCount(20);
+    showGrid(grid);
+
+    const QRect cell = grid.visualRect(grid.model()->index(3, 2));
+    QVERIFY(cell.isValid());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(grid.row(), 3);
+    QCOMPARE(grid.list().currentRow(), 3);
+
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QCOMPARE(grid.row(), 4);
+    QCOMPARE(grid.currentIndex().column(), 2);
+}
+
+void VclTests::gridSetRowMovesAndShowsTheCurrentCell() {
+    StringGrid grid;
+    grid.setRowCount(200);
+    showGrid(grid);
+    // No cell chosen yet: the question column.
+    grid.setRow(7);
+    QCOMPARE(grid.currentIndex(), grid.model()->index(7, 1));
+
+    grid.setCurrentIndex(grid.model()->index(7, 3));
+    grid.setRow(150);
+    QCOMPARE(grid.row(), 150);
+    QCOMPARE(grid.currentIndex(), grid.model()->index(150, 3));
+    QVERIFY(fullyVisible(grid, 150));
+
+    grid.setRow(5000);
+    QCOMPARE(grid.row(), 199);
+    QCOMPARE(grid.currentIndex().row(), 199);
+    grid.setRow(-3);
+    QCOMPARE(grid.row(), 0);
+    QCOMPARE(grid.topRow(), 0);
+
+    // The current cell in a hidden column moves to a shown one.
+    grid.setColWidth(3, 0);
+    grid.setRow(120);
+    QCOMPARE(grid.currentIndex().row(), 120);
+    QVERIFY(!grid.isColumnHidden(grid.currentIndex().column()));
+    QVERIFY(fullyVisible(grid, 120));
+}
+
+void VclTests::gridDeleteRow_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<QStringList>("remaining");
+    QTest::addColumn<int>("row");
+
+    QTest::newRow("middle row, current after it")
+        << 5 << 4 << 2 << true << QStringList{"0", "1", "3", "4"} << 3;
+    QTest::newRow("the current row") << 5 << 2 << 2 << true << QStringList{"0", "1", "3", "4"} << 2;
+    QTest::newRow("the current last row")
+        << 5 << 4 << 4 << true << QStringList{"0", "1", "2", "3"} << 3;
+    QTest::newRow("the header row") << 3 << 0 << 0 << true << QStringList{"1", "2"} << 0;
+    QTest::newRow("past the end") << 3 << 1 << 3 << false << QStringList{"0", "1", "2"} << 1;
+    QTest::newRow("negative") << 3 << 1 << -1 << false << QStringList{"0", "1", "2"} << 1;
+}
+
+void VclTests::gridDeleteRow() {
+    QFETCH(int, rows);
+    QFETCH(int, current);
+    QFETCH(int, index);
+    QFETCH(bool, deleted);
+    QFETCH(QStringList, remaining);
+    QFETCH(int, row);
+
+    StringGrid grid;
+    grid.setRowCount(rows);
+    fillNumbers(grid);
+    showGrid(grid);
+    grid.setRow(current);
+
+    QStringList signalOrder;
+    QList<int> removedRange;
+    QAbstractItemModel* model = grid.model();
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [&](const QModelIndex&, int first, int last) {
+                signalOrder.append(QStringLiteral("about"));
+                removedRange = {first, last};
+                // Before the removal the row is still there.
+                QCOMPARE(model->rowCount(), rows);
+            });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [&](const QModelIndex&, int, int) {
+        signalOrder.append(QStringLiteral("removed"));
+        QCOMPARE(model->rowCount(), rows - 1);
+    });
+
+    QCOMPARE(grid.deleteRow(index), deleted);
+    if (deleted) {
+        QCOMPARE(signalOrder, (QStringList{"about", "removed"}));
+        QCOMPARE(removedRange, (QList<int>{index, index}));
+    } else {
+        QVERIFY(signalOrder.isEmpty());
+    }
+    QCOMPARE(column0(grid), remaining);
+    QCOMPARE(model->rowCount(), remaining.size());
+    QCOMPARE(grid.row(), row);
+    QCOMPARE(grid.currentIndex().row(), row);
+}
+
+void VclTests::gridCellsRoundTripUtf8() {
+    StringGrid grid;
+    grid.setRowCount(3);
+    QSignalSpy changed(grid.model(), &QAbstractItemModel::dataChanged);
+    const QString text = QStringLiteral("Здравствуйте — ёжик 🦔");
+    grid.setCell(2, 1, text);
+
+    QCOMPARE(grid.cell(2, 1), text);
+    QCOMPARE(grid.list().cell(2, 1), std::string_view(text.toUtf8().constData()));
+    const QModelIndex at = grid.model()->index(1, 2);
+    QCOMPARE(grid.model()->data(at, Qt::DisplayRole).toString(), text);
+    QCOMPARE(grid.model()->data(at, Qt::EditRole).toString(), text);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.at(0).at(0).value<QModelIndex>(), at);
+    QCOMPARE(changed.at(0).at(1).value<QModelIndex>(), at);
+
+    // Outside the grid: reads are empty, writes go nowhere.
+    grid.setCell(4, 1, QStringLiteral("x"));
+    grid.setCell(0, 3, QStringLiteral("x"));
+    grid.setCell(-1, 0, QStringLiteral("x"));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(grid.cell(0, 3), QString());
+    QCOMPARE(grid.cell(4, 0), QString());
+    QCOMPARE(grid.rowCount(), 3);
+}
+
+void VclTests::gridEditorWritesTheList() {
+    StringGrid grid;
+    grid.setRowCount(4);
+    showGrid(grid);
+    const QModelIndex at = grid.model()->index(2, 1);
+    QVERIFY(grid.model()->flags(at) & Qt::ItemIsEditable);
+    grid.setCurrentIndex(at);
+    grid.edit(at);
+    auto* editor = grid.viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("вопрос"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits through a posted call.
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(grid.list().cell(1, 2), std::string_view("вопрос"));
+    QCOMPARE(grid.cell(1, 2), QStringLiteral("вопрос"));
+    QCOMPARE(grid.row(), 2);
+}
+
+void VclTests::gridColumnWidths_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("narrow") << 2 << 5 << 5;
+    QTest::newRow("wide") << 1 << 333 << 333;
+    QTest::newRow("hidden") << 0 << 0 << 0;
+    QTest::newRow("negative hides") << 3 << -4 << 0;
+}
+
+void VclTests::gridColumnWidths() {
+    QFETCH(int, column);
+    QFETCH(int, width);
+    QFETCH(int, expected);
+    StringGrid grid;
+    showGrid(grid);
+    grid.setColWidth(column, width);
+    QCOMPARE(grid.colWidth(column), expected);
+    QCOMPARE(grid.isColumnHidden(column), expected == 0);
+
+    // Shown again with its new width.
+    grid.setColWidth(column, 40);
+    QCOMPARE(grid.colWidth(column), 40);
+    QVERIFY(!grid.isColumnHidden(column));
+}
+
+void VclTests::gridDefaultRowHeight_data() {
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("tall") << 40 << 40;
+    QTest::newRow("small") << 4 << 4;
+    QTest::newRow("zero") << 0 << 1;
+}
+
+void VclTests::gridDefaultRowHeight() {
+    QFETCH(int, height);
+    QFETCH(int, expected);
+    StringGrid grid;
+    grid.setRowCount(1000);
+    showGrid(grid);
+    grid.setDefaultRowHeight(height);
+    QCOMPARE(grid.defaultRowHeight(), expected);
+    QCOMPARE(grid.rowHeight(0), expected);
+    QCOMPARE(grid.rowHeight(999), expected);
+    // Rows added later have it too.
+    grid.setRowCount(1100);
+    QCOMPARE(grid.rowHeight(1099), expected);
+}
+
+void VclTests::gridModifyKeepsTopAndCurrentRow() {
+    StringGrid grid;
+    grid.setRowCount(1000);
+    showGrid(grid);
+    grid.setRow(320);
+    grid.setTopRow(300);
+    QCOMPARE(grid.topRow(), 300);
+
+    QSignalSpy reset(grid.model(), &QAbstractItemModel::modelReset);
+    QSignalSpy changed(grid.model(), &QAbstractItemModel::dataChanged);
+    grid.modify([](lexorin::core::CardList& list) {
+        for (int r = 0; r < list.rowCount(); ++r)
+            list.setCell(1, r, "q" + std::to_string(r));
+        list.appendRow("", "new", "");
+    });
+    QCOMPARE(reset.size(), 1);
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(grid.rowCount(), 1001);
+    QCOMPARE(grid.model()->rowCount(), 1001);
+    QCOMPARE(grid.cell(1, 1000), QStringLiteral("new"));
+    QCOMPARE(grid.model()->data(grid.model()->index(999, 1)).toString(), QStringLiteral("q999"));
+    QCOMPARE(grid.topRow(), 300);
+    QCOMPARE(grid.row(), 320);
+    QCOMPARE(grid.currentIndex().row(), 320);
+
+    // Rows that no longer exist: the current row comes inside and the top row as near as can be.
+    grid.modify([](lexorin::core::CardList& list) { list.setRowCount(150); });
+    QCOMPARE(grid.model()->rowCount(), 150);
+    QCOMPARE(grid.row(), 149);
+    QCOMPARE(grid.currentIndex().row(), 149);
+    QVERIFY(grid.topRow() > 100 && grid.topRow() < 150);
+    QVERIFY(fullyVisible(grid, 149));
+
+    // The user's moves keep working after a bulk change.
+    QTest::keyClick(&grid, Qt::Key_Up);
+    QCOMPARE(grid.row(), 148);
+}
+
+void VclTests::gridModifyThatThrowsStillUpdatesTheView() {
+    StringGrid grid;
+    showGrid(grid);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, grid.modify([](lexorin::core::CardList& list) {
+        list.setRowCount(40);
+        list.setCell(1, 39, "kept");
+        throw std::runtime_error("half loaded");
+    }));
+    QCOMPARE(grid.model()->rowCount(), 40);
+    QCOMPARE(grid.cell(1, 39), QStringLiteral("kept"));
+    grid.setRow(39);
+    QCOMPARE(grid.currentIndex().row(), 39);
+}
+
+void VclTests::gridMillionRows() {
+    StringGrid grid;
+    showGrid(grid);
+    constexpr int kRows = 1'000'000;
+    grid.modify([](lexorin::core::CardList& list) {
+        list.reserve(kRows, std::size_t{kRows} * 12);
+        for (int r = 1; r < kRows; ++r)
+            list.appendRow(std::to_string(r), "q" + std::to_string(r), "a");
+    });
+    QCOMPARE(grid.rowCount(), kRows);
+    QCOMPARE(grid.model()->rowCount(), kRows);
+
+    grid.setRow(kRows - 1);
+    QCOMPARE(grid.row(), kRows - 1);
+    QCOMPARE(grid.currentIndex().row(), kRows - 1);
+    QVERIFY(grid.topRow() > kRows - 20);
+    QVERIFY(fullyVisible(grid, kRows - 1));
+    QCOMPARE(grid.cell(1, kRows - 1), QStringLiteral("q999999"));
+
+    grid.setTopRow(500'000);
+    QCOMPARE(grid.topRow(), 500'000);
+    QCOMPARE(grid.rowViewportPosition(500'000), 0);
+
+    QVERIFY(grid.deleteRow(500'000));
+    QCOMPARE(grid.model()->rowCount(), kRows - 1);
+    QCOMPARE(grid.cell(0, 500'000), QStringLiteral("500001"));
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QObject>
+
+// The tests of the component layer. Each group of slots lives in the source file named after
+// its component.
+class VclTests : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Timer
+    void timerSwitchingOnAgainKeepsTheIntervalUnderWay();
+    void timerIntervalChangeRestartsARunningTimer();
+    void timerIntervalZeroDoesNotTick();
+    void timerTickRunsOnTimer();
+    void timerFireRunsOnTimerInAnyState_data();
+    void timerFireRunsOnTimerInAnyState();
+
+    // Mouse events of Panel and Label
+    void mouseEvents_data();
+    void mouseEvents();
+    void labelConsumesMouseEventsWithoutHandlers();
+    void labelLetsContextMenuReachAnAncestor();
+    void labelDoesNotGrowWithItsText();
+    void labelShowsItsParentsColour();
+
+    // Panel anchoring
+    void panelAnchoring_data();
+    void panelAnchoring();
+    void panelStretchedChildRecoversAfterShrinking();
+    void panelChildMovedByCodeKeepsItsNewDistances();
+    void panelAnchoringAppliesWhenShownAfterAHiddenResize();
+
+    // Error guard and beep
+    void guardedReportsFailures_data();
+    void guardedReportsFailures();
+    void silentlySwallowsFailures();
+    void errorSinkAndBeepHandlerReturnThePreviousOne();
+
+    // Dialogs
+    void scriptedDialogsAnswerInOrder();
+    void scriptedDialogsFailLoudly();
+    void dialogExecuteBracketsTheDialog_data();
+    void dialogExecuteBracketsTheDialog();
+
+    // Word wrapping
+    void wrapText_data();
+    void wrapText();
+    void wrapTextHandlesLongTexts_data();
+    void wrapTextHandlesLongTexts();
+    void wrapEngineWidth_data();
+    void wrapEngineWidth();
+    void wrapEngineFollowsTextWidthAndFont();
+    void wrapEngineCopiesTheWholeText();
+
+    // String grid
+    void gridRowCount_data();
+    void gridRowCount();
+    void gridDroppedRowsComeBackEmpty();
+    void gridUserMovesChooseTheCurrentRow();
+    void gridSetRowMovesAndShowsTheCurrentCell();
+    void gridDeleteRow_data();
+    void gridDeleteRow();
+    void gridCellsRoundTripUtf8();
+    void gridEditorWritesTheList();
+    void gridColumnWidths_data();
+    void gridColumnWidths();
+    void gridDefaultRowHeight_data();
+    void gridDefaultRowHeight();
+    void gridModifyKeepsTopAndCurrentRow();
+    void gridModifyThatThrowsStillUpdatesTheView();
+    void gridMillionRows();
+
+    // Single instance
+    void singleInstanceNames();
+    void singleInstanceSecondCopyActivatesTheFirst();
+    void singleInstanceLockIsFreedWithTheFirstCopy();
+    void singleInstanceTakesOverAStaleLock();
+    void singleInstanceNeverStartsBesideAHungCopy();
+    void singleInstanceRaceHasOneWinner();
+};

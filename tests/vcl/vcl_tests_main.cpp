@@ -1,0 +1,5 @@
+#include "vcl_tests.h"
+
+#include <QTest>
+
+QTEST_MAIN(VclTests)
