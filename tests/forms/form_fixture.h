@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/random_source.h"
+#include "forms/main_unit.h"
 #include "forms/tform1.h"
 #include "vcl/beep.h"
 #include "vcl/dialogs.h"
@@ -11,27 +12,55 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace lexorin::test {
 
 // Draws come from a script: each value is taken modulo the range asked for; an empty script
-// gives 0 (the first card of the window).
+// gives 0 (the first card of the window). A draw that keeps asking an empty script (a redraw
+// that can never succeed) fails the test instead of hanging it.
 class ScriptedRandom final : public core::RandomSource {
 public:
     std::deque<int> values;
     int asked = 0;
     int below(int n) override {
         ++asked;
-        if (values.empty())
+        if (values.empty()) {
+            if (++m_unscripted > kUnscriptedLimit)
+                throw std::logic_error("the draw script ran out inside a redraw loop");
             return 0;
+        }
+        m_unscripted = 0;
         const int v = values.front();
         values.pop_front();
         return v % n;
     }
+
+private:
+    static constexpr int kUnscriptedLimit = 1000;
+    int m_unscripted = 0;
 };
+
+// The captions of five line labels, first to fifth.
+inline QStringList captions(const std::array<vcl::Label*, 5>& lines) {
+    QStringList out;
+    for (const vcl::Label* l : lines)
+        out << l->caption();
+    return out;
+}
+
+// Five captions: the given ones followed by empty ones.
+inline QStringList fiveLines(QStringList lines) {
+    while (lines.size() < 5)
+        lines << QString();
+    return lines;
+}
 
 // A main window over a private state folder, with scripted draws and dialogs, a hand-moved
 // clock, and the error boxes and beeps recorded instead of shown.
@@ -74,6 +103,28 @@ public:
         for (int i = 1; i <= n; ++i)
             bytes += "q" + QByteArray::number(i) + "\r\na" + QByteArray::number(i) + "\r\n";
         writeFile(name, bytes);
+    }
+
+    // Replaces the to-learn list by the given cards (question, answer) and counts them, as a
+    // load does.
+    void setCards(const std::vector<std::pair<QString, QString>>& cards) const {
+        forms::TForm1& f = *form;
+        f.StringGrid3->setRowCount(1 + static_cast<int>(cards.size()));
+        for (int i = 0; i < static_cast<int>(cards.size()); ++i) {
+            f.StringGrid3->setCell(0, i + 1, QString::number(i + 1));
+            f.StringGrid3->setCell(1, i + 1, cards[i].first);
+            f.StringGrid3->setCell(2, i + 1, cards[i].second);
+            f.StringGrid3->setCell(3, i + 1, QString());
+        }
+        forms::UpdateRemaining(f);
+    }
+
+    // A window over a study list of n cards "qK"/"aK" showing the question first.
+    forms::TForm1& startWithCards(int n) {
+        writeCards("study", n);
+        forms::TForm1& f = start();
+        f.RadioButton1->setChecked(true);
+        return f;
     }
 
     QTemporaryDir dir;
