@@ -75,6 +75,7 @@ private:
 class DialogComponent {
 public:
     explicit DialogComponent(QWidget* owner) : m_owner(owner) {}
+    virtual ~DialogComponent() = default;
     void setBackend(DialogBackend* backend) { m_backend = backend; }
     DialogBackend& backend() const;
     std::function<void()> OnShow;

@@ -2,6 +2,7 @@
 
 #include "vcl/single_instance.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -53,7 +54,8 @@ template <class F> bool runBesideTheEventLoop(F&& work) {
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     thread->start();
     loop.exec();
-    return thread->wait(0);
+    // finished() is emitted just before the thread winds up.
+    return thread->wait(QDeadlineTimer(5000));
 }
 
 } // namespace
