@@ -154,7 +154,9 @@ StringGrid::StringGrid(QWidget* parent)
 }
 
 StringGrid::~StringGrid() {
-    // The view lets go of the model before the model goes.
+    // The view lets go of the model before the model goes, and no longer follows the current
+    // index while it does.
+    disconnect(selectionModel(), nullptr, this, nullptr);
     setModel(nullptr);
 }
 
