@@ -49,7 +49,7 @@ void resetPeakResident() {
 // Windows-1251 words: Cyrillic letters are the bytes 0xC0..0xFF.
 std::string word(std::mt19937& random) {
     std::string text;
-    const int length = 2 + static_cast<int>(random() % 9);
+    const int length = 2 + static_cast<int>(random() % 10);
     const bool cyrillic = random() % 3 != 0;
     for (int i = 0; i < length; ++i) {
         text += cyrillic ? static_cast<char>(0xE0 + random() % 32)

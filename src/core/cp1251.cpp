@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -53,6 +54,26 @@ constexpr std::array<Utf8Form, 128> makeHighUtf8() {
     return table;
 }
 constexpr std::array<Utf8Form, 128> kHighUtf8 = makeHighUtf8();
+
+// The UTF-8 form of every byte as one little-endian word: the bytes in the low three bytes, the
+// length in the top one. Decoding then needs no branch per byte.
+constexpr std::array<std::uint32_t, 256> makeUtf8Words() {
+    std::array<std::uint32_t, 256> words{};
+    for (std::size_t byte = 0; byte < 0x80; ++byte)
+        words[byte] = static_cast<std::uint32_t>(byte) | (1u << 24);
+    for (std::size_t i = 0; i < 128; ++i) {
+        const Utf8Form& form = kHighUtf8[i];
+        std::uint32_t word = static_cast<std::uint32_t>(form.length) << 24;
+        for (std::size_t k = 0; k < form.length; ++k)
+            word |= static_cast<std::uint32_t>(static_cast<unsigned char>(form.bytes[k]))
+                    << (8 * k);
+        words[0x80 + i] = word;
+    }
+    return words;
+}
+constexpr std::array<std::uint32_t, 256> kUtf8Words = makeUtf8Words();
+static_assert(std::endian::native == std::endian::little,
+              "kUtf8Words is stored with memcpy and relies on the byte order of the word");
 
 // The code points outside the contiguous Cyrillic block (bytes 0xC0..0xFF), sorted for lookup.
 struct Reverse {
@@ -127,45 +148,74 @@ std::size_t decodeUtf8(const unsigned char* data, std::size_t size, char32_t& cp
     return length;
 }
 
-// The Windows-1251 byte for a two-byte UTF-8 sequence of the basic Cyrillic letters А..я, the
-// bulk of the text this program sees, or -1 for any other bytes.
-int cyrillicLetterByte(const unsigned char* src, const unsigned char* end) {
-    if (end - src < 2)
-        return -1;
-    const unsigned char second = src[1];
-    if (src[0] == 0xD0 && second >= 0x90 && second <= 0xBF)
-        return second + (0xC0 - 0x90);
-    if (src[0] == 0xD1 && second >= 0x80 && second <= 0x8F)
-        return second + (0xF0 - 0x80);
-    return -1;
+// Walks UTF-8 text and hands on the Windows-1251 form of each character: whole runs of eight
+// ASCII bytes to ascii8, every other character's byte to byte. Returns false at the first
+// malformed sequence or character the code page lacks. The plain ASCII byte and the Cyrillic
+// letters А..я are tested first, as they make up nearly all of the text this program sees.
+template <class Ascii8, class Byte>
+bool walkAsCp1251(std::string_view utf8, Ascii8&& ascii8, Byte&& byte) {
+    const auto* src = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = src + utf8.size();
+    while (src != end) {
+        const unsigned char lead = *src;
+        if (lead < 0x80) {
+            if (end - src >= 8 && (load8(reinterpret_cast<const char*>(src)) & kHighBits) == 0) {
+                ascii8(src);
+                src += 8;
+            } else {
+                byte(lead);
+                ++src;
+            }
+            continue;
+        }
+        if ((lead & 0xFE) == 0xD0 && end - src >= 2) {
+            const unsigned second = src[1];
+            // The code point minus 0x400; the letters А..я are 0x10..0x4F, bytes 0xC0..0xFF.
+            const unsigned code = ((lead & 1u) << 6) | (second & 0x3Fu);
+            if ((second & 0xC0) == 0x80 && code - 0x10 < 0x40) {
+                byte(static_cast<unsigned char>(0xB0 + code));
+                src += 2;
+                continue;
+            }
+        }
+        char32_t cp;
+        const std::size_t length = decodeUtf8(src, static_cast<std::size_t>(end - src), cp);
+        const int mapped = length == 0 ? -1 : cp1251Byte(cp);
+        if (mapped < 0)
+            return false;
+        byte(static_cast<unsigned char>(mapped));
+        src += length;
+    }
+    return true;
 }
 
 } // namespace
 
 void appendCp1251AsUtf8(std::string_view cp1251, std::string& out) {
     const std::size_t start = out.size();
-    // At most three output bytes per input byte; writing through a raw pointer keeps the loop
-    // free of per-byte capacity checks.
-    out.resize(start + cp1251.size() * 3);
+    // At most three output bytes per input byte, and one more because every byte is stored
+    // as a four-byte word; writing through a raw pointer keeps the loop free of capacity checks.
+    out.resize(start + cp1251.size() * 3 + 1);
     char* dst = out.data() + start;
     const char* src = cp1251.data();
     const char* const end = src + cp1251.size();
-    while (src != end) {
-        if (end - src >= 8 && (load8(src) & kHighBits) == 0) {
+    const auto put = [&dst](unsigned char byte) {
+        const std::uint32_t word = kUtf8Words[byte];
+        std::memcpy(dst, &word, sizeof word);
+        dst += word >> 24;
+    };
+    while (end - src >= 8) {
+        if ((load8(src) & kHighBits) == 0) {
             std::memcpy(dst, src, 8);
-            src += 8;
             dst += 8;
-            continue;
-        }
-        const auto byte = static_cast<unsigned char>(*src++);
-        if (byte < 0x80) {
-            *dst++ = static_cast<char>(byte);
         } else {
-            const Utf8Form& form = kHighUtf8[byte - 0x80];
-            std::memcpy(dst, form.bytes.data(), 3);
-            dst += form.length;
+            for (int i = 0; i < 8; ++i)
+                put(static_cast<unsigned char>(src[i]));
         }
+        src += 8;
     }
+    while (src != end)
+        put(static_cast<unsigned char>(*src++));
     out.resize(static_cast<std::size_t>(dst - out.data()));
 }
 
@@ -176,57 +226,24 @@ std::string cp1251ToUtf8(std::string_view cp1251) {
 }
 
 bool appendUtf8AsCp1251(std::string_view utf8, std::string& out) {
-    const auto* src = reinterpret_cast<const unsigned char*>(utf8.data());
-    const auto* const end = src + utf8.size();
     const std::size_t start = out.size();
     // Never more bytes than the UTF-8 form has.
     out.resize(start + utf8.size());
     char* dst = out.data() + start;
-    while (src != end) {
-        if (end - src >= 8 && (load8(reinterpret_cast<const char*>(src)) & kHighBits) == 0) {
-            std::memcpy(dst, src, 8);
-            src += 8;
+    const bool fits = walkAsCp1251(
+        utf8,
+        [&dst](const unsigned char* ascii) {
+            std::memcpy(dst, ascii, 8);
             dst += 8;
-            continue;
-        }
-        if (const int letter = cyrillicLetterByte(src, end); letter >= 0) {
-            *dst++ = static_cast<char>(letter);
-            src += 2;
-            continue;
-        }
-        char32_t cp;
-        const std::size_t length = decodeUtf8(src, static_cast<std::size_t>(end - src), cp);
-        const int byte = length == 0 ? -1 : cp1251Byte(cp);
-        if (byte < 0) {
-            out.resize(static_cast<std::size_t>(dst - out.data()));
-            return false;
-        }
-        *dst++ = static_cast<char>(byte);
-        src += length;
-    }
+        },
+        [&dst](unsigned char byte) { *dst++ = static_cast<char>(byte); });
     out.resize(static_cast<std::size_t>(dst - out.data()));
-    return true;
+    return fits;
 }
 
 bool fitsCp1251(std::string_view utf8) {
-    const auto* src = reinterpret_cast<const unsigned char*>(utf8.data());
-    const auto* const end = src + utf8.size();
-    while (src != end) {
-        if (end - src >= 8 && (load8(reinterpret_cast<const char*>(src)) & kHighBits) == 0) {
-            src += 8;
-            continue;
-        }
-        if (cyrillicLetterByte(src, end) >= 0) {
-            src += 2;
-            continue;
-        }
-        char32_t cp;
-        const std::size_t length = decodeUtf8(src, static_cast<std::size_t>(end - src), cp);
-        if (length == 0 || cp1251Byte(cp) < 0)
-            return false;
-        src += length;
-    }
-    return true;
+    return walkAsCp1251(
+        utf8, [](const unsigned char*) {}, [](unsigned char) {});
 }
 
 Utf8Scan scanUtf8(std::string_view bytes) {

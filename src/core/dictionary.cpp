@@ -173,19 +173,28 @@ private:
             }
             text = m_withoutCr;
         }
-        if (m_encoding == TextEncoding::Cp1251) {
-            m_decoded.clear();
-            appendCp1251AsUtf8(text, m_decoded);
-            text = m_decoded;
-        }
-        if (m_haveQuestion) {
-            appendCard(text);
-        } else if (text.empty()) {
-            m_ended = true;
-        } else {
-            m_question.assign(text);
+        if (!m_haveQuestion) {
+            if (text.empty()) {
+                m_ended = true;
+                return;
+            }
+            m_question.clear();
+            decodeInto(text, m_question);
             m_haveQuestion = true;
+        } else if (m_encoding == TextEncoding::Cp1251) {
+            m_decoded.clear();
+            decodeInto(text, m_decoded);
+            appendCard(m_decoded);
+        } else {
+            appendCard(text);
         }
+    }
+
+    void decodeInto(std::string_view text, std::string& out) const {
+        if (m_encoding == TextEncoding::Cp1251)
+            appendCp1251AsUtf8(text, out);
+        else
+            out.append(text);
     }
 
     void appendCard(std::string_view answer) {
@@ -404,7 +413,14 @@ std::size_t loadDictionary(const std::filesystem::path& file, CardList& list) {
 }
 
 std::string dictionaryBytes(const CardList& list) {
+    // The UTF-8 length of the texts plus the line ends bounds the size in either encoding.
+    std::size_t bound = kBom.size();
+    for (int row = 1; row < list.rowCount(); ++row) {
+        bound += list.cell(Column::Question, row).size() + list.cell(Column::Answer, row).size() +
+                 2 * kLineEnd.size() + 1;
+    }
     std::string out;
+    out.reserve(bound);
     emitDictionary(list, out, std::string::npos, [](std::string_view) {});
     return out;
 }
