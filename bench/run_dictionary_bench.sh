@@ -21,9 +21,11 @@ cards="$work/cards.txt"
 echo
 echo "wc -l on the same file ($(wc -c <"$cards") bytes), three runs:"
 for run in 1 2 3; do
-    if [ -x /usr/bin/time ]; then
-        /usr/bin/time -f "  %e s elapsed, %M KiB peak" wc -l "$cards"
-    else
-        time wc -l "$cards"
-    fi
+    start=$(date +%s%N)
+    lines=$(wc -l <"$cards")
+    end=$(date +%s%N)
+    echo "  $lines lines in $(((end - start) / 1000000)) ms"
 done
+if [ -x /usr/bin/time ]; then
+    /usr/bin/time -f "  peak memory of wc -l: %M KiB" wc -l "$cards" >/dev/null
+fi

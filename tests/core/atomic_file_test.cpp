@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -109,6 +111,11 @@ struct FailureCase {
     int errnoValue;
     const char* text;
 };
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AtomicFileFailure : public ::testing::TestWithParam<FailureCase> {
 protected:

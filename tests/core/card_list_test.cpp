@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -124,6 +126,11 @@ struct CurrentRowCase {
     int expected;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const CurrentRowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CardListCurrentRow : public ::testing::TestWithParam<CurrentRowCase> {};
 
 TEST_P(CardListCurrentRow, FollowsRowCountChanges) {
@@ -159,6 +166,11 @@ struct DeleteCase {
     std::vector<std::string> numbers;
     int currentAfter;
 };
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const DeleteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CardListDeleteRow : public ::testing::TestWithParam<DeleteCase> {};
 
@@ -278,9 +290,10 @@ TEST(CardListLongTexts, TextsOf16MiBAndMoreSurviveCompaction) {
     list.appendRow("1", exactlyLimit, "short");
     list.appendRow("2", "short", longer);
     list.appendRow("3", justBelow, "");
-    ASSERT_EQ(list.cell(Column::Question, 1), exactlyLimit);
-    ASSERT_EQ(list.cell(Column::Answer, 2), longer);
-    ASSERT_EQ(list.cell(Column::Question, 3), justBelow);
+    // Compared as booleans: a failure message of megabytes helps nobody.
+    ASSERT_TRUE(list.cell(Column::Question, 1) == exactlyLimit);
+    ASSERT_TRUE(list.cell(Column::Answer, 2) == longer);
+    ASSERT_TRUE(list.cell(Column::Question, 3) == justBelow);
 
     // Replacing a long text makes it garbage that outweighs the rest: compaction moves the
     // remaining long text with its length prefix.
@@ -289,7 +302,7 @@ TEST(CardListLongTexts, TextsOf16MiBAndMoreSurviveCompaction) {
     EXPECT_EQ(list.garbageBytes(), 0u);
     EXPECT_EQ(list.cell(Column::Question, 1), "replaced");
     EXPECT_EQ(list.cell(Column::Answer, 1), "short");
-    EXPECT_EQ(list.cell(Column::Answer, 2), longer);
+    EXPECT_TRUE(list.cell(Column::Answer, 2) == longer);
     EXPECT_EQ(list.cell(Column::Question, 3), "replaced too");
 }
 

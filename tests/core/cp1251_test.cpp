@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 #include <string>
 
@@ -65,6 +67,11 @@ struct MissingCase {
     std::string utf8;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const MissingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Cp1251Missing : public ::testing::TestWithParam<MissingCase> {};
 
 TEST_P(Cp1251Missing, IsRefused) {
@@ -87,6 +94,11 @@ struct Utf8Case {
     std::string bytes;
     bool valid;
 };
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const Utf8Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Utf8Validity : public ::testing::TestWithParam<Utf8Case> {};
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cerrno>
 #include <string>
 #include <utility>
@@ -45,6 +47,11 @@ struct ReadCase {
     std::string bytes;
     Cards cards;
 };
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Every case is read both from memory and from a file, which take different paths (one
 // buffer against blocks read from disk).
@@ -150,6 +157,11 @@ struct LoadErrorCase {
     const char* text;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const LoadErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DictionaryLoadError : public ::testing::TestWithParam<LoadErrorCase> {
 protected:
     TempDir m_dir;
@@ -200,7 +212,7 @@ protected:
         loadDictionary(file, fromFile);
         CardList fromMemory;
         appendDictionary(bytes, fromMemory);
-        EXPECT_EQ(cardsOf(fromFile), cardsOf(fromMemory));
+        EXPECT_TRUE(cardsOf(fromFile) == cardsOf(fromMemory));
         return fromFile;
     }
 
@@ -214,14 +226,15 @@ TEST_F(DictionaryLargeFile, MultiMegabyteLinesInBothEncodings) {
         longUtf8 += "Я";
     const CardList cp = loadBoth("short\r\n" + longCp1251 + "\r\n" + longCp1251 + "\r\nend");
     ASSERT_EQ(cp.rowCount(), 3);
-    EXPECT_EQ(cp.cell(Column::Answer, 1), longUtf8);
-    EXPECT_EQ(cp.cell(Column::Question, 2), longUtf8);
+    // Compared as booleans: a failure message of megabytes helps nobody.
+    EXPECT_TRUE(cp.cell(Column::Answer, 1) == longUtf8);
+    EXPECT_TRUE(cp.cell(Column::Question, 2) == longUtf8);
     EXPECT_EQ(cp.cell(Column::Answer, 2), "end");
 
     const CardList utf = loadBoth(kBom + longUtf8 + "\n" + longUtf8);
     ASSERT_EQ(utf.rowCount(), 2);
-    EXPECT_EQ(utf.cell(Column::Question, 1), longUtf8);
-    EXPECT_EQ(utf.cell(Column::Answer, 1), longUtf8);
+    EXPECT_TRUE(utf.cell(Column::Question, 1) == longUtf8);
+    EXPECT_TRUE(utf.cell(Column::Answer, 1) == longUtf8);
 }
 
 class DictionarySequenceAcrossBlocks : public DictionaryLargeFile,
@@ -235,8 +248,8 @@ TEST_P(DictionarySequenceAcrossBlocks, StillDetectsUtf8) {
         text += "日";
     const CardList list = loadBoth(text + "\r\n" + text + "\r\n");
     ASSERT_EQ(list.rowCount(), 2);
-    EXPECT_EQ(list.cell(Column::Question, 1), text);
-    EXPECT_EQ(list.cell(Column::Answer, 1), text);
+    EXPECT_TRUE(list.cell(Column::Question, 1) == text) << "read as Windows-1251";
+    EXPECT_TRUE(list.cell(Column::Answer, 1) == text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Prefixes, DictionarySequenceAcrossBlocks, ::testing::Values(0, 1, 2));
@@ -263,6 +276,11 @@ struct WriteCase {
     Cards cards;
     std::string bytes;
 };
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DictionaryWriting : public ::testing::TestWithParam<WriteCase> {};
 
