@@ -18,6 +18,8 @@ void setFontColor(QWidget* widget, const QColor& color) {
     widget->setPalette(p);
 }
 
-QColor fontColor(const QWidget* widget) { return widget->palette().color(QPalette::WindowText); }
+QColor fontColor(const QWidget* widget) {
+    return widget->palette().color(QPalette::WindowText);
+}
 
 } // namespace lexorin::forms

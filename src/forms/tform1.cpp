@@ -42,7 +42,9 @@ vcl::Label* lineLabel(QWidget* panel) {
     return label;
 }
 
-QFont indicatorFont() { return designFont(QStringLiteral("MS Sans Serif"), 15); }
+QFont indicatorFont() {
+    return designFont(QStringLiteral("MS Sans Serif"), 15);
+}
 
 } // namespace
 
@@ -108,7 +110,9 @@ TForm1::TForm1(Environment environment, QWidget* parent)
     vcl::guarded(this, [this] { FormCreate(); });
 }
 
-TForm1::~TForm1() { qApp->removeEventFilter(this); }
+TForm1::~TForm1() {
+    qApp->removeEventFilter(this);
+}
 
 void TForm1::buildDrillPage() {
     auto* stack = new QGridLayout(TabSheet1);
@@ -333,8 +337,9 @@ void TForm1::buildSettingsPage() {
     CheckBox1 = new QCheckBox(Panel4);
     CheckBox1->setGeometry(11, 9, 236, 35);
     CheckBox1->setChecked(true);
-    auto* staticText5 = staticText(
-        Panel4, QStringLiteral("Приостанавливать работу при потере активности окна"), 37, 9, 191, 32);
+    auto* staticText5 =
+        staticText(Panel4, QStringLiteral("Приостанавливать работу при потере активности окна"), 37,
+                   9, 191, 32);
     staticText5->events.OnClick = [this] { CheckBox1->toggle(); };
     Panel4->events.OnClick = [this] { CheckBox1->toggle(); };
 
@@ -546,9 +551,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         QWidget* focus = QApplication::focusWidget();
-        const bool ours = widget->window() == this &&
-                          (widget == focus || (focus == nullptr && widget == this) ||
-                           (focus && focus->window() != this && widget == this));
+        const bool ours =
+            widget->window() == this && (widget == focus || (focus == nullptr && widget == this) ||
+                                         (focus && focus->window() != this && widget == this));
         if (ours) {
             auto* key = static_cast<QKeyEvent*>(e);
             QChar c;

@@ -260,9 +260,8 @@ private:
     void bindEvents();
     // Runs a handler as one event: a failure ends it and shows the error box.
     template <class F> auto guard(F&& handler) {
-        return [this, handler = std::forward<F>(handler)](auto&&...) {
-            vcl::guarded(this, handler);
-        };
+        return
+            [this, handler = std::forward<F>(handler)](auto&&...) { vcl::guarded(this, handler); };
     }
 
     std::unique_ptr<core::RandomSource> m_ownRandom;

@@ -21,7 +21,9 @@ void AlignLayout::addAligned(QWidget* child, Align align) {
     invalidate();
 }
 
-void AlignLayout::addItem(QLayoutItem* item) { m_entries.append({item, Align::Client}); }
+void AlignLayout::addItem(QLayoutItem* item) {
+    m_entries.append({item, Align::Client});
+}
 
 QLayoutItem* AlignLayout::itemAt(int index) const {
     return index >= 0 && index < m_entries.size() ? m_entries[index].item : nullptr;
@@ -33,11 +35,17 @@ QLayoutItem* AlignLayout::takeAt(int index) {
     return m_entries.takeAt(index).item;
 }
 
-int AlignLayout::count() const { return static_cast<int>(m_entries.size()); }
+int AlignLayout::count() const {
+    return static_cast<int>(m_entries.size());
+}
 
-QSize AlignLayout::sizeHint() const { return minimumSize(); }
+QSize AlignLayout::sizeHint() const {
+    return minimumSize();
+}
 
-QSize AlignLayout::minimumSize() const { return {0, 0}; }
+QSize AlignLayout::minimumSize() const {
+    return {0, 0};
+}
 
 void AlignLayout::apply() {
     if (QWidget* parent = parentWidget())

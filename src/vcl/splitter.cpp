@@ -35,7 +35,9 @@ void Splitter::mouseMoveEvent(QMouseEvent* e) {
     m_layout->apply();
 }
 
-void Splitter::mouseReleaseEvent(QMouseEvent*) { m_dragging = false; }
+void Splitter::mouseReleaseEvent(QMouseEvent*) {
+    m_dragging = false;
+}
 
 void Splitter::paintEvent(QPaintEvent*) {
     QPainter p(this);

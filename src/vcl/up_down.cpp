@@ -44,7 +44,9 @@ void UpDown::setPosition(int position) {
         OnChange();
 }
 
-void UpDown::showPosition() { m_edit->setText(QString::number(m_position)); }
+void UpDown::showPosition() {
+    m_edit->setText(QString::number(m_position));
+}
 
 bool UpDown::eventFilter(QObject* watched, QEvent* e) {
     if (watched == m_edit && e->type() == QEvent::KeyPress) {
