@@ -545,8 +545,10 @@ void TForm1::ActResizeExecute() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
-    // The card area follows every change of the window's size once the layouts have placed it.
-    if (watched == Panel1 && e->type() == QEvent::Resize)
+    // The card area follows every change of the window's size. The card area and the hidden
+    // question engine are resized one after the other, in either order; the lines are laid out
+    // again after each, so the last run sees both at their new sizes.
+    if ((watched == Panel1 || watched == Re1) && e->type() == QEvent::Resize)
         vcl::silently([&] { ActResizeExecute(); });
     if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);

@@ -229,8 +229,6 @@ void DisplayTest::resize_questionShown_reshowsAndCopiesAgain() {
     QCOMPARE(f.Lb00000->geometry().bottom() + 1, f.Pn1->height());
     QCOMPARE(f.Lb1->caption(), QStringLiteral("answer"));
     // The lines shown are those of the new, wider card area.
-    QEXPECT_FAIL("", "the window re-shows the card before the wrapping engine has its new width",
-                 Abort);
     QCOMPARE(f.Lb0->caption(), f.Re1->line(0).trimmed());
     QVERIFY(f.Lb0->caption().size() > firstLine.size());
 }
