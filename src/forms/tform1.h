@@ -243,7 +243,7 @@ public:
     void Mn3LoadClick();
     void OpenDialog1Show() { ActStopFull.Execute(); }
 
-    // True while the application is not the active one (set by the activation handlers).
+    // True while the drill page is the active page.
     bool isDrillPageActive() const { return PageControl1->currentWidget() == TabSheet1; }
 
 protected:
