@@ -178,24 +178,23 @@ void TForm1::buildDrillPage() {
     LbTest2 = new vcl::Label(QStringLiteral("LbTest2g"), Pn2);
     LbTest2->hide();
 
-    auto indicator = [&](const QString& caption, int left, int top) {
+    auto indicator = [&](const QString& caption, int left, int top, Qt::Alignment align) {
         auto* label = new vcl::Label(caption, Pn1);
         label->setFont(indicatorFont());
         setFontColor(label, clWhite);
-        label->setGeometry(left, top, 120, 18);
+        label->setAlignment(align | Qt::AlignTop);
+        label->setGeometry(left, top, align == Qt::AlignRight ? 60 : 120, 18);
         return label;
     };
-    LblPause = indicator(QStringLiteral("Пауза"), 4, 4);
+    LblPause = indicator(QStringLiteral("Пауза"), 4, 4, Qt::AlignLeft);
     LblPause->hide();
-    lblauto = indicator(QStringLiteral("Ручной ввод"), 4, 4);
+    lblauto = indicator(QStringLiteral("Ручной ввод"), 4, 4, Qt::AlignLeft);
     lblauto->hide();
-    Lbl444 = indicator(QStringLiteral("0"), Pn1->width() - 64, 4);
-    Lbl333 = indicator(QStringLiteral("0"), Pn1->width() - 64, 22);
-    for (vcl::Label* l : {Lbl444, Lbl333}) {
-        l->setGeometry(Pn1->width() - 64, l->y(), 60, 18);
-        l->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        Pn1->anchor(l, vcl::AnchorTop | vcl::AnchorRight);
-    }
+    // The counters keep their distance to the right edge of the question half.
+    Lbl444 = indicator(QStringLiteral("0"), Pn1->width() - 64, 4, Qt::AlignRight);
+    Lbl333 = indicator(QStringLiteral("0"), Pn1->width() - 64, 22, Qt::AlignRight);
+    Pn1->anchor(Lbl444, vcl::AnchorTop | vcl::AnchorRight);
+    Pn1->anchor(Lbl333, vcl::AnchorTop | vcl::AnchorRight);
     Lbl444->setToolTip(QStringLiteral("Вопросов осталось выучить."));
     Lbl333->setToolTip(QStringLiteral("Вопросов сейчас выучено."));
 
@@ -228,7 +227,6 @@ void TForm1::buildListPages() {
 
     Panel6 = new vcl::Panel(TabSheet3);
     Panel6->setBevel(vcl::Bevel::None, 0);
-    Panel6->setContentsMargins(2, 2, 2, 2);
     Panel6->resize(Panel6->width(), 55);
     auto* entry = new QHBoxLayout(Panel6);
     entry->setContentsMargins(2, 2, 2, 2);
@@ -490,17 +488,8 @@ void TForm1::bindEvents() {
             PU01->popup(Panel1->mapToGlobal(pos));
     });
 
-    connect(PageControl1, &QTabWidget::currentChanged, this, guard([this] {
-                // Leaving the drill page suspends the cycle; returning resumes it.
-                ActFitMenu.Execute();
-                if (!isDrillPageActive()) {
-                    Running = false;
-                    Timer1->setEnabled(false);
-                } else if (!Stopped && !MnStart->isEnabled()) {
-                    Actsoftstart.Execute();
-                }
-                UpdateRemaining(*this);
-            }));
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            guard([this] { PageControl1Change(); }));
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
@@ -530,6 +519,18 @@ void TForm1::ActFitMenuExecute() {
     bar->clear();
     for (QAction* entry : menu->entries)
         bar->addAction(entry);
+}
+
+// Leaving the drill page suspends the cycle; returning to it resumes a live drill.
+void TForm1::PageControl1Change() {
+    ActFitMenu.Execute();
+    if (!isDrillPageActive()) {
+        Running = false;
+        Timer1->setEnabled(false);
+    } else if (!Stopped && !MnStart->isEnabled()) {
+        Actsoftstart.Execute();
+    }
+    UpdateRemaining(*this);
 }
 
 void TForm1::ActResizeExecute() {

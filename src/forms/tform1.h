@@ -202,6 +202,7 @@ public:
 
     // ---- Page and menu
     void ActFitMenuExecute();
+    void PageControl1Change();
     void ActResizeExecute();
     void N8Click() { close(); }
 

@@ -48,9 +48,9 @@ private:
 // The running copy is ready once it listens for later copies.
 bool waitUntilListening(const QString& runtimeDir) {
     for (int i = 0; i < 200; ++i) {
-        const QStringList sockets = QDir(runtimeDir).entryList(QDir::System | QDir::Files);
-        for (const QString& name : sockets)
-            if (QFileInfo(QDir(runtimeDir).filePath(name)).isFile() == false)
+        const QDir dir(runtimeDir);
+        for (const QFileInfo& entry : dir.entryInfoList(QDir::System | QDir::Files))
+            if (!entry.isFile()) // the local socket, beside the regular lock file
                 return true;
         QTest::qWait(50);
     }
