@@ -1,63 +1,10 @@
-// The real program, copied into a private folder and run offscreen, as a user would run it.
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QtTest>
+// The single copy and the termination requests, with the real program.
+#include "program_copy.h"
 
 #include <csignal>
 
-namespace {
-
-class ProgramCopy {
-public:
-    ProgramCopy() {
-        m_exe = m_folder.filePath("lexorin");
-        QFile::copy(QStringLiteral(LEXORIN_EXE), m_exe);
-    }
-    QString folder() const { return m_folder.path(); }
-    QString file(const QString& name) const { return m_folder.filePath(name); }
-    void write(const QString& name, const QByteArray& bytes) const {
-        QFile f(file(name));
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-    }
-    QByteArray read(const QString& name) const {
-        QFile f(file(name));
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }
-    // Starts a copy of the program with a runtime folder shared by the copies of this test.
-    std::unique_ptr<QProcess> start(const QString& runtimeDir) const {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_RUNTIME_DIR", runtimeDir);
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(m_exe, {});
-        return p;
-    }
-
-private:
-    QTemporaryDir m_folder;
-    QString m_exe;
-};
-
-// The running copy is ready once it listens for later copies.
-bool waitUntilListening(const QString& runtimeDir) {
-    for (int i = 0; i < 200; ++i) {
-        const QDir dir(runtimeDir);
-        for (const QFileInfo& entry : dir.entryInfoList(QDir::System | QDir::Files))
-            if (!entry.isFile()) // the local socket, beside the regular lock file
-                return true;
-        QTest::qWait(50);
-    }
-    return false;
-}
-
-} // namespace
+using lexorin::test::ProgramCopy;
+using lexorin::test::waitUntilListening;
 
 class EndToEndTest : public QObject {
     Q_OBJECT
