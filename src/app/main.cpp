@@ -41,6 +41,22 @@ QString stateFolder() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Termination requests are caught before anything is read: one that arrives during start-up
+    // waits in the pipe and closes the window, with the shutdown sequence, once the event loop
+    // runs. A file size limit makes a write fail (and be reported) instead of killing us.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const bool signalsCaught =
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) == 0;
+    if (signalsCaught) {
+        struct sigaction action = {};
+        action.sa_handler = onTerminationSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &action, nullptr);
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGHUP, &action, nullptr);
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lexorin"));
 
@@ -71,20 +87,13 @@ int main(int argc, char* argv[]) {
 
     // Termination requests and the end of the desktop session close the window the ordinary
     // way, so that the lists are written.
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
+    if (signalsCaught) {
         auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
         QObject::connect(notifier, &QSocketNotifier::activated, &form1, [&form1] {
             char byte;
             [[maybe_unused]] const auto got = ::read(g_signalPipe[0], &byte, 1);
             form1.close();
         });
-        struct sigaction action = {};
-        action.sa_handler = onTerminationSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGTERM, &action, nullptr);
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGHUP, &action, nullptr);
     }
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form1,
                      [&form1](QSessionManager&) { form1.close(); });
