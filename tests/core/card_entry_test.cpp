@@ -34,8 +34,7 @@ TEST_P(EntryBlank, TrimRemovesCodesUpTo32AtBothEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, EntryBlank,
-    ::testing::Values(BlankCase{"Empty", "", true, ""},
-                      BlankCase{"Spaces", "   ", true, ""},
+    ::testing::Values(BlankCase{"Empty", "", true, ""}, BlankCase{"Spaces", "   ", true, ""},
                       BlankCase{"LineBreaksAndTabs", "\r\n\t\r\n", true, ""},
                       BlankCase{"EveryControlCode", "\x01\x1A\x1F\x00 "s, true, ""},
                       BlankCase{"Word", "  a b  ", false, "a b"},

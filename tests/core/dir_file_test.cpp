@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
     Encodings, DirFileWrite,
     ::testing::Values(
         WriteCase{"BothEmpty", {"", ""}, "\r\n\r\n", {"", ""}},
-        WriteCase{"Ascii", {"/home/a", "/home/b"}, "/home/a\r\n/home/b\r\n", {"/home/a", "/home/b"}},
+        WriteCase{
+            "Ascii", {"/home/a", "/home/b"}, "/home/a\r\n/home/b\r\n", {"/home/a", "/home/b"}},
         WriteCase{"CyrillicAsCp1251",
                   {"/Папка", "/ё"},
                   "/\xCF\xE0\xEF\xEA\xE0\r\n/\xB8\r\n",
@@ -95,11 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
         // These Windows-1251 bytes happen to be valid UTF-8 ("/ж"): read back they would be
         // another folder, so the file is written as UTF-8.
         WriteCase{"Cp1251ThatReadsAsUtf8", {"/Р¶", ""}, kBom + "/Р¶\r\n\r\n", {"/Р¶", ""}},
-        WriteCase{"Cp1251ThatStartsLikeTheMark",
-                  {"п»ї", "/b"},
-                  kBom + "п»ї\r\n/b\r\n",
-                  {"п»ї", "/b"}},
-        WriteCase{"InvalidUtf8KeptAsBytes", {"/\xFF", "/b"}, kBom + "/\xFF\r\n/b\r\n", {"/\xFF", "/b"}},
+        // Not valid UTF-8 as a whole ("я" is 0xFF), but read back its first three bytes
+        // would be taken for the byte-order mark.
+        WriteCase{
+            "Cp1251ThatStartsLikeTheMark", {"п»їя", "/b"}, kBom + "п»їя\r\n/b\r\n", {"п»їя", "/b"}},
+        WriteCase{
+            "InvalidUtf8KeptAsBytes", {"/\xFF", "/b"}, kBom + "/\xFF\r\n/b\r\n", {"/\xFF", "/b"}},
         // A folder with a line break cannot be one line; it is simply not remembered.
         WriteCase{"LineFeedInAFolder", {"/a\nb", "/c"}, "\r\n/c\r\n", {"", "/c"}},
         WriteCase{"CarriageReturnInAFolder", {"/a", "/b\r"}, "/a\r\n\r\n", {"/a", ""}}),

@@ -26,10 +26,9 @@ INSTANTIATE_TEST_SUITE_P(Widths, SettingsPageLayout,
                          ::testing::Values(SettingsCase{620, {297, 309}},
                                            // (621 - 26) / 2 = 297.5 rounds toward zero.
                                            SettingsCase{621, {297, 309}},
-                                           SettingsCase{622, {298, 310}},
-                                           SettingsCase{28, {1, 13}}, SettingsCase{26, {0, 12}},
-                                           SettingsCase{25, {0, 12}}, SettingsCase{0, {0, 12}},
-                                           SettingsCase{-100, {0, 12}}));
+                                           SettingsCase{622, {298, 310}}, SettingsCase{28, {1, 13}},
+                                           SettingsCase{26, {0, 12}}, SettingsCase{25, {0, 12}},
+                                           SettingsCase{0, {0, 12}}, SettingsCase{-100, {0, 12}}));
 
 struct ToLearnCase {
     int gridWidth;

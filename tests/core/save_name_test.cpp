@@ -28,10 +28,9 @@ class SaveNameProposal : public ::testing::TestWithParam<TakenCase> {};
 
 TEST_P(SaveNameProposal, FirstFreeNumber) {
     const auto& taken = GetParam().taken;
-    EXPECT_EQ(proposedSaveName([&](std::string_view name) {
-                  return taken.count(std::string(name)) > 0;
-              }),
-              GetParam().proposed);
+    EXPECT_EQ(
+        proposedSaveName([&](std::string_view name) { return taken.count(std::string(name)) > 0; }),
+        GetParam().proposed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,8 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         TakenCase{"GapAfterOne", {"Словарь1.txt", "Словарь3.txt"}, "Словарь2.txt"},
         TakenCase{"TenPresent",
                   {"Словарь1.txt", "Словарь2.txt", "Словарь3.txt", "Словарь4.txt", "Словарь5.txt",
-                   "Словарь6.txt", "Словарь7.txt", "Словарь8.txt", "Словарь9.txt",
-                   "Словарь10.txt"},
+                   "Словарь6.txt", "Словарь7.txt", "Словарь8.txt", "Словарь9.txt", "Словарь10.txt"},
                   "Словарь11.txt"}),
     [](const auto& info) { return info.param.name; });
 
@@ -70,34 +68,34 @@ TEST_P(SaveNameInFolder, CountsEveryEntryOfThatName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, SaveNameInFolder,
-    ::testing::Values(
-        FolderCase{"Empty", [](const auto&) {}, "Словарь1.txt"},
-        FolderCase{"FilesOneAndTwo",
-                   [](const auto& folder) {
-                       writeFile(folder / "Словарь1.txt", "q\r\na\r\n");
-                       writeFile(folder / "Словарь2.txt", "");
-                   },
-                   "Словарь3.txt"},
-        FolderCase{"OnlyFileTwo",
-                   [](const auto& folder) { writeFile(folder / "Словарь2.txt", ""); },
-                   "Словарь1.txt"},
-        FolderCase{"FolderOfThatName",
-                   [](const auto& folder) {
-                       std::filesystem::create_directory(folder / "Словарь1.txt");
-                   },
-                   "Словарь2.txt"},
-        FolderCase{"LinkLeadingNowhere",
-                   [](const auto& folder) {
-                       std::filesystem::create_symlink(folder / "gone", folder / "Словарь1.txt");
-                   },
-                   "Словарь2.txt"},
-        FolderCase{"OtherNamesDoNotCount",
-                   [](const auto& folder) {
-                       writeFile(folder / "Словарь1.TXT", "");
-                       writeFile(folder / "Словарь1", "");
-                       writeFile(folder / "словарь1.txt", "");
-                   },
-                   "Словарь1.txt"}),
+    ::testing::Values(FolderCase{"Empty", [](const auto&) {}, "Словарь1.txt"},
+                      FolderCase{"FilesOneAndTwo",
+                                 [](const auto& folder) {
+                                     writeFile(folder / "Словарь1.txt", "q\r\na\r\n");
+                                     writeFile(folder / "Словарь2.txt", "");
+                                 },
+                                 "Словарь3.txt"},
+                      FolderCase{"OnlyFileTwo",
+                                 [](const auto& folder) { writeFile(folder / "Словарь2.txt", ""); },
+                                 "Словарь1.txt"},
+                      FolderCase{"FolderOfThatName",
+                                 [](const auto& folder) {
+                                     std::filesystem::create_directory(folder / "Словарь1.txt");
+                                 },
+                                 "Словарь2.txt"},
+                      FolderCase{"LinkLeadingNowhere",
+                                 [](const auto& folder) {
+                                     std::filesystem::create_symlink(folder / "gone",
+                                                                     folder / "Словарь1.txt");
+                                 },
+                                 "Словарь2.txt"},
+                      FolderCase{"OtherNamesDoNotCount",
+                                 [](const auto& folder) {
+                                     writeFile(folder / "Словарь1.TXT", "");
+                                     writeFile(folder / "Словарь1", "");
+                                     writeFile(folder / "словарь1.txt", "");
+                                 },
+                                 "Словарь1.txt"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(SaveNameInMissingFolder, ProposesTheFirstName) {

@@ -168,7 +168,8 @@ TEST(StateFileWrite, FailedWriteKeepsThePreviousFile) {
     EXPECT_TRUE(failed);
     EXPECT_EQ(readFile(file), previous);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                            std::filesystem::directory_iterator()), 1);
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 } // namespace

@@ -60,7 +60,7 @@ TEST(DelayWalk, UpFrom50) {
 
 TEST(DelayWalk, DownFrom3000ToEachDelaysMinimum) {
     std::vector<int> expected{3000, 2500, 2000, 1700, 1400, 1100, 800, 700, 600,
-                              500,  400,  300,  250,  200,  150,  100,  50};
+                              500,  400,  300,  250,  200,  150,  100, 50};
     EXPECT_EQ(walk(3000, Press::Down, 50), expected) << "question delay";
     expected.push_back(0);
     EXPECT_EQ(walk(3000, Press::Down, 0), expected) << "answer delay";
