@@ -56,7 +56,9 @@ struct TFontRec {
     RecColor Color = 0;
     // The platform's height: negative for a character height in pixels.
     std::int32_t Height = 0;
-    // UTF-8 here, a counted Windows-1251 string in the file (see storedFaceName).
+    // UTF-8 here, a counted Windows-1251 string in the file (see storedFaceName). Any bytes
+    // decode to valid UTF-8, since every byte of the code page has a character; control
+    // characters (even NUL) come back as they are.
     std::string Name;
     // 0 default, 1 variable, 2 fixed.
     std::uint8_t Pitch = 0;
