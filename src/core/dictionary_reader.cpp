@@ -371,20 +371,19 @@ std::size_t readAt(int fd, char* buffer, std::size_t size, std::uint64_t offset)
     }
 }
 
-// The bytes of a block after the mark that the file starts with.
+// The text in a block read at offset: its bytes without the byte-order mark of the file.
 std::string_view textOf(const char* block, std::size_t got, std::uint64_t offset,
-                        const std::optional<ByteOrderMark>& mark) {
+                        std::size_t markLength) {
     std::string_view bytes(block, got);
-    if (offset == 0 && mark)
-        bytes.remove_prefix(std::min(mark->length, bytes.size()));
+    if (offset == 0)
+        bytes.remove_prefix(std::min(markLength, bytes.size()));
     return bytes;
 }
 
 // Reads a UTF-16 file in one pass: its cards go into the list as they are decoded, which grows
 // with them.
-LoadReport readUtf16File(int fd, char* block, TextEncoding encoding,
-                         const std::optional<ByteOrderMark>& mark, CardList& list) {
-    Utf16Decoder decoder(byteOrderOf(encoding));
+LoadReport readUtf16File(int fd, char* block, const ByteOrderMark& mark, CardList& list) {
+    Utf16Decoder decoder(byteOrderOf(mark.encoding));
     CardReader reader(list, TextEncoding::Utf8);
     std::string decoded;
     for (std::uint64_t offset = 0;;) {
@@ -393,7 +392,7 @@ LoadReport readUtf16File(int fd, char* block, TextEncoding encoding,
         if (got == 0)
             decoder.finish(decoded);
         else
-            decoder.decode(textOf(block, got, offset, mark), decoded);
+            decoder.decode(textOf(block, got, offset, mark.length), decoded);
         if (!reader.feed(decoded) || got == 0)
             break;
         offset += got;
@@ -415,7 +414,7 @@ TextEncoding detectEncoding(std::string_view fileBytes) {
 LoadReport appendDictionary(std::string_view fileBytes, CardList& list) {
     const TextEncoding encoding = detectEncoding(fileBytes);
     const std::optional<ByteOrderMark> mark = markAt(fileBytes);
-    const std::string_view text = textOf(fileBytes.data(), fileBytes.size(), 0, mark);
+    const std::string_view text = fileBytes.substr(mark ? mark->length : 0);
     std::string decoded;
     std::string_view cards = text;
     TextEncoding cardEncoding = encoding;
@@ -453,7 +452,8 @@ LoadReport loadDictionary(const std::filesystem::path& file, CardList& list) {
     std::size_t got = readAt(fd, block, kReadBlock, 0);
     const std::optional<ByteOrderMark> mark = markAt({block, got});
     if (mark && isUtf16(mark->encoding))
-        return readUtf16File(fd, block, mark->encoding, mark, list);
+        return readUtf16File(fd, block, *mark, list);
+    const std::size_t markLength = mark ? mark->length : 0;
 
     // First pass: the encoding, and the counts that size the list.
     Survey survey;
@@ -461,8 +461,7 @@ LoadReport loadDictionary(const std::filesystem::path& file, CardList& list) {
     bool anyMultiByte = false;
     std::size_t carried = 0;
     for (std::uint64_t offset = 0; got > 0;) {
-        const std::string_view text = textOf(block, got, offset, mark);
-        survey.add(text);
+        survey.add(textOf(block, got, offset, markLength));
         if (mayBeUtf8 && !mark) {
             const std::string_view bytes(block - carried, carried + got);
             const Utf8Scan scan = scanUtf8(bytes);
@@ -487,7 +486,7 @@ LoadReport loadDictionary(const std::filesystem::path& file, CardList& list) {
     CardReader reader(list, encoding);
     for (std::uint64_t offset = 0;;) {
         got = readAt(fd, block, kReadBlock, offset);
-        if (got == 0 || !reader.feed(textOf(block, got, offset, mark)))
+        if (got == 0 || !reader.feed(textOf(block, got, offset, markLength)))
             break;
         offset += got;
     }
