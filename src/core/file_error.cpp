@@ -18,6 +18,8 @@ std::string fileErrorText(int errnoValue) {
         return "Disk full";
     case ENOTDIR:
         return "Path not found";
+    case EFBIG:
+        return "File too large";
     case EMFILE:
     case ENFILE:
         return "Too many open files";

@@ -270,6 +270,9 @@ private:
     std::unique_ptr<vcl::DialogBackend> m_ownDialogs;
     std::function<std::int64_t()> m_now;
     bool m_shown = false;
+    // The list files not read to their end at start-up; the close first moves them to .bak.
+    bool m_studyNotReadWhole = false;
+    bool m_learntNotReadWhole = false;
 };
 
 } // namespace lexorin::forms
