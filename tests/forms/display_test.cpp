@@ -51,6 +51,8 @@ private slots:
     void fourthQuestionLine_keepsItsOwnFont();
     void resize_questionShown_reshowsAndCopiesAgain();
     void resize_nothingShown_captionsStayEmpty();
+    void resize_answerShown_linesFollowTheNewWidth_data();
+    void resize_answerShown_linesFollowTheNewWidth();
     void showQuestion_hugeOrUnbreakableText_fillsLines_data();
     void showQuestion_hugeOrUnbreakableText_fillsLines();
 };
@@ -246,6 +248,33 @@ void DisplayTest::resize_nothingShown_captionsStayEmpty() {
     QCOMPARE(captions(f.questionLines()), fiveLines({}));
     QCOMPARE(captions(f.answerLines()), fiveLines({}));
     QCOMPARE(clipboardText(), QStringLiteral("kept"));
+}
+
+void DisplayTest::resize_answerShown_linesFollowTheNewWidth_data() {
+    QTest::addColumn<int>("widthChange");
+    QTest::newRow("grown") << 400;
+    QTest::newRow("shrunk") << -150;
+}
+
+void DisplayTest::resize_answerShown_linesFollowTheNewWidth() {
+    QFETCH(int, widthChange);
+    FormFixture fx;
+    forms::TForm1& f = shownWindow(fx);
+    f.Re1->setText(QString());
+    f.Re2->setText(words(21));
+    forms::ShowAnswer(f);
+    const QStringList before = captions(f.answerLines());
+    QVERIFY(f.Re2->lineCount() > 1);
+    const int engineWidth = f.Re2->wrapWidth();
+
+    f.resize(f.width() + widthChange, f.height());
+    QTRY_VERIFY(f.Re2->wrapWidth() != engineWidth);
+    QVERIFY(f.Re2->lineCount() > 1);
+    QStringList expected;
+    for (int i = 0; i < 5; ++i)
+        expected << f.Re2->line(i).trimmed();
+    QTRY_COMPARE(captions(f.answerLines()), expected);
+    QVERIFY(captions(f.answerLines()) != before);
 }
 
 void DisplayTest::showQuestion_hugeOrUnbreakableText_fillsLines_data() {

@@ -452,13 +452,13 @@ void DrillTest::activation_conditions_resumeOnlyLiveDrillOnDrillPage() {
     QFETCH(QString, condition);
     FormFixture fx;
     forms::TForm1& f = fx.startWithCards(3);
-    auto other = std::make_unique<QWidget>();
     fx.random.values = {0, 1};
     f.ActStart.Execute();
     f.ApplicationEvents1Deactivate();
-    if (condition == "about" || condition == "help") {
-        (condition == "about" ? f.Form2 : f.Form3) = other.get();
-        other->show();
+    if (condition == "about") {
+        f.Form2->show();
+    } else if (condition == "help") {
+        f.newHelpWindow()->show();
     } else if (condition == "paused") {
         f.ActStop.Execute();
     } else {
@@ -470,7 +470,6 @@ void DrillTest::activation_conditions_resumeOnlyLiveDrillOnDrillPage() {
     QCOMPARE(fx.random.asked, asked);
     QCOMPARE(f.Lb0->caption(), QStringLiteral("q1"));
     QVERIFY(f.t2->enabled());
-    f.Form2 = f.Form3 = nullptr;
 }
 
 QTEST_MAIN(DrillTest)
