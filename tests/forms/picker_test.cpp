@@ -17,6 +17,8 @@ private slots:
     void pick_counter_countsOnlyAutomaticShowings();
     void pick_blankCard_isRemovedAndAnotherDrawnInTheSameCall_data();
     void pick_blankCard_isRemovedAndAnotherDrawnInTheSameCall();
+    void pick_oneSideBlank_isKeptAndShown_data();
+    void pick_oneSideBlank_isKeptAndShown();
     void pick_onlyBlankOrNoCards_endsWithEmptyTexts_data();
     void pick_onlyBlankOrNoCards_endsWithEmptyTexts();
     void pick_counterReachesLimit_retiresAndKeepsTextsForShowing();
@@ -35,6 +37,11 @@ void PickerTest::pick_scriptedDraws_staysInRotationWindowAndNeverRepeats_data() 
     // A draw of the row shown last is drawn again.
     QTest::newRow("two cards alternate")
         << 2 << 8 << QList<int>{0, 0, 1, 1, 0, 0, 1} << QList<int>{1, 2, 1, 2};
+    // The redraw repeats the row shown last again, and is drawn once more.
+    QTest::newRow("two cards, the same row drawn three times")
+        << 2 << 8 << QList<int>{0, 0, 0, 1} << QList<int>{1, 2};
+    QTest::newRow("five cards, the last row drawn four times")
+        << 5 << 8 << QList<int>{3, 3, 8, 13, 3, 2} << QList<int>{4, 3};
     QTest::newRow("rotation of one") << 3 << 1 << QList<int>{2, 1, 7} << QList<int>{1, 1, 1};
     QTest::newRow("20 cards, rotation 8")
         << 20 << 8 << QList<int>{7, 8, 15, 19, 12} << QList<int>{8, 1, 8, 4, 5};
@@ -121,6 +128,37 @@ void PickerTest::pick_blankCard_isRemovedAndAnotherDrawnInTheSameCall() {
     QCOMPARE(f.Lbl44->caption(), QStringLiteral("3"));
     QCOMPARE(f.Lbl33->caption(), QStringLiteral("0"));
     QCOMPARE(f.StringGrid4->rowCount(), 1);
+}
+
+void PickerTest::pick_oneSideBlank_isKeptAndShown_data() {
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("blank question, real answer") << " \t"
+                                                 << "a2";
+    QTest::newRow("empty question, real answer") << ""
+                                                 << "a2";
+    QTest::newRow("real question, blank answer") << "q2"
+                                                 << "  ";
+}
+
+// A card is blank only when both its sides are: a card with one blank side is drawn and shown.
+void PickerTest::pick_oneSideBlank_isKeptAndShown() {
+    QFETCH(QString, question);
+    QFETCH(QString, answer);
+    FormFixture fx;
+    forms::TForm1& f = fx.start();
+    f.UpDown4->setPosition(99);
+    fx.setCards({{"q1", "a1"}, {question, answer}, {"q3", "a3"}});
+    fx.random.values = {1};
+    forms::PickCard(f);
+    QCOMPARE(f.StringGrid3->rowCount(), 4);
+    QCOMPARE(f.CurRow, 2);
+    QCOMPARE(f.Re1->text(), question);
+    QCOMPARE(f.Re2->text(), answer);
+    forms::ShowQuestion(f);
+    forms::ShowAnswer(f);
+    QCOMPARE(f.Lb0->caption(), question.trimmed());
+    QCOMPARE(f.Lb1->caption(), answer.trimmed());
 }
 
 void PickerTest::pick_onlyBlankOrNoCards_endsWithEmptyTexts_data() {
