@@ -9,6 +9,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace lexorin::forms {
 
 namespace {
@@ -25,6 +27,23 @@ protected:
 class PageControl : public QTabWidget {
 public:
     explicit PageControl(QWidget* parent) : QTabWidget(parent) { setTabBar(new FixedTabBar(this)); }
+};
+
+// The actions of the action list with their handlers; those without a row have none yet.
+const std::pair<vcl::Action TForm1::*, Handler> kActions[] = {
+    {&TForm1::ActFitMenu, &TForm1::ActFitMenuExecute},
+    {&TForm1::ActStart, &TForm1::ActStartExecute},
+    {&TForm1::ActLoad, &TForm1::Mn3LoadClick},
+    {&TForm1::ActTimer1, &TForm1::ActTimer1Execute},
+    {&TForm1::Actsoftstart, &TForm1::ActsoftstartExecute},
+    {&TForm1::ActStopFull, &TForm1::MnStopClick},
+    {&TForm1::ActStop, &TForm1::ActStopExecute},
+    {&TForm1::ACTDOUBLE1, &TForm1::ACTDOUBLE1Execute},
+    {&TForm1::ACTDOUBLE2, &TForm1::ACTDOUBLE2Execute},
+    {&TForm1::actcheckbox2, &TForm1::CheckBox2Click},
+    {&TForm1::ActPn1, &TForm1::Pn1Click},
+    {&TForm1::ActPn2, &TForm1::Pn2Click},
+    {&TForm1::ActPn12, &TForm1::PU01Popup},
 };
 
 // The window frame the design sizes include (caption and borders).
@@ -128,19 +147,9 @@ void TForm1::setupTimersAndActions() {
     t2->OnTimer = guard([this] { t2Timer(); });
     Timer3->setEnabled(true);
 
-    ActFitMenu.OnExecute = [this] { ActFitMenuExecute(); };
-    ActStart.OnExecute = [this] { ActStartExecute(); };
-    ActLoad.OnExecute = [this] { Mn3LoadClick(); };
-    ActTimer1.OnExecute = [this] { ActTimer1Execute(); };
-    Actsoftstart.OnExecute = [this] { ActsoftstartExecute(); };
-    ActStopFull.OnExecute = [this] { MnStopClick(); };
-    ActStop.OnExecute = [this] { ActStopExecute(); };
-    ACTDOUBLE1.OnExecute = [this] { ACTDOUBLE1Execute(); };
-    ACTDOUBLE2.OnExecute = [this] { ACTDOUBLE2Execute(); };
-    actcheckbox2.OnExecute = [this] { CheckBox2Click(); };
-    ActPn1.OnExecute = [this] { Pn1Click(); };
-    ActPn2.OnExecute = [this] { Pn2Click(); };
-    ActPn12.OnExecute = [this] { PU01Popup(); };
+    // An action runs its handler as an ordinary call; the event that executes it guards it.
+    for (const auto& [action, handler] : kActions)
+        (this->*action).OnExecute = [this, handler] { (this->*handler)(); };
 
     Fd1.font = designFont(QStringLiteral("MS Sans Serif"), 16);
     Fd1.OnShow = [this] { Fd1Show(); };

@@ -178,7 +178,7 @@ public:
         ActPn1{"ActPn1"}, ActPn2{"ActPn2"}, ActPn12{"ActPn12"};
 
     // ---- Other windows: the About window, made right after the start-up sequence, and the Help
-    // window made last (none before the first request).
+    // window made most recently (none before the first request).
     TForm2* Form2 = nullptr;
     TForm3* Form3 = nullptr;
     // Makes a new Help window owned by this window and keeps it in Form3.

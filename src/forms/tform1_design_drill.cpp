@@ -37,9 +37,9 @@ const MenuRow kMainMenu1[] = {
     barItem(&TForm1::mnHelp, "mnHelp", "&?", nullptr, Disabled),
 };
 
-// The card area's pop-up menu: its commands come with the appearance commands.
 const MenuTable kDrillPageMenus[] = {
     {"MainMenu1", kMainMenu1, &TForm1::MainMenu1},
+    // The card area's pop-up menu; its rows come with the appearance commands.
     {"PU01", {}, nullptr, &TForm1::PU01, &TForm1::PU01Popup},
 };
 
