@@ -1,7 +1,6 @@
 // The program's entry: one copy per desktop, the application object, the windows and the
 // event loop.
 #include "forms/tform1.h"
-#include "forms/tform2.h"
 #include "vcl/single_instance.h"
 
 #include <QApplication>
@@ -77,8 +76,6 @@ int main(int argc, char* argv[]) {
     lexorin::forms::Environment environment;
     environment.exeDir = stateFolder();
     lexorin::forms::TForm1 form1(environment);
-    lexorin::forms::TForm2 form2(&form1);
-    form1.Form2 = &form2;
 
     instance.OnActivateRequest = [&form1] {
         form1.raise();
