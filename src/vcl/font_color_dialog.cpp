@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include <cstdlib>
 #include <iterator>
 
 namespace lexorin::vcl {
@@ -40,6 +41,24 @@ const NamedColor kBasicColors[] = {
     {"Белый", QColor(255, 255, 255)},
 };
 constexpr int kBasicCount = static_cast<int>(std::size(kBasicColors));
+
+// The style of the family that comes nearest the font: the same slant, then the nearest weight.
+// Qt's font dialog looks for the font's style by name ("Normal") and, not finding it in a
+// family whose styles have other names ("Light", "Demi Italic"), would show the first one.
+QString nearestStyle(const QString& family, const QFont& font) {
+    QString best;
+    int bestDistance = 0;
+    for (const QString& style : QFontDatabase::styles(family)) {
+        const bool slanted = QFontDatabase::italic(family, style);
+        const int distance = (slanted != font.italic() ? 10000 : 0) +
+                             std::abs(QFontDatabase::weight(family, style) - font.weight());
+        if (best.isEmpty() || distance < bestDistance) {
+            best = style;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
 
 QIcon swatch(const QColor& color) {
     QPixmap pixmap(16, 12);
@@ -87,10 +106,13 @@ FontColorDialog::FontColorDialog(QWidget* parent)
 void FontColorDialog::setCurrentFont(const Font& font) {
     m_initial = font;
     const QString family = font.qfont.family();
-    m_shownFamily = QFontDatabase::hasFamily(family) ? family : QFontInfo(font.qfont).family();
     QFont shown = font.qfont;
-    shown.setFamily(m_shownFamily);
+    shown.setFamily(QFontDatabase::hasFamily(family) ? family : QFontInfo(font.qfont).family());
+    if (font.qfont.styleName().isEmpty())
+        shown.setStyleName(nearestStyle(shown.family(), font.qfont));
     m_face->setCurrentFont(shown);
+    // As the chooser names it, which may add the foundry ("URW Bookman [urw]").
+    m_shownFamily = m_face->currentFont().family();
     setCurrentColor(font.color);
 }
 

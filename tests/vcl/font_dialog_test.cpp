@@ -84,6 +84,8 @@ void FontDialogTest::dialog_substitutedFaceUnchanged_keepsItsOwnName() {
     const Font chosen = dialog.currentFont();
     QCOMPARE(chosen.qfont.family(), QStringLiteral("Bookman Old Style"));
     QCOMPARE(chosen.qfont.pointSize(), 36);
+    // Opened on the substitute's nearest style, not on whichever it lists first.
+    QVERIFY(!chosen.qfont.bold() && !chosen.qfont.italic());
     QCOMPARE(chosen.color, QColor(Qt::white));
     QCOMPARE(chosen.charset, kRussianCharset);
 }
