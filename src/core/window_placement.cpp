@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace lexorin::core {
 
@@ -54,9 +55,30 @@ std::int64_t moveInside(std::int64_t begin, std::int64_t size, std::int64_t low,
     return std::clamp(begin, low, high - size);
 }
 
+// The rectangle around all screens that are not empty; nullopt when there are none.
+std::optional<Edges> deskOf(std::span<const ScreenRect> screens) {
+    std::optional<Edges> desk;
+    for (const ScreenRect& screen : screens) {
+        const Edges s = edgesOf(screen);
+        if (s.left == s.right || s.top == s.bottom)
+            continue;
+        if (!desk)
+            desk = s;
+        desk = Edges{std::min(desk->left, s.left), std::min(desk->top, s.top),
+                     std::max(desk->right, s.right), std::max(desk->bottom, s.bottom)};
+    }
+    return desk;
+}
+
 } // namespace
 
 ScreenRect placeOnScreens(ScreenRect window, std::span<const ScreenRect> screens) {
+    const std::optional<Edges> desk = deskOf(screens);
+    if (!desk)
+        return window;
+    window.width = static_cast<int>(std::min<std::int64_t>(window.width, desk->right - desk->left));
+    window.height =
+        static_cast<int>(std::min<std::int64_t>(window.height, desk->bottom - desk->top));
     const Edges w = edgesOf(window);
     const ScreenRect* nearest = nullptr;
     double nearestDistance = std::numeric_limits<double>::infinity();

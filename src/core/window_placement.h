@@ -22,7 +22,9 @@ struct ScreenRect {
 // screen (a monitor that was unplugged, a record from another desk) would leave the window
 // where the user cannot reach it: the window keeps its size and moves onto the nearest screen,
 // by the least distance that brings it wholly inside; a window larger than that screen is put
-// at its left or top edge. With no screen known the bounds are kept.
+// at its left or top edge. A width or height larger than the whole desk (the rectangle around
+// all screens), which only a damaged record holds, is first cut to the desk's: such a window
+// could be neither seen nor drawn. With no screen known the bounds are kept.
 ScreenRect placeOnScreens(ScreenRect window, std::span<const ScreenRect> screens);
 
 } // namespace lexorin::core

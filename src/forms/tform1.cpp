@@ -149,7 +149,7 @@ void TForm1::setupTimersAndActions() {
     for (const auto& [action, handler] : kActions)
         (this->*action).OnExecute = [this, handler] { (this->*handler)(); };
 
-    Fd1.font = designFont(QStringLiteral("MS Sans Serif"), 16);
+    Fd1.font = vcl::Font(designFont(QStringLiteral("MS Sans Serif"), 16), clRed);
     Fd1.OnShow = [this] { Fd1Show(); };
     Fd1.OnClose = [this] { Fd1Close(); };
     ColorDialog1.OnShow = [this] { ColorDialog1Show(); };

@@ -81,6 +81,7 @@ void TForm1::ActPositionsExecute() {
     const core::ScreenRect placed = core::placeOnScreens(
         {x(), y(), width() + kFrameWidth, height() + kFrameHeight}, screenAreas());
     move(placed.left, placed.top);
+    resize(placed.width - kFrameWidth, placed.height - kFrameHeight);
     if (Position.Maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
     Panel6->resize(Panel6->width(), Position.EditorHeight);

@@ -601,27 +601,30 @@ void SettingsTest::close_maximized_keepsBoundsReadAtStart() {
 
 void SettingsTest::positionFile_bounds_keptOnAScreenMovedWhenOffAll_data() {
     QTest::addColumn<QRect>("stored"); // left, top, width, height as the record holds them
-    QTest::addColumn<QPoint>("placed");
+    QTest::addColumn<QRect>("placed"); // the same, of the window as placed
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QTest::newRow("on the screen") << QRect(20, 30, 600, 400) << QPoint(20, 30);
-    QTest::newRow("partly off the left edge") << QRect(-500, 30, 600, 400) << QPoint(-500, 30);
+    QTest::newRow("on the screen") << QRect(20, 30, 600, 400) << QRect(20, 30, 600, 400);
+    QTest::newRow("partly off the left edge")
+        << QRect(-500, 30, 600, 400) << QRect(-500, 30, 600, 400);
     QTest::newRow("wholly off to the left")
-        << QRect(screen.left() - 3000, 30, 600, 400) << QPoint(screen.left(), 30);
-    QTest::newRow("wholly off below")
-        << QRect(20, screen.bottom() + 500, 600, 400) << QPoint(20, screen.bottom() + 1 - 400);
+        << QRect(screen.left() - 3000, 30, 600, 400) << QRect(screen.left(), 30, 600, 400);
+    QTest::newRow("wholly off below") << QRect(20, screen.bottom() + 500, 600, 400)
+                                      << QRect(20, screen.bottom() + 1 - 400, 600, 400);
+    QTest::newRow("larger than the desk")
+        << QRect(20, 30, 2000000000, 2000000000) << QRect(20, 30, screen.width(), screen.height());
 }
 
 void SettingsTest::positionFile_bounds_keptOnAScreenMovedWhenOffAll() {
     QFETCH(QRect, stored);
-    QFETCH(QPoint, placed);
+    QFETCH(QRect, placed);
     FormFixture fx;
     fx.writeFile("position.dat",
                  bytesOf(core::encodePositionRec(
                      {stored.y(), stored.x(), stored.width(), stored.height(), false, 70})));
     forms::TForm1& f = fx.start();
-    QCOMPARE(f.pos(), placed);
-    QCOMPARE(f.width() + forms::kFrameWidth, stored.width());
-    QCOMPARE(f.height() + forms::kFrameHeight, stored.height());
+    QCOMPARE(f.pos(), placed.topLeft());
+    QCOMPARE(f.width() + forms::kFrameWidth, placed.width());
+    QCOMPARE(f.height() + forms::kFrameHeight, placed.height());
     QCOMPARE(f.Panel6->height(), 70);
 }
 
