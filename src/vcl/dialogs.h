@@ -1,5 +1,7 @@
 #pragma once
 
+#include "font.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -18,7 +20,7 @@ namespace lexorin::vcl {
 class DialogBackend {
 public:
     virtual ~DialogBackend() = default;
-    virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) = 0;
+    virtual std::optional<Font> chooseFont(QWidget* parent, const Font& initial) = 0;
     virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) = 0;
     virtual std::optional<QString> chooseOpenFile(QWidget* parent, const QString& title,
                                                   const QString& dir, const QString& filter) = 0;
@@ -28,10 +30,10 @@ public:
                                                   const QString& defaultSuffix) = 0;
 };
 
-// Qt's own dialogs.
+// Qt's own dialogs; the font dialog is Qt's with the text colour added (FontColorDialog).
 class QtDialogs final : public DialogBackend {
 public:
-    std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
+    std::optional<Font> chooseFont(QWidget* parent, const Font& initial) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
     std::optional<QString> chooseOpenFile(QWidget* parent, const QString& title, const QString& dir,
                                           const QString& filter) override;
@@ -47,13 +49,12 @@ public:
 // the wrong kind, fails the test loudly (throws std::logic_error and leaves the queue as it was).
 class ScriptedDialogs final : public DialogBackend {
 public:
-    using Answer =
-        std::variant<std::optional<QFont>, std::optional<QColor>, std::optional<QString>>;
+    using Answer = std::variant<std::optional<Font>, std::optional<QColor>, std::optional<QString>>;
     void push(Answer answer, std::function<void()> whileOpen = {});
     int asked() const noexcept { return m_asked; }
     bool empty() const noexcept { return m_queue.empty(); }
 
-    std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
+    std::optional<Font> chooseFont(QWidget* parent, const Font& initial) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
     std::optional<QString> chooseOpenFile(QWidget* parent, const QString& title, const QString& dir,
                                           const QString& filter) override;
@@ -97,10 +98,11 @@ private:
     DialogBackend* m_backend = nullptr;
 };
 
+// The font dialog edits a whole font: face, size, style, effects, colour (Font).
 class FontDialog : public DialogComponent {
 public:
     using DialogComponent::DialogComponent;
-    QFont font;
+    Font font;
     bool Execute();
 };
 
