@@ -21,8 +21,10 @@ std::string fileErrorText(int errnoValue) {
     case EMFILE:
     case ENFILE:
         return "Too many open files";
+    case EFBIG:
+        return "File too large";
     default:
-        return "I/O error " + std::to_string(errnoValue);
+        return std::string("I/O error ").append(std::to_string(errnoValue));
     }
 }
 
