@@ -78,4 +78,13 @@ private slots:
     void singleInstanceTakesOverAStaleLock();
     void singleInstanceNeverStartsBesideAHungCopy();
     void singleInstanceRaceHasOneWinner();
+    void singleInstanceClaimOutcomes_data();
+    void singleInstanceClaimOutcomes();
+
+    // Termination signals
+    void terminationRequestReachesOnTerminate_data();
+    void terminationRequestReachesOnTerminate();
+    void terminationSignalsLeaveTheFileSizeSignalHarmless();
+    void terminationRequestDuringACloseEndsTheProcess_data();
+    void terminationRequestDuringACloseEndsTheProcess();
 };
