@@ -70,6 +70,9 @@ private slots:
     void gridModifyKeepsTopAndCurrentRow();
     void gridModifyThatThrowsStillUpdatesTheView();
     void gridMillionRows();
+    void gridDisplayTextIsABoundedPrefix_data();
+    void gridDisplayTextIsABoundedPrefix();
+    void gridHugeCellDrawsLikeItsBeginning();
 
     // Single instance
     void singleInstanceNames();
