@@ -270,6 +270,8 @@ private:
     std::unique_ptr<vcl::DialogBackend> m_ownDialogs;
     std::function<std::int64_t()> m_now;
     bool m_shown = false;
+    // The start made the state folder current, and so read what it holds.
+    bool m_stateFolderEntered = false;
 };
 
 } // namespace lexorin::forms

@@ -2,6 +2,8 @@
 
 #include "main_unit.h"
 
+#include "vcl/termination_signals.h"
+
 #include <QCloseEvent>
 #include <QDir>
 #include <QVBoxLayout>
@@ -23,9 +25,12 @@ void TForm1::FormCreate() {
     Deactivated = false;
     // The random source was seeded when it was made (once per run).
 
-    // The state folder becomes the current folder; without it no state file is read.
+    // The state folder becomes the current folder; without it no state file is read, and the
+    // close writes none either, even should the folder be there by then: lists that were never
+    // read must not be replaced by empty ones.
     if (!QDir::setCurrent(ExeDir))
         throw std::runtime_error("Path not found");
+    m_stateFolderEntered = true;
 
     // Here the remembered folders, the window position, the design snapshot of the settings
     // and the settings record are restored, each step guarded, once the settings files exist.
@@ -62,7 +67,7 @@ void TForm1::FormShow() {
 }
 
 void TForm1::FormClose() {
-    if (!QDir::setCurrent(ExeDir))
+    if (!m_stateFolderEntered || !QDir::setCurrent(ExeDir))
         return; // nothing is written, the window closes
     SaveDict(*StringGrid3, kStudyFile);
     SaveDict(*StringGrid4, kLearntFile);
@@ -79,7 +84,10 @@ void TForm1::showEvent(QShowEvent* e) {
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
-    // A list that cannot be written keeps the window open, with the error shown.
+    // A list that cannot be written keeps the window open, with the error shown. Meanwhile a
+    // termination request ends the program at once, writing nothing more: a close that cannot
+    // finish must not keep the process alive against a logout.
+    const vcl::ClosingScope closing;
     if (vcl::guarded(this, [&] { FormClose(); }))
         e->accept();
     else
