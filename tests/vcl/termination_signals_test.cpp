@@ -2,6 +2,7 @@
 
 #include "vcl/termination_signals.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QTest>
 
@@ -10,36 +11,34 @@
 using namespace lexorin::vcl;
 
 void VclTests::terminationRequestReachesOnTerminate_data() {
-    QTest::addColumn<int>("signalNumber");
-    QTest::newRow("SIGTERM") << SIGTERM;
-    QTest::newRow("SIGINT") << SIGINT;
-    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::addColumn<QList<int>>("raised");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("SIGTERM") << QList<int>{SIGTERM} << 1;
+    QTest::newRow("SIGINT") << QList<int>{SIGINT} << 1;
+    QTest::newRow("SIGHUP") << QList<int>{SIGHUP} << 1;
+    QTest::newRow("each of two") << QList<int>{SIGTERM, SIGTERM} << 2;
+    // A write beyond the file size limit must fail with an error, not end the process: would
+    // the signal still kill, this test would not come back.
+    QTest::newRow("SIGXFSZ is no request") << QList<int>{SIGXFSZ, SIGTERM} << 1;
 }
 
 // Each request is handed over once, on the event loop, and the process goes on.
 void VclTests::terminationRequestReachesOnTerminate() {
-    QFETCH(int, signalNumber);
+    QFETCH(QList<int>, raised);
+    QFETCH(int, requests);
     QVERIFY(TerminationSignals::install());
-    TerminationSignals requests;
+    TerminationSignals handler;
     int delivered = 0;
-    requests.OnTerminate = [&] { ++delivered; };
-    std::raise(signalNumber);
-    std::raise(signalNumber);
+    handler.OnTerminate = [&] { ++delivered; };
+    for (const int signalNumber : raised)
+        std::raise(signalNumber);
     QCOMPARE(delivered, 0);
-    QTRY_COMPARE(delivered, 2);
+    QTRY_COMPARE(delivered, requests);
+    // And no more than that, once everything waiting has been handed over.
+    for (int round = 0; round < 10; ++round)
+        QCoreApplication::processEvents();
+    QCOMPARE(delivered, requests);
     QVERIFY(!ClosingScope::active());
-}
-
-// A write beyond the file size limit must fail with an error, not end the process: would the
-// signal still kill, this test would not come back.
-void VclTests::terminationSignalsLeaveTheFileSizeSignalHarmless() {
-    QVERIFY(TerminationSignals::install());
-    TerminationSignals requests;
-    int delivered = 0;
-    requests.OnTerminate = [&] { ++delivered; };
-    std::raise(SIGXFSZ);
-    std::raise(SIGTERM);
-    QTRY_COMPARE(delivered, 1);
 }
 
 void VclTests::terminationRequestDuringACloseEndsTheProcess_data() {

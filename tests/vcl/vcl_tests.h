@@ -87,7 +87,6 @@ private slots:
     // Termination signals
     void terminationRequestReachesOnTerminate_data();
     void terminationRequestReachesOnTerminate();
-    void terminationSignalsLeaveTheFileSizeSignalHarmless();
     void terminationRequestDuringACloseEndsTheProcess_data();
     void terminationRequestDuringACloseEndsTheProcess();
 };
