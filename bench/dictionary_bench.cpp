@@ -91,7 +91,7 @@ void BM_LoadDictionary(benchmark::State& state) {
     std::size_t footprint = 0;
     for (auto _ : state) {
         CardList list;
-        const std::size_t cards = lexorin::core::loadDictionary(g_cardFile, list);
+        const std::size_t cards = lexorin::core::loadDictionary(g_cardFile, list).cards;
         if (cards != static_cast<std::size_t>(kCards))
             state.SkipWithError("wrong number of cards");
         footprint = list.memoryBytes();

@@ -2,7 +2,6 @@
 // event loop.
 #include "core/state_folder.h"
 #include "forms/tform1.h"
-#include "forms/tform2.h"
 #include "vcl/event_guard.h"
 #include "vcl/single_instance.h"
 #include "vcl/termination_signals.h"
@@ -53,8 +52,6 @@ int main(int argc, char* argv[]) {
          qgetenv("XDG_DATA_HOME").toStdString(), qgetenv("HOME").toStdString()});
     environment.exeDir = QFile::decodeName(stateFolder.c_str());
     lexorin::forms::TForm1 form1(environment);
-    lexorin::forms::TForm2 form2(&form1);
-    form1.Form2 = &form2;
 
     instance.OnActivateRequest = [&form1] {
         form1.raise();

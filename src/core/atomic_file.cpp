@@ -31,33 +31,41 @@ void writeAll(int fd, std::string_view bytes) {
     }
 }
 
-// Owns the temporary file until it has been renamed over the target: until then, any way out
-// (an error from the producer included) closes and removes it.
-class TempFile {
+// Runs the producer and writes what it gives to fd, gathering small pieces into large writes.
+void writeProduced(int fd, const std::function<void(const ByteSink&)>& produce) {
+    std::string buffer;
+    buffer.reserve(kWriteBuffer);
+    const ByteSink sink = [&](std::string_view bytes) {
+        if (buffer.size() + bytes.size() > kWriteBuffer) {
+            writeAll(fd, buffer);
+            buffer.clear();
+        }
+        if (bytes.size() >= kWriteBuffer)
+            writeAll(fd, bytes);
+        else
+            buffer.append(bytes);
+    };
+    produce(sink);
+    writeAll(fd, buffer);
+}
+
+// An open file descriptor, closed on the way out.
+class Descriptor {
 public:
-    explicit TempFile(const std::filesystem::path& target) {
-        const std::filesystem::path folder =
-            target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-        std::string name = ".";
-        name += target.filename().string();
-        name += ".XXXXXX";
-        m_path = (folder / name).string();
-        m_fd = ::mkostemp(m_path.data(), O_CLOEXEC);
-        if (m_fd < 0)
-            throwFileError(errno);
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-    ~TempFile() {
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
         if (m_fd >= 0)
             ::close(m_fd);
-        if (!m_committed)
-            ::unlink(m_path.c_str());
     }
 
-    int fd() const noexcept { return m_fd; }
+    int get() const noexcept { return m_fd; }
 
-    void close() {
+    // Flushes the file to disk and closes it; either failing is a failed write.
+    void syncAndClose() {
+        if (::fsync(m_fd) != 0)
+            throwFileError(errno);
         const int fd = m_fd;
         m_fd = -1;
         // On Linux the descriptor is released even when close reports an error, so it must
@@ -66,6 +74,29 @@ public:
             throwFileError(errno);
     }
 
+private:
+    int m_fd;
+};
+
+// Owns the temporary file until it has been renamed over the target: until then, any way out
+// (an error from the producer included) closes and removes it.
+class TempFile {
+public:
+    // Creates the file beside target, or leaves it uncreated with the reason in error().
+    explicit TempFile(const std::filesystem::path& target)
+        : m_path(pathBeside(target)), m_fd(::mkostemp(m_path.data(), O_CLOEXEC)),
+          m_error(m_fd.get() < 0 ? errno : 0) {}
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile() {
+        if (m_error == 0 && !m_committed)
+            ::unlink(m_path.c_str());
+    }
+
+    int error() const noexcept { return m_error; }
+    int fd() const noexcept { return m_fd.get(); }
+    void syncAndClose() { m_fd.syncAndClose(); }
+
     void renameOver(const std::filesystem::path& target) {
         if (::rename(m_path.c_str(), target.c_str()) != 0)
             throwFileError(errno);
@@ -73,18 +104,74 @@ public:
     }
 
 private:
+    // The pattern of the temporary file's name: hidden, named after the target.
+    static std::string pathBeside(const std::filesystem::path& target) {
+        const std::filesystem::path folder =
+            target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+        std::string name = ".";
+        name += target.filename().string();
+        name += ".XXXXXX";
+        return (folder / name).string();
+    }
+
     std::string m_path;
-    int m_fd = -1;
+    Descriptor m_fd;
+    int m_error;
     bool m_committed = false;
 };
 
-// Writing through a symbolic link must replace the file it points to, not the link.
+// Writing through a symbolic link must replace the file it points to, not the link; a link
+// whose file does not exist yet (a dangling link) gets its file created where it points.
 std::filesystem::path resolveLink(const std::filesystem::path& target) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(target, error))
-        return target;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, error);
-    return error ? target : resolved;
+    // The kernel's own limit on links followed in one lookup.
+    constexpr int kMaxLinks = 40;
+    std::filesystem::path resolved = target;
+    for (int links = 0;; ++links) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(resolved, error)))
+            return resolved;
+        if (links == kMaxLinks)
+            throwFileError(ELOOP);
+        const std::filesystem::path pointsTo = std::filesystem::read_symlink(resolved, error);
+        if (error)
+            throwFileError(error.value());
+        resolved = pointsTo.is_absolute() ? pointsTo : resolved.parent_path() / pointsTo;
+    }
+}
+
+// The replacement keeps the owner and group of the file it replaces where the process may set
+// them: root any, another user a group it belongs to. Where it may not (or the file system
+// keeps no owners), the new file is the writer's, like any file it creates; that never stops
+// the write.
+void keepOwner(int fd, const struct stat& old) {
+    const auto refused = [] { return errno == EPERM || errno == EINVAL; };
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0)
+        return;
+    if (!refused())
+        throwFileError(errno);
+    if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 && !refused())
+        throwFileError(errno);
+}
+
+// The fallback for a target beside which no file can be created (a link into a folder the user
+// may not write) while the target itself may be written: it is emptied and written in place.
+// This is not atomic: a failure part-way leaves the file incomplete.
+void writeInPlace(const std::filesystem::path& target,
+                  const std::function<void(const ByteSink&)>& produce) {
+    // Not following a link and not blocking: the name may have been replaced since it was
+    // looked at, and a FIFO would wait for a reader.
+    Descriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (file.get() < 0)
+        throwFileError(errno);
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0)
+        throwFileError(errno);
+    if (!S_ISREG(info.st_mode))
+        throwFileError(EACCES);
+    if (::ftruncate(file.get(), 0) != 0)
+        throwFileError(errno);
+    writeProduced(file.get(), produce);
+    file.syncAndClose();
 }
 
 void syncFolder(const std::filesystem::path& target) {
@@ -105,43 +192,43 @@ void writeFileAtomically(const std::filesystem::path& requestedTarget,
                          const std::function<void(const ByteSink&)>& produce) {
     const std::filesystem::path target = resolveLink(requestedTarget);
 
-    mode_t mode = kNewFileMode;
     struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) {
-        // Refuse up front what the final rename would refuse, before writing a large file.
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT)
+        throwFileError(errno);
+    if (exists) {
+        // Refuse up front what the final rename would refuse, before writing a large file, and
+        // never put a file in the place of a device, FIFO or socket.
         if (S_ISDIR(old.st_mode))
             throwFileError(EISDIR);
+        if (!S_ISREG(old.st_mode))
+            throwFileError(EACCES);
         if (::access(target.c_str(), W_OK) != 0)
             throwFileError(errno);
-        mode = old.st_mode & 07777;
-    } else if (errno != ENOENT) {
-        throwFileError(errno);
     }
 
     TempFile temp(target);
-    if (::fchmod(temp.fd(), mode) != 0)
-        throwFileError(errno);
-
-    std::string buffer;
-    buffer.reserve(kWriteBuffer);
-    const ByteSink sink = [&](std::string_view bytes) {
-        if (buffer.size() + bytes.size() > kWriteBuffer) {
-            writeAll(temp.fd(), buffer);
-            buffer.clear();
+    if (temp.error() != 0) {
+        if (exists && (temp.error() == EACCES || temp.error() == EPERM)) {
+            writeInPlace(target, produce);
+            return;
         }
-        if (bytes.size() >= kWriteBuffer)
-            writeAll(temp.fd(), bytes);
-        else
-            buffer.append(bytes);
-    };
-    produce(sink);
-    writeAll(temp.fd(), buffer);
-
-    if (::fsync(temp.fd()) != 0)
+        throwFileError(temp.error());
+    }
+    // The owner first: a change of owner may clear the set-id bits that the mode then restores.
+    if (exists)
+        keepOwner(temp.fd(), old);
+    if (::fchmod(temp.fd(), exists ? old.st_mode & 07777 : kNewFileMode) != 0)
         throwFileError(errno);
-    temp.close();
+    writeProduced(temp.fd(), produce);
+    temp.syncAndClose();
     temp.renameOver(target);
     syncFolder(target);
+}
+
+void renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        throwFileError(errno);
 }
 
 } // namespace lexorin::core

@@ -18,13 +18,13 @@ std::string fileErrorText(int errnoValue) {
         return "Disk full";
     case ENOTDIR:
         return "Path not found";
+    case EFBIG:
+        return "File too large";
     case EMFILE:
     case ENFILE:
         return "Too many open files";
-    case EFBIG:
-        return "File too large";
     default:
-        return std::string("I/O error ").append(std::to_string(errnoValue));
+        return "I/O error " + std::to_string(errnoValue);
     }
 }
 

@@ -18,9 +18,9 @@ private:
 };
 
 // The user-facing text for an errno value: ENOENT "File not found", EACCES/EPERM/EROFS/EISDIR
-// "File access denied", ENOSPC/EDQUOT "Disk full", ENOTDIR "Path not found", EMFILE/ENFILE
-// "Too many open files", EFBIG (beyond the file size limit) "File too large", anything else
-// "I/O error N".
+// "File access denied", ENOSPC/EDQUOT "Disk full", ENOTDIR "Path not found", EFBIG "File too
+// large" (also a write past the process's file size limit), EMFILE/ENFILE "Too many open files",
+// anything else "I/O error N".
 std::string fileErrorText(int errnoValue);
 
 // Throws FileError for errnoValue.

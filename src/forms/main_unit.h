@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dictionary.h"
 #include "vcl/string_grid.h"
 
 #include <QFont>
@@ -10,8 +11,9 @@ namespace lexorin::forms {
 class TForm1;
 
 // ---- Card lists
-// Appends the cards of the dictionary file to the list; failures reach the caller.
-void LoadDict(vcl::StringGrid& list, const QString& fileName);
+// Appends the cards of the dictionary file to the list and tells whether the file was read to
+// its end; failures reach the caller.
+core::LoadReport LoadDict(vcl::StringGrid& list, const QString& fileName);
 // Writes all cards of the list to the file, replacing it; failures reach the caller.
 void SaveDict(const vcl::StringGrid& list, const QString& fileName);
 // Removes a card; row 0, the header, is never removed.

@@ -46,7 +46,9 @@ void ShowQuestion(TForm1& f) {
     f.Re1->copyToClipboard();
 }
 
-void ShowAnswer(TForm1& f) { fillLines(f.answerLines(), *f.Re2); }
+void ShowAnswer(TForm1& f) {
+    fillLines(f.answerLines(), *f.Re2);
+}
 
 void LayoutLines(TForm1& f) {
     const int h = probeHeight(f.LbTest1);
@@ -61,7 +63,9 @@ void LayoutLines(TForm1& f) {
     }
 }
 
-void LayoutQuestion(TForm1& f) { stackQuestion(f, f.Lb0->height()); }
+void LayoutQuestion(TForm1& f) {
+    stackQuestion(f, f.Lb0->height());
+}
 
 void ClearLines(TForm1& f) {
     for (vcl::Label* l : f.questionLines())

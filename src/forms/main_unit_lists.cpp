@@ -16,9 +16,11 @@ std::filesystem::path toPath(const QString& fileName) {
 }
 } // namespace
 
-void LoadDict(vcl::StringGrid& list, const QString& fileName) {
+core::LoadReport LoadDict(vcl::StringGrid& list, const QString& fileName) {
     const auto path = toPath(fileName);
-    list.modify([&](core::CardList& cards) { core::loadDictionary(path, cards); });
+    core::LoadReport report;
+    list.modify([&](core::CardList& cards) { report = core::loadDictionary(path, cards); });
+    return report;
 }
 
 void SaveDict(const vcl::StringGrid& list, const QString& fileName) {

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "core/random_source.h"
+#include "menu_table.h"
+#include "tform2.h"
+#include "tform3.h"
 #include "vcl/action.h"
 #include "vcl/align_layout.h"
 #include "vcl/dialogs.h"
 #include "vcl/event_guard.h"
+#include "vcl/key_preview.h"
 #include "vcl/label.h"
+#include "vcl/menu.h"
 #include "vcl/panel.h"
 #include "vcl/splitter.h"
 #include "vcl/string_grid.h"
@@ -13,11 +18,9 @@
 #include "vcl/up_down.h"
 #include "vcl/wrap_engine.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +30,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace lexorin::forms {
@@ -42,11 +46,10 @@ struct Environment {
     // Milliseconds on a clock that only moves forward (the clocks count on it); null means the
     // system's monotonic clock.
     std::function<std::int64_t()> now;
-};
-
-// A main menu: the top-level entries shown in the window's menu bar while its page is active.
-struct MainMenu {
-    std::vector<QAction*> entries;
+    // Make the About window and a Help window, each owned by (a child of) the main window; null
+    // means the program's own windows.
+    std::function<TForm2*(TForm1&)> aboutWindow;
+    std::function<TForm3*(TForm1&)> helpWindow;
 };
 
 // The main window. Every component and every piece of state is public under its own name, so
@@ -132,20 +135,26 @@ public:
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
 
-    // ---- Menus
+    // ---- Menus, made from the tables of menuTables()
     MainMenu MainMenu1, MainMenu2, MainMenu3, MainMenu4;
-    QMenu* N6 = nullptr; // "&Файл" of the drill page
-    QAction* N2 = nullptr;
-    QAction* MnStart = nullptr;
-    QAction* MnStop = nullptr;
-    QAction* N8 = nullptr;
-    QMenu* N5 = nullptr; // "&Вид" of the drill page
-    QAction* MnShowInd = nullptr;
-    QAction* mnHelp = nullptr;
-    QAction* N47 = nullptr;
-    QAction* N14 = nullptr;
-    QAction* N39 = nullptr;
-    QMenu* PU01 = nullptr;
+    vcl::Menu* N6 = nullptr; // "&Файл" of the drill page
+    vcl::MenuItem* N2 = nullptr;
+    vcl::MenuItem* MnStart = nullptr;
+    vcl::MenuItem* MnStop = nullptr;
+    vcl::MenuItem* N8 = nullptr;
+    vcl::Menu* N5 = nullptr; // "&Вид" of the drill page
+    vcl::MenuItem* MnShowInd = nullptr;
+    vcl::MenuItem* mnHelp = nullptr;
+    vcl::Menu* N46 = nullptr; // "&Файл" of the settings page
+    vcl::MenuItem* N47 = nullptr;
+    vcl::Menu* N10 = nullptr; // "&Файл" of the to-learn page
+    vcl::MenuItem* N14 = nullptr;
+    vcl::Menu* N34 = nullptr; // "&Файл" of the learnt page
+    vcl::MenuItem* N39 = nullptr;
+    vcl::PopupMenu* PU01 = nullptr; // the card area's pop-up menu
+
+    // Every menu of the window as a table, page by page; each page's design builds its own.
+    static std::vector<MenuTable> menuTables();
 
     // ---- Timers
     vcl::Timer* Timer1 = nullptr;
@@ -168,9 +177,12 @@ public:
         ACTDOUBLE1{"ACTDOUBLE1"}, ACTDOUBLE2{"ACTDOUBLE2"}, actcheckbox2{"actcheckbox2"},
         ActPn1{"ActPn1"}, ActPn2{"ActPn2"}, ActPn12{"ActPn12"};
 
-    // ---- Other windows: the About window (set by the program's entry) and the Help window.
-    QWidget* Form2 = nullptr;
-    QWidget* Form3 = nullptr;
+    // ---- Other windows: the About window, made right after the start-up sequence, and the Help
+    // window made most recently (none before the first request).
+    TForm2* Form2 = nullptr;
+    TForm3* Form3 = nullptr;
+    // Makes a new Help window owned by this window and keeps it in Form3.
+    TForm3* newHelpWindow();
 
     // ---- State of the window
     QString ExeDir;
@@ -204,7 +216,12 @@ public:
     void ActFitMenuExecute();
     void PageControl1Change();
     void ActResizeExecute();
+    void N6Click();
+    // The exit items of the four pages' menus.
     void N8Click() { close(); }
+    void N47Click() { close(); }
+    void N14Click() { close(); }
+    void N39Click() { close(); }
 
     // ---- Drill control and the automatic cycle
     void ActStartExecute();
@@ -250,15 +267,18 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void buildDrillPage();
-    void buildListPages();
-    void buildSettingsPage();
-    void buildMenus();
-    void buildTimersAndActions();
-    void bindEvents();
+    // The window's design, page by page, each page with its menus (tform1_design_<page>.cpp).
+    void setupDrillPage();
+    void setupListPages();
+    void setupSettingsPage();
+    static std::span<const MenuTable> drillPageMenus();
+    static std::span<const MenuTable> listPagesMenus();
+    static std::span<const MenuTable> settingsPageMenus();
+    // The components that belong to no page, and the window's own events.
+    void setupTimersAndActions();
+    void bindWindowEvents();
     // Runs a handler as one event: a failure ends it and shows the error box.
     template <class F> auto guard(F&& handler) {
         return
@@ -269,7 +289,12 @@ private:
     core::RandomSource* m_random = nullptr;
     std::unique_ptr<vcl::DialogBackend> m_ownDialogs;
     std::function<std::int64_t()> m_now;
+    std::function<TForm3*(TForm1&)> m_helpWindow;
+    vcl::KeyPreview* m_keyPreview = nullptr;
     bool m_shown = false;
+    // The list files not read to their end at start-up; the close first moves them to .bak.
+    bool m_studyNotReadWhole = false;
+    bool m_learntNotReadWhole = false;
     // The start made the state folder current, and so read what it holds.
     bool m_stateFolderEntered = false;
 };

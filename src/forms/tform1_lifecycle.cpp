@@ -2,12 +2,15 @@
 
 #include "main_unit.h"
 
+#include "core/atomic_file.h"
+#include "core/file_error.h"
 #include "vcl/termination_signals.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <stdexcept>
 #include <utility>
 
@@ -16,6 +19,36 @@ namespace lexorin::forms {
 namespace {
 const QString kStudyFile = QStringLiteral("study");
 const QString kLearntFile = QStringLiteral("learnt");
+
+// Loads a list file at start-up, silently; tells whether the file was read to its end. A file
+// that does not exist holds nothing to lose; any other failure (a file that cannot be read, a
+// folder, memory running out part-way) leaves the file not read whole.
+bool loadListFile(vcl::StringGrid& list, const QString& name) {
+    try {
+        return LoadDict(list, name).readWhole;
+    } catch (const core::FileError& error) {
+        return error.code() == ENOENT;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Before a list file that was not read whole is replaced, the old one is kept beside it as
+// NAME.bak (replacing an older one), so that writing the list never silently loses what the
+// file held. A rename, so that it works for what cannot be read: a file without read
+// permission, a folder, a FIFO. Once it is done, the list's own file is written from then on.
+void keepUnreadFile(bool& notReadWhole, const QString& name) {
+    if (!notReadWhole)
+        return;
+    try {
+        core::renameFile(name.toStdString(), (name + QStringLiteral(".bak")).toStdString());
+    } catch (const core::FileError& error) {
+        // Gone since start-up: nothing left to keep.
+        if (error.code() != ENOENT)
+            throw;
+    }
+    notReadWhole = false;
+}
 } // namespace
 
 // The start-up sequence. A step marked "guarded" ends silently on failure and the sequence
@@ -47,8 +80,8 @@ void TForm1::FormCreate() {
         fill->setContentsMargins(9, 9, 9, 9);
         fill->addWidget(engine);
     }
-    vcl::silently([&] { LoadDict(*StringGrid3, kStudyFile); });
-    vcl::silently([&] { LoadDict(*StringGrid4, kLearntFile); });
+    m_studyNotReadWhole = !loadListFile(*StringGrid3, kStudyFile);
+    m_learntNotReadWhole = !loadListFile(*StringGrid4, kLearntFile);
     ActFitMenu.Execute();
     ProgramStart = now();
     LearnTimeBase = 0;
@@ -69,7 +102,9 @@ void TForm1::FormShow() {
 void TForm1::FormClose() {
     if (!m_stateFolderEntered || !QDir::setCurrent(ExeDir))
         return; // nothing is written, the window closes
+    keepUnreadFile(m_studyNotReadWhole, kStudyFile);
     SaveDict(*StringGrid3, kStudyFile);
+    keepUnreadFile(m_learntNotReadWhole, kLearntFile);
     SaveDict(*StringGrid4, kLearntFile);
     // Here the window position, the settings record and the remembered folders are written,
     // each guarded, once the settings files exist.

@@ -89,6 +89,8 @@ void Panel::resizeEvent(QResizeEvent* e) {
         a.placed = a.child->geometry();
     }
     m_appliedSize = now;
+    if (OnResize)
+        OnResize();
 }
 
 } // namespace lexorin::vcl

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
 #include <vector>
 
 namespace lexorin::vcl {
@@ -36,6 +37,8 @@ public:
     void anchor(QWidget* child, unsigned anchors);
 
     MouseEvents events;
+    // Runs after every change of the panel's size, once its anchored children have followed.
+    std::function<void()> OnResize;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

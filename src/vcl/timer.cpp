@@ -41,8 +41,10 @@ void Timer::fire() {
 // Starts the interval afresh when the timer is on; an interval of 0 never ticks.
 void Timer::restart() {
     m_timer.stop();
-    if (m_enabled && m_interval > 0)
+    if (m_enabled && m_interval > 0) {
         m_timer.start(m_interval);
+        ++m_starts;
+    }
 }
 
 } // namespace lexorin::vcl

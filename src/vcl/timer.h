@@ -29,11 +29,17 @@ public:
     // Milliseconds until the next tick; -1 when the timer does not tick (off, or interval 0).
     int remainingTime() const;
 
+    // How many intervals were started afresh: by switching the timer on, or by a new interval
+    // while it is on. The intervals a running timer goes on to after its ticks do not count, so
+    // that this tells whether an interval under way was kept or begun again.
+    int starts() const noexcept { return m_starts; }
+
 private:
     void restart();
     QTimer m_timer;
     bool m_enabled = false;
     int m_interval = 1000;
+    int m_starts = 0;
 };
 
 } // namespace lexorin::vcl

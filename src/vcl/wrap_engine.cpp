@@ -99,6 +99,12 @@ QStringList WrapEngine::lines() const {
     return m_lines;
 }
 
+void WrapEngine::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (OnResize)
+        OnResize();
+}
+
 void WrapEngine::copyToClipboard() const {
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(m_text, QClipboard::Clipboard);

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 namespace lexorin::vcl {
 
 // The hidden word-wrapping rich edit: it holds a text and gives its display lines at its
@@ -30,6 +32,12 @@ public:
 
     // Select-all and copy: the whole text goes to the clipboard as plain text.
     void copyToClipboard() const;
+
+    // Runs after every change of the engine's size; the lines then wrap at the new width.
+    std::function<void()> OnResize;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void rewrapIfStale() const;

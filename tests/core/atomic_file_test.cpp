@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace lexorin::core {
@@ -94,6 +96,18 @@ TEST_F(AtomicFile, NewFileIsReadableByAll) {
     EXPECT_EQ(permissions(file), 0644u);
 }
 
+TEST_F(AtomicFile, DanglingLinkGetsItsFileWhereItPoints) {
+    // A chain: an absolute link to a relative link to a file that does not exist yet.
+    std::filesystem::create_directory(m_dir / "real");
+    std::filesystem::create_symlink("real/cards.txt", m_dir / "hop");
+    std::filesystem::create_symlink(m_dir / "hop", m_dir / "link.txt");
+    writeText(m_dir / "link.txt", "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(m_dir / "link.txt"));
+    EXPECT_TRUE(std::filesystem::is_symlink(m_dir / "hop"));
+    EXPECT_EQ(readFile(m_dir / "real" / "cards.txt"), "new");
+    EXPECT_EQ(permissions(m_dir / "real" / "cards.txt"), 0644u);
+}
+
 TEST_F(AtomicFile, WritingThroughALinkReplacesTheLinkedFile) {
     const auto real = m_dir / "real.txt";
     const auto link = m_dir / "link.txt";
@@ -149,6 +163,21 @@ INSTANTIATE_TEST_SUITE_P(
                                       return folder / "missing" / "cards.txt";
                                   },
                                   ENOENT, "File not found"},
+                      // Replacing it would take the FIFO away from whoever uses it.
+                      FailureCase{"TargetIsAFifo",
+                                  [](const std::filesystem::path& folder) {
+                                      if (::mkfifo((folder / "fifo").c_str(), 0644) != 0)
+                                          throw std::runtime_error("mkfifo failed");
+                                      return folder / "fifo";
+                                  },
+                                  EACCES, "File access denied"},
+                      FailureCase{"LinksInACircle",
+                                  [](const std::filesystem::path& folder) {
+                                      std::filesystem::create_symlink("b", folder / "a");
+                                      std::filesystem::create_symlink("a", folder / "b");
+                                      return folder / "a";
+                                  },
+                                  ELOOP, "I/O error 40"},
                       FailureCase{"FolderIsAFile",
                                   [](const std::filesystem::path& folder) {
                                       writeFile(folder / "plain", "x");
@@ -179,6 +208,147 @@ TEST_F(AtomicFile, FailingProducerKeepsTheOldFileAndLeavesNoTemporary) {
                  std::runtime_error);
     EXPECT_EQ(readFile(file), "old content");
     EXPECT_EQ(entries(m_dir.path()), std::vector<std::string>{"cards.txt"});
+}
+
+// Owners and permissions. Root passes every permission check, so where a test needs them to
+// hold it writes as another user, in a child process.
+constexpr uid_t kOtherUser = 65534;
+
+bool isRoot() {
+    return ::geteuid() == 0;
+}
+
+// The user who writes in writeAs: another user when running as root, else this one.
+uid_t writer() {
+    return isRoot() ? kOtherUser : ::geteuid();
+}
+
+// Writes text to target as writer(): 0 written, 1 FileError, anything else another failure.
+int writeAs(const std::filesystem::path& target, std::string_view text) {
+    const auto attempt = [&] {
+        try {
+            writeText(target, text);
+            return 0;
+        } catch (const FileError&) {
+            return 1;
+        } catch (...) {
+            return 2;
+        }
+    };
+    if (!isRoot())
+        return attempt();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)
+            ::_exit(3);
+        ::_exit(attempt());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return 4;
+    return WEXITSTATUS(status);
+}
+
+struct stat statOf(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0)
+        throw std::runtime_error("stat failed");
+    return info;
+}
+
+void changeOwner(const std::filesystem::path& file, uid_t uid, gid_t gid) {
+    if (::chown(file.c_str(), uid, gid) != 0)
+        throw std::runtime_error("chown failed");
+}
+
+class AtomicFileOwner : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::permissions(m_dir.path(), kOpenFolder); }
+    void TearDown() override {
+        // Folders closed to writing by a test must be opened again to be removed.
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.path())) {
+            if (entry.is_directory())
+                std::filesystem::permissions(entry.path(), kOpenFolder);
+        }
+    }
+
+    static constexpr auto kOpenFolder =
+        std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+        std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+        std::filesystem::perms::others_exec;
+    TempDir m_dir;
+};
+
+TEST_F(AtomicFileOwner, ReplacementKeepsOwnerGroupAndMode) {
+    if (!isRoot())
+        GTEST_SKIP() << "only root can give a file to another user";
+    const auto file = m_dir / "cards.txt";
+    writeFile(file, "old");
+    changeOwner(file, 4321, 8765);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    writeText(file, "new");
+    const struct stat info = statOf(file);
+    EXPECT_EQ(readFile(file), "new");
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 8765u);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(AtomicFileOwner, AnotherUsersWritableFileBecomesTheWritersOwn) {
+    if (!isRoot())
+        GTEST_SKIP() << "only root can prepare another user's file";
+    // The owner cannot be kept by an ordinary user; that must not stop the write.
+    const auto shared = m_dir / "shared";
+    std::filesystem::create_directory(shared);
+    std::filesystem::permissions(shared, std::filesystem::perms::all);
+    const auto file = shared / "cards.txt";
+    writeFile(file, "old");
+    changeOwner(file, 4321, 8765);
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    ASSERT_EQ(writeAs(file, "new"), 0);
+    const struct stat info = statOf(file);
+    EXPECT_EQ(readFile(file), "new");
+    EXPECT_EQ(info.st_uid, writer());
+    EXPECT_EQ(info.st_mode & 07777, 0666u);
+}
+
+// A link from the writer's own folder to a file it may write in a folder it may not write:
+// there is no room for a temporary file beside the target.
+class AtomicFileNoRoomBeside : public AtomicFileOwner {
+protected:
+    void SetUp() override {
+        AtomicFileOwner::SetUp();
+        std::filesystem::create_directory(m_locked);
+        std::filesystem::create_directory(m_mine);
+        changeOwner(m_mine, writer(), static_cast<gid_t>(-1));
+        std::filesystem::create_symlink("../locked/cards.txt", m_mine / "cards.txt");
+    }
+    void lock() const {
+        std::filesystem::permissions(m_locked, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::remove);
+    }
+
+    const std::filesystem::path m_locked = m_dir / "locked";
+    const std::filesystem::path m_mine = m_dir / "mine";
+};
+
+TEST_F(AtomicFileNoRoomBeside, WritableTargetIsWrittenInPlace) {
+    const auto target = m_locked / "cards.txt";
+    writeFile(target, "old content, longer than the new");
+    changeOwner(target, writer(), static_cast<gid_t>(-1));
+    lock();
+    const ino_t inode = statOf(target).st_ino;
+    ASSERT_EQ(writeAs(m_mine / "cards.txt", "new"), 0);
+    EXPECT_EQ(readFile(target), "new");
+    EXPECT_EQ(statOf(target).st_ino, inode);
+    EXPECT_TRUE(std::filesystem::is_symlink(m_mine / "cards.txt"));
+    EXPECT_EQ(entries(m_locked), std::vector<std::string>{"cards.txt"});
+}
+
+TEST_F(AtomicFileNoRoomBeside, MissingTargetIsRefused) {
+    lock();
+    EXPECT_EQ(writeAs(m_mine / "cards.txt", "new"), 1);
+    EXPECT_TRUE(entries(m_locked).empty());
 }
 
 // A write that fails half way (here: the process's file size limit, which fails write() with
@@ -215,7 +385,7 @@ TEST_F(AtomicFileSizeLimit, WriteFailureKeepsTheOldFile) {
         FAIL() << "writing past the size limit succeeded";
     } catch (const FileError& error) {
         EXPECT_EQ(error.code(), EFBIG);
-        EXPECT_EQ(error.what(), fileErrorText(EFBIG));
+        EXPECT_STREQ(error.what(), "File too large");
     }
     EXPECT_EQ(readFile(file), "old content");
     EXPECT_EQ(entries(m_dir.path()), std::vector<std::string>{"cards.txt"});

@@ -142,6 +142,8 @@ TEST_P(CardListCurrentRow, FollowsRowCountChanges) {
 
 INSTANTIATE_TEST_SUITE_P(Changes, CardListCurrentRow,
                          ::testing::Values(CurrentRowCase{"LoweredBelowItMovesToLastRow", 7, 5, 4},
+                                           CurrentRowCase{"LoweredJustBelowItMovesToLastRow", 7, 7,
+                                                          6},
                                            CurrentRowCase{"LoweredToOneGivesRowZero", 7, 0, 0},
                                            CurrentRowCase{"LoweredToItsOwnRowKeepsIt", 4, 5, 4},
                                            CurrentRowCase{"LoweredAboveItKeepsIt", 3, 5, 3},

@@ -8,9 +8,12 @@
 #include <ostream>
 
 #include <cerrno>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace lexorin::core {
 namespace {
@@ -62,7 +65,7 @@ protected:
 
 TEST_P(DictionaryReading, FromMemory) {
     CardList list;
-    EXPECT_EQ(appendDictionary(GetParam().bytes, list), GetParam().cards.size());
+    EXPECT_EQ(appendDictionary(GetParam().bytes, list).cards, GetParam().cards.size());
     EXPECT_EQ(cardsOf(list), GetParam().cards);
 }
 
@@ -70,7 +73,7 @@ TEST_P(DictionaryReading, FromFile) {
     const auto file = m_dir / "cards.txt";
     writeFile(file, GetParam().bytes);
     CardList list;
-    EXPECT_EQ(loadDictionary(file, list), GetParam().cards.size());
+    EXPECT_EQ(loadDictionary(file, list).cards, GetParam().cards.size());
     EXPECT_EQ(cardsOf(list), GetParam().cards);
 }
 
@@ -110,6 +113,38 @@ INSTANTIATE_TEST_SUITE_P(
                                "c\x7F"}}}),
     [](const auto& info) { return info.param.name; });
 
+// UTF-16 text of the given code units, in the given byte order, after its byte-order mark.
+std::string utf16(std::u16string_view units, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : units) {
+        const char low = static_cast<char>(unit & 0xFF);
+        const char high = static_cast<char>(unit >> 8);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Utf16, DictionaryReading,
+    ::testing::Values(
+        ReadCase{"LittleEndian",
+                 utf16(u"мир\r\nworld\r\nq2\n\U0001F600", false),
+                 {{"мир", "world"}, {"q2", "\U0001F600"}}},
+        ReadCase{"BigEndian",
+                 utf16(u"мир\r\nworld\r\nq2\n\U0001F600", true),
+                 {{"мир", "world"}, {"q2", "\U0001F600"}}},
+        ReadCase{"MarkOnly", utf16(u"", false), {}},
+        ReadCase{"OddLastByte", utf16(u"q\r\na", false) + "x", {{"q", "a\uFFFD"}}},
+        ReadCase{"UnpairedSurrogates",
+                 utf16(u"q\xD800r\n\xDC00\nlast\xD83D", false),
+                 {{"q\uFFFDr", "\uFFFD"}, {"last\uFFFD", ""}}},
+        ReadCase{"CtrlZAsLastUnitIsNoText", utf16(u"q\r\na\x1A", true), {{"q", "a"}}},
+        ReadCase{"EmptyLineEndsTheList", utf16(u"q1\r\na1\r\n\r\nq2", false), {{"q1", "a1"}}},
+        // Windows-1251 text that starts with the bytes of a mark cannot be told from UTF-16.
+        ReadCase{"Cp1251LettersLikeAMark", "\xFF\xFEq\x00\n\x00"s, {{"q", ""}}}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(DictionaryEncoding, DetectionFollowsTheMarkAndTheBytes) {
     EXPECT_EQ(detectEncoding(""), TextEncoding::Cp1251);
     EXPECT_EQ(detectEncoding("ascii\r\n"), TextEncoding::Cp1251);
@@ -118,6 +153,9 @@ TEST(DictionaryEncoding, DetectionFollowsTheMarkAndTheBytes) {
     EXPECT_EQ(detectEncoding("\xD0\xB6"), TextEncoding::Utf8);
     EXPECT_EQ(detectEncoding("\xD0\xB6\xFF"), TextEncoding::Cp1251);
     EXPECT_EQ(detectEncoding("\xEC\xE8\xF0"), TextEncoding::Cp1251);
+    EXPECT_EQ(detectEncoding("\xFF\xFEq\x00"), TextEncoding::Utf16Le);
+    EXPECT_EQ(detectEncoding("\xFE\xFF\x00q"), TextEncoding::Utf16Be);
+    EXPECT_EQ(detectEncoding("\xFEq\xFF"), TextEncoding::Cp1251);
 }
 
 TEST(DictionaryNumbering, CardsAreNumberedByTheirRowAndCounterIsEmpty) {
@@ -125,8 +163,8 @@ TEST(DictionaryNumbering, CardsAreNumberedByTheirRowAndCounterIsEmpty) {
     list.setCell(Column::Number, 0, "#");
     for (int i = 1; i <= 5; ++i)
         list.appendRow(std::to_string(i), "old", "old", "3");
-    ASSERT_EQ(appendDictionary("q1\r\na1\r\nq2\r\na2\r\n", list), 2u);
-    ASSERT_EQ(appendDictionary("q3\r\na3\r\n", list), 1u);
+    ASSERT_EQ(appendDictionary("q1\r\na1\r\nq2\r\na2\r\n", list).cards, 2u);
+    ASSERT_EQ(appendDictionary("q3\r\na3\r\n", list).cards, 1u);
     ASSERT_EQ(list.rowCount(), 9);
     for (int row = 6; row <= 8; ++row) {
         EXPECT_EQ(list.cell(Column::Number, row), std::to_string(row));
@@ -141,8 +179,8 @@ TEST(DictionaryNumbering, LoadingTheSameFileTwiceContinuesTheNumbers) {
     const auto file = dir / "cards.txt";
     writeFile(file, "q1\r\na1\r\nq2\r\na2\r\n");
     CardList list;
-    ASSERT_EQ(loadDictionary(file, list), 2u);
-    ASSERT_EQ(loadDictionary(file, list), 2u);
+    ASSERT_EQ(loadDictionary(file, list).cards, 2u);
+    ASSERT_EQ(loadDictionary(file, list).cards, 2u);
     std::vector<std::string> numbers;
     for (int row = 1; row < list.rowCount(); ++row)
         numbers.emplace_back(list.cell(Column::Number, row));
@@ -193,6 +231,23 @@ INSTANTIATE_TEST_SUITE_P(Files, DictionaryLoadError,
                                                              return folder / "cards.txt";
                                                          },
                                                          EISDIR, "File access denied"},
+                                           // Refused before opening: a FIFO without a
+                                           // writer would otherwise block the reader.
+                                           LoadErrorCase{"Fifo",
+                                                         [](const std::filesystem::path& folder) {
+                                                             const auto fifo = folder / "fifo";
+                                                             if (::mkfifo(fifo.c_str(), 0644) != 0)
+                                                                 throw std::runtime_error("mkfifo");
+                                                             return fifo;
+                                                         },
+                                                         EACCES, "File access denied"},
+                                           LoadErrorCase{"CharacterDevice",
+                                                         [](const std::filesystem::path& folder) {
+                                                             std::filesystem::create_symlink(
+                                                                 "/dev/null", folder / "device");
+                                                             return folder / "device";
+                                                         },
+                                                         EACCES, "File access denied"},
                                            LoadErrorCase{"PathThroughAFile",
                                                          [](const std::filesystem::path& folder) {
                                                              writeFile(folder / "plain", "x");
@@ -237,22 +292,48 @@ TEST_F(DictionaryLargeFile, MultiMegabyteLinesInBothEncodings) {
     EXPECT_TRUE(utf.cell(Column::Answer, 1) == longUtf8);
 }
 
+struct SequenceCase {
+    int prefix;
+    const char* character;
+    int count;
+};
+
+void PrintTo(const SequenceCase& c, std::ostream* os) {
+    *os << c.prefix << " + " << c.count << " x " << c.character;
+}
+
 class DictionarySequenceAcrossBlocks : public DictionaryLargeFile,
-                                       public ::testing::WithParamInterface<int> {};
+                                       public ::testing::WithParamInterface<SequenceCase> {};
 
 TEST_P(DictionarySequenceAcrossBlocks, StillDetectsUtf8) {
-    // Three-byte characters after a prefix of 0..2 bytes: with every prefix some character
-    // straddles each power-of-two offset in one of the three ways.
-    std::string text(static_cast<std::size_t>(GetParam()), 'x');
-    for (int i = 0; i < 1'000'000; ++i)
-        text += "日";
+    std::string text(static_cast<std::size_t>(GetParam().prefix), 'x');
+    for (int i = 0; i < GetParam().count; ++i)
+        text += GetParam().character;
     const CardList list = loadBoth(text + "\r\n" + text + "\r\n");
     ASSERT_EQ(list.rowCount(), 2);
     EXPECT_TRUE(list.cell(Column::Question, 1) == text) << "read as Windows-1251";
     EXPECT_TRUE(list.cell(Column::Answer, 1) == text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Prefixes, DictionarySequenceAcrossBlocks, ::testing::Values(0, 1, 2));
+// Three-byte characters after a prefix of 0..2 bytes: with every prefix some character
+// straddles each power-of-two offset in one of the three ways. After one byte, four-byte
+// characters leave three of their bytes before the first block edge.
+INSTANTIATE_TEST_SUITE_P(Prefixes, DictionarySequenceAcrossBlocks,
+                         ::testing::Values(SequenceCase{0, "日", 1'000'000},
+                                           SequenceCase{1, "日", 1'000'000},
+                                           SequenceCase{2, "日", 1'000'000},
+                                           SequenceCase{1, "\U0001F600", 300'000}));
+
+TEST_F(DictionaryLargeFile, Utf16SurrogatePairAcrossTheBlockEdge) {
+    // After the mark, 524 286 units end two bytes before the first 1 MiB edge: the pair's
+    // high half ends the block and its low half starts the next one.
+    std::u16string units(524'286, u'a');
+    units += u"\U0001F600\r\nanswer";
+    const CardList list = loadBoth(utf16(units, false));
+    ASSERT_EQ(list.rowCount(), 2);
+    EXPECT_TRUE(list.cell(Column::Question, 1) == std::string(524'286, 'a') + "\U0001F600");
+    EXPECT_EQ(list.cell(Column::Answer, 1), "answer");
+}
 
 TEST_F(DictionaryLargeFile, ManyCardsAcrossBlocks) {
     std::string bytes;
@@ -315,7 +396,13 @@ INSTANTIATE_TEST_SUITE_P(
         // These texts fit the code page, but their Windows-1251 bytes would read back as UTF-8
         // (a byte-order mark, or well-formed multi-byte sequences).
         WriteCase{"Cp1251BytesThatLookLikeAMark", {{"п»їtext", "a"}}, kBom + "п»їtext\r\na\r\n"},
-        WriteCase{"Cp1251BytesThatAreValidUtf8", {{"РџСЂ", "x"}}, kBom + "РџСЂ\r\nx\r\n"}),
+        WriteCase{"Cp1251BytesThatAreValidUtf8", {{"РџСЂ", "x"}}, kBom + "РџСЂ\r\nx\r\n"},
+        WriteCase{"Cp1251BytesThatLookLikeAUtf16Mark", {{"яю", "я"}}, kBom + "яю\r\nя\r\n"},
+        WriteCase{"MarkBytesAfterTheStartStayCp1251",
+                  {{"q", "a"}, {"яю", "b"}},
+                  "q\r\na\r\n\xFF\xFE\r\nb\r\n"},
+        // The letter after я has no byte in the code page.
+        WriteCase{"JustPastTheCyrillicLettersIsUtf8", {{"\u0450", "я"}}, kBom + "\u0450\r\nя\r\n"}),
     [](const auto& info) { return info.param.name; });
 
 class DictionaryRoundTrip : public ::testing::TestWithParam<Cards> {
@@ -327,7 +414,7 @@ TEST_P(DictionaryRoundTrip, SaveThenLoadGivesTheSameCards) {
     const auto file = m_dir / "cards.txt";
     saveDictionary(file, listOf(GetParam()));
     CardList loaded;
-    EXPECT_EQ(loadDictionary(file, loaded), GetParam().size());
+    EXPECT_EQ(loadDictionary(file, loaded).cards, GetParam().size());
     EXPECT_EQ(cardsOf(loaded), GetParam());
 }
 
@@ -337,12 +424,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Cards{{"мир", "world"}, {"Ёж", "№ 5, «ёлка» — €"}, {"\u0098", "\u00A0"}},
                       Cards{{"日本", "Japan"}, {"мир", "peace"}, {"emoji", "\U0001F600"}},
                       Cards{{"РџСЂ", "mojibake"}, {"п»ї", "mark"}},
-                      Cards{{"\x01\x02\x1A", "\t\x1F"}, {"q", "\x1A"}}));
+                      Cards{{"\x01\x02\x1A", "\t\x1F"}, {"q", "\x1A"}},
+                      // Windows-1251 bytes that start like a mark, and an answer that is not
+                      // UTF-8 in that code page, so that only the mark check keeps them apart.
+                      Cards{{"п»їtext", "я"}}, Cards{{"яюtext", "я"}}, Cards{{"юяtext", "я"}},
+                      Cards{{"\u0450", "я"}, {"q", "a"}}));
 
 TEST(DictionaryRoundTrip, EmptyQuestionKeepsTheCardsAfterIt) {
     const CardList written = listOf({{"q1", "a1"}, {"", "a2"}, {"q3", "a3"}});
     CardList read;
-    EXPECT_EQ(appendDictionary(dictionaryBytes(written), read), 3u);
+    EXPECT_EQ(appendDictionary(dictionaryBytes(written), read).cards, 3u);
     EXPECT_EQ(cardsOf(read), (Cards{{"q1", "a1"}, {" ", "a2"}, {"q3", "a3"}}));
 }
 

@@ -35,8 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorTextCase{EPERM, "File access denied"}, ErrorTextCase{EROFS, "File access denied"},
         ErrorTextCase{EISDIR, "File access denied"}, ErrorTextCase{ENOSPC, "Disk full"},
         ErrorTextCase{EDQUOT, "Disk full"}, ErrorTextCase{ENOTDIR, "Path not found"},
-        ErrorTextCase{EMFILE, "Too many open files"}, ErrorTextCase{ENFILE, "Too many open files"},
-        ErrorTextCase{EFBIG, "File too large"}, ErrorTextCase{EIO, "I/O error 5"},
+        ErrorTextCase{EFBIG, "File too large"}, ErrorTextCase{EMFILE, "Too many open files"},
+        ErrorTextCase{ENFILE, "Too many open files"}, ErrorTextCase{EIO, "I/O error 5"},
         ErrorTextCase{EBADF, "I/O error 9"}));
 
 } // namespace

@@ -51,6 +51,10 @@ private slots:
     void fourthQuestionLine_keepsItsOwnFont();
     void resize_questionShown_reshowsAndCopiesAgain();
     void resize_nothingShown_captionsStayEmpty();
+    void resize_anyHeight_halvesMeetInTheMiddle_data();
+    void resize_anyHeight_halvesMeetInTheMiddle();
+    void resize_answerShown_linesFollowTheNewWidth_data();
+    void resize_answerShown_linesFollowTheNewWidth();
     void showQuestion_hugeOrUnbreakableText_fillsLines_data();
     void showQuestion_hugeOrUnbreakableText_fillsLines();
 };
@@ -246,6 +250,62 @@ void DisplayTest::resize_nothingShown_captionsStayEmpty() {
     QCOMPARE(captions(f.questionLines()), fiveLines({}));
     QCOMPARE(captions(f.answerLines()), fiveLines({}));
     QCOMPARE(clipboardText(), QStringLiteral("kept"));
+}
+
+void DisplayTest::resize_anyHeight_halvesMeetInTheMiddle_data() {
+    QTest::addColumn<int>("heightChange");
+    QTest::newRow("taller") << 201;
+    QTest::newRow("shorter") << -61;
+    QTest::newRow("one pixel taller") << 1;
+}
+
+// The question half takes half of the card area (rounded down) and the answer half the rest, so
+// the question block standing on the boundary and the answer block hanging from it meet there.
+void DisplayTest::resize_anyHeight_halvesMeetInTheMiddle() {
+    QFETCH(int, heightChange);
+    FormFixture fx;
+    forms::TForm1& f = shownWindow(fx);
+    f.Re1->setText(QStringLiteral("q"));
+    f.Re2->setText(QStringLiteral("a"));
+    forms::ShowQuestion(f);
+    forms::ShowAnswer(f);
+    forms::LayoutQuestion(f);
+    const int area = f.Panel1->contentsRect().height();
+    f.resize(f.width(), f.height() + heightChange);
+    QTRY_COMPARE(f.Panel1->contentsRect().height(), area + heightChange);
+    const int newArea = f.Panel1->contentsRect().height();
+    QCOMPARE(f.Pn1->height(), newArea / 2);
+    QCOMPARE(f.Pn2->y(), f.Pn1->geometry().bottom() + 1);
+    QCOMPARE(f.Pn2->height(), newArea - newArea / 2);
+    QCOMPARE(f.Lb0->geometry().bottom() + 1, f.Pn1->height());
+    QCOMPARE(f.Lb1->y(), 0);
+}
+
+void DisplayTest::resize_answerShown_linesFollowTheNewWidth_data() {
+    QTest::addColumn<int>("widthChange");
+    QTest::newRow("grown") << 400;
+    QTest::newRow("shrunk") << -150;
+}
+
+void DisplayTest::resize_answerShown_linesFollowTheNewWidth() {
+    QFETCH(int, widthChange);
+    FormFixture fx;
+    forms::TForm1& f = shownWindow(fx);
+    f.Re1->setText(QString());
+    f.Re2->setText(words(21));
+    forms::ShowAnswer(f);
+    const QStringList before = captions(f.answerLines());
+    QVERIFY(f.Re2->lineCount() > 1);
+    const int engineWidth = f.Re2->wrapWidth();
+
+    f.resize(f.width() + widthChange, f.height());
+    QTRY_VERIFY(f.Re2->wrapWidth() != engineWidth);
+    QVERIFY(f.Re2->lineCount() > 1);
+    QStringList expected;
+    for (int i = 0; i < 5; ++i)
+        expected << f.Re2->line(i).trimmed();
+    QTRY_COMPARE(captions(f.answerLines()), expected);
+    QVERIFY(captions(f.answerLines()) != before);
 }
 
 void DisplayTest::showQuestion_hugeOrUnbreakableText_fillsLines_data() {

@@ -57,6 +57,8 @@ private slots:
     void cycle_ticks_firstHalfSecondHalfNextCard();
     void pause_duringAnswerDelay_secondHalfComesNoNextCard();
     void fullStop_duringAnswerDelay_secondHalfNeverComes();
+    void answerDelay_interruptedAndStartedAgain_keptOrBegunAfresh_data();
+    void answerDelay_interruptedAndStartedAgain_keptOrBegunAfresh();
     void appearanceDialog_whileRunning_suspendsAndRestartsOnClose_data();
     void appearanceDialog_whileRunning_suspendsAndRestartsOnClose();
     void appearanceDialog_whilePausedOrStopped_closeChangesNothing_data();
@@ -257,6 +259,8 @@ void DrillTest::cycle_ticks_firstHalfSecondHalfNextCard() {
     QRadioButton* radio[] = {f.RadioButton1, f.RadioButton2, f.RadioButton3};
     radio[order - 1]->setChecked(true);
     fx.random.values.assign(script.begin(), script.end());
+    // From the other order, so that the draw must set it.
+    f.QuestionFirst = !questionFirst;
     const QString first = questionFirst ? "q" : "a";
     const QString second = questionFirst ? "a" : "q";
     auto firstLine = [&](bool question) { return question ? f.Lb0->caption() : f.Lb1->caption(); };
@@ -317,6 +321,49 @@ void DrillTest::fullStop_duringAnswerDelay_secondHalfNeverComes() {
     QVERIFY(f.Timer2->enabled());
     QVERIFY(!f.Timer1->enabled());
     QVERIFY(f.Stopped);
+}
+
+void DrillTest::answerDelay_interruptedAndStartedAgain_keptOrBegunAfresh_data() {
+    QTest::addColumn<bool>("secondHalfShown");
+    QTest::addColumn<QString>("interruption");
+    QTest::addColumn<bool>("begunAfresh");
+    // An answer delay still under way is kept by the next start, so that its second half can
+    // come sooner than a whole delay; once it has ended, the next draw begins a new one.
+    QTest::newRow("pause during the delay") << false << "pause" << false;
+    QTest::newRow("full stop during the delay") << false << "full stop" << false;
+    QTest::newRow("pause after the second half") << true << "pause" << true;
+    QTest::newRow("full stop after the second half") << true << "full stop" << true;
+    QTest::newRow("next card after the second half") << true << "" << true;
+}
+
+void DrillTest::answerDelay_interruptedAndStartedAgain_keptOrBegunAfresh() {
+    QFETCH(bool, secondHalfShown);
+    QFETCH(QString, interruption);
+    QFETCH(bool, begunAfresh);
+    FormFixture fx;
+    forms::TForm1& f = fx.startWithCards(3);
+    fx.random.values = {0, 1, 2};
+    f.ActStart.Execute();
+    QVERIFY(f.Timer2->enabled());
+    if (secondHalfShown) {
+        f.Timer2->fire();
+        QVERIFY(!f.Timer2->enabled());
+    }
+    const int starts = f.Timer2->starts();
+    const int remaining = f.Timer2->remainingTime();
+    if (interruption == "pause")
+        f.ActStop.Execute();
+    else if (interruption == "full stop")
+        f.MnStopClick();
+    if (interruption.isEmpty())
+        f.Timer1->fire();
+    else
+        f.ActStart.Execute();
+    QVERIFY(f.Timer2->enabled());
+    QCOMPARE(f.Timer2->starts(), starts + (begunAfresh ? 1 : 0));
+    if (!begunAfresh)
+        QVERIFY(f.Timer2->remainingTime() <= remaining);
+    QVERIFY(f.Running);
 }
 
 void DrillTest::appearanceDialog_whileRunning_suspendsAndRestartsOnClose_data() {
@@ -452,13 +499,13 @@ void DrillTest::activation_conditions_resumeOnlyLiveDrillOnDrillPage() {
     QFETCH(QString, condition);
     FormFixture fx;
     forms::TForm1& f = fx.startWithCards(3);
-    auto other = std::make_unique<QWidget>();
     fx.random.values = {0, 1};
     f.ActStart.Execute();
     f.ApplicationEvents1Deactivate();
-    if (condition == "about" || condition == "help") {
-        (condition == "about" ? f.Form2 : f.Form3) = other.get();
-        other->show();
+    if (condition == "about") {
+        f.Form2->show();
+    } else if (condition == "help") {
+        f.newHelpWindow()->show();
     } else if (condition == "paused") {
         f.ActStop.Execute();
     } else {
@@ -470,7 +517,6 @@ void DrillTest::activation_conditions_resumeOnlyLiveDrillOnDrillPage() {
     QCOMPARE(fx.random.asked, asked);
     QCOMPARE(f.Lb0->caption(), QStringLiteral("q1"));
     QVERIFY(f.t2->enabled());
-    f.Form2 = f.Form3 = nullptr;
 }
 
 QTEST_MAIN(DrillTest)

@@ -15,6 +15,7 @@ private slots:
     void workClock_ticks_countFromProgramStartPastOneDay_data();
     void workClock_ticks_countFromProgramStartPastOneDay();
     void learningClock_pauseAndRestart_freezesThenContinues();
+    void learningClock_pageSwitchAndBack_standsStillThenContinues();
     void showIndicators_switchedOff_hidesCardAreaLabelsSettingsKeepCounting_data();
     void showIndicators_switchedOff_hidesCardAreaLabelsSettingsKeepCounting();
     void backToAutomatic_paused_showsPauseLabel_data();
@@ -119,6 +120,28 @@ void IndicatorsTest::learningClock_pauseAndRestart_freezesThenContinues() {
     fx.clock = 101000;
     f.Timer3->fire();
     QCOMPARE(f.Lbl22->caption(), QStringLiteral("0:00:07"));
+}
+
+void IndicatorsTest::learningClock_pageSwitchAndBack_standsStillThenContinues() {
+    FormFixture fx;
+    forms::TForm1& f = fx.startWithCards(3);
+    fx.random.values = {0, 1};
+    fx.clock = 10000;
+    f.ActStart.Execute();
+    fx.clock = 14000;
+    f.Timer3->fire();
+    QCOMPARE(f.Lbl22->caption(), QStringLiteral("0:00:04"));
+    fx.clock = 15000;
+    f.PageControl1->setCurrentWidget(f.TabSheet2);
+    fx.clock = 60000;
+    f.Timer3->fire();
+    QCOMPARE(f.Lbl22->caption(), QStringLiteral("0:00:04"));
+    // Back on the drill page the clock goes on from what it showed, counted from the return.
+    f.PageControl1->setCurrentWidget(f.TabSheet1);
+    fx.clock = 62000;
+    f.Timer3->fire();
+    QCOMPARE(f.Lbl22->caption(), QStringLiteral("0:00:06"));
+    QCOMPARE(f.Lbl11->caption(), QStringLiteral("0:01:02"));
 }
 
 void IndicatorsTest::showIndicators_switchedOff_hidesCardAreaLabelsSettingsKeepCounting_data() {

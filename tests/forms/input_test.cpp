@@ -5,7 +5,11 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
+#include <QLineEdit>
 #include <QtTest>
+
+#include <memory>
 
 using namespace lexorin;
 using lexorin::test::captions;
@@ -82,6 +86,8 @@ private slots:
     void routing_middleButton_retiresOnLineLabelsOnly();
     void routing_contextMenuOnLine_pausesRunningDrill();
     void routing_keysThroughKeyPreview_reachDrillPage();
+    void routing_keyOpensLoadDialogThatMovesFocus_keyHandledOnce_data();
+    void routing_keyOpensLoadDialogThatMovesFocus_keyHandledOnce();
 };
 
 void InputTest::modeSwitch_checkBox_setsHintPausesAndShowsManualLabel_data() {
@@ -551,18 +557,78 @@ void InputTest::routing_keysThroughKeyPreview_reachDrillPage() {
     QVERIFY(QTest::qWaitForWindowActive(&f));
     f.PageControl1->setFocus();
     QVERIFY(f.PageControl1->hasFocus());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(f.windowHandle(), Qt::Key_Return);
     QVERIFY(f.Running);
     QCOMPARE(f.Lb0->caption(), QStringLiteral("q1"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+    QTest::keyClick(f.windowHandle(), Qt::Key_3);
     QVERIFY(f.Paused);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(f.windowHandle(), Qt::Key_Space);
     QVERIFY(!f.CheckBox2->isChecked());
     QVERIFY(f.PageControl1->hasFocus());
     // One key press is one command: the key reaches the window once.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+    QTest::keyClick(f.windowHandle(), Qt::Key_2);
     QCOMPARE(f.Lb1->caption(), QStringLiteral("a1"));
     QCOMPARE(f.Lb0->caption(), QStringLiteral("q1"));
+}
+
+void InputTest::routing_keyOpensLoadDialogThatMovesFocus_keyHandledOnce_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<bool>("load");
+    // Where the keyboard focus is when the dialog returns: nowhere, as after a modal dialog whose
+    // window has gone before the main window is active again, or still in another window.
+    QTest::addColumn<bool>("focusInDialog");
+    QTest::newRow("Enter, cancelled, no focus") << int(Qt::Key_Return) << true << false << false;
+    QTest::newRow("Enter, cancelled, focus in a dialog")
+        << int(Qt::Key_Return) << true << false << true;
+    QTest::newRow("Enter, loaded, no focus") << int(Qt::Key_Return) << true << true << false;
+    QTest::newRow("Enter, loaded, focus in a dialog")
+        << int(Qt::Key_Return) << true << true << true;
+    QTest::newRow("1 in manual mode, loaded, no focus") << int(Qt::Key_1) << false << true << false;
+    QTest::newRow("1 in manual mode, cancelled, focus in a dialog")
+        << int(Qt::Key_1) << false << false << true;
+}
+
+// One key press is one command, whatever the dialog it opened did with the keyboard focus: a
+// cancelled load is not offered again, a load started by Enter is not paused at once, and in
+// manual mode no card is drawn after the load.
+void InputTest::routing_keyOpensLoadDialogThatMovesFocus_keyHandledOnce() {
+    QFETCH(int, key);
+    QFETCH(bool, automatic);
+    QFETCH(bool, load);
+    QFETCH(bool, focusInDialog);
+    FormFixture fx;
+    fx.writeCards("more", 2);
+    forms::TForm1& f = shownWindow(fx, 0);
+    f.CheckBox2->setChecked(automatic);
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.PageControl1->setFocus();
+    std::unique_ptr<QDialog> dialog;
+    fx.dialogs.push(load ? std::optional<QString>(fx.path("more")) : std::optional<QString>(), [&] {
+        if (focusInDialog) {
+            dialog = std::make_unique<QDialog>(&f);
+            auto* edit = new QLineEdit(dialog.get());
+            dialog->show();
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+            edit->setFocus();
+        } else if (QWidget* focus = QApplication::focusWidget()) {
+            focus->clearFocus();
+        }
+    });
+    QTest::keyClick(f.windowHandle(), Qt::Key(key));
+    QCOMPARE(fx.dialogs.asked(), 1);
+    QCOMPARE(fx.errors, QStringList());
+    QCOMPARE(f.StringGrid3->rowCount(), load ? 3 : 1);
+    QCOMPARE(f.Running, automatic && load);
+    if (automatic) {
+        QVERIFY(!f.Paused);
+        QCOMPARE(f.Lb0->caption(), load ? QStringLiteral("q1") : QString());
+    } else {
+        QCOMPARE(captions(f.questionLines()), fiveLines({}));
+        QCOMPARE(captions(f.answerLines()), fiveLines({}));
+    }
 }
 
 QTEST_MAIN(InputTest)

@@ -117,11 +117,12 @@ void LifecycleTest::close_writesBothListsInWindows1251() {
 
 void LifecycleTest::close_studyNotWritable_showsErrorAndKeepsWindowAndFiles() {
     FormFixture fx;
-    // A folder in the place of the list file cannot be replaced by a file, even by root.
-    QVERIFY(QDir(fx.dir.path()).mkdir("study"));
     fx.writeFile("learnt", "q\na\n");
     forms::TForm1& f = fx.start();
     f.show();
+    // A folder in the place of the list file cannot be replaced by a file, even by root. (One
+    // that is there at start-up is a list not read, which the close moves aside.)
+    QVERIFY(QDir(fx.dir.path()).mkdir("study"));
     QVERIFY(!f.close());
     QCOMPARE(fx.errors, QStringList{QStringLiteral("File access denied")});
     QVERIFY(f.isVisible());

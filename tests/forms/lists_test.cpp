@@ -31,6 +31,7 @@ void ListsTest::deleteRoutines_data() {
     QTest::newRow("row past the end beeps") << false << 5 << "№ 1 2 3 4" << 1;
     QTest::newRow("card past the end beeps") << true << 5 << "№ 1 2 3 4" << 1;
     QTest::newRow("negative row beeps") << false << -1 << "№ 1 2 3 4" << 1;
+    QTest::newRow("negative card beeps") << true << -1 << "№ 1 2 3 4" << 1;
 }
 
 void ListsTest::deleteRoutines() {

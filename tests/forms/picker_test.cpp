@@ -15,8 +15,8 @@ private slots:
     void pick_scriptedDraws_staysInRotationWindowAndNeverRepeats();
     void pick_counter_countsOnlyAutomaticShowings_data();
     void pick_counter_countsOnlyAutomaticShowings();
-    void pick_blankCard_isRemovedAndAnotherDrawnInTheSameCall_data();
-    void pick_blankCard_isRemovedAndAnotherDrawnInTheSameCall();
+    void pick_middleCard_removedOnlyWhenBothSidesBlank_data();
+    void pick_middleCard_removedOnlyWhenBothSidesBlank();
     void pick_onlyBlankOrNoCards_endsWithEmptyTexts_data();
     void pick_onlyBlankOrNoCards_endsWithEmptyTexts();
     void pick_counterReachesLimit_retiresAndKeepsTextsForShowing();
@@ -35,6 +35,11 @@ void PickerTest::pick_scriptedDraws_staysInRotationWindowAndNeverRepeats_data() 
     // A draw of the row shown last is drawn again.
     QTest::newRow("two cards alternate")
         << 2 << 8 << QList<int>{0, 0, 1, 1, 0, 0, 1} << QList<int>{1, 2, 1, 2};
+    // The redraw repeats the row shown last again, and is drawn once more.
+    QTest::newRow("two cards, the same row drawn three times")
+        << 2 << 8 << QList<int>{0, 0, 0, 1} << QList<int>{1, 2};
+    QTest::newRow("five cards, the last row drawn four times")
+        << 5 << 8 << QList<int>{3, 3, 8, 13, 3, 2} << QList<int>{4, 3};
     QTest::newRow("rotation of one") << 3 << 1 << QList<int>{2, 1, 7} << QList<int>{1, 1, 1};
     QTest::newRow("20 cards, rotation 8")
         << 20 << 8 << QList<int>{7, 8, 15, 19, 12} << QList<int>{8, 1, 8, 4, 5};
@@ -92,19 +97,29 @@ void PickerTest::pick_counter_countsOnlyAutomaticShowings() {
     QCOMPARE(f.StringGrid3->cell(3, 1), QString());
 }
 
-void PickerTest::pick_blankCard_isRemovedAndAnotherDrawnInTheSameCall_data() {
+void PickerTest::pick_middleCard_removedOnlyWhenBothSidesBlank_data() {
     QTest::addColumn<QString>("question");
     QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("blank");
     QTest::newRow("spaces") << "  "
-                            << "";
+                            << "" << true;
     QTest::newRow("empty") << ""
-                           << "";
-    QTest::newRow("control characters") << "\t\r\n" << QStringLiteral("\x01 ");
+                           << "" << true;
+    QTest::newRow("control characters") << "\t\r\n" << QStringLiteral("\x01 ") << true;
+    // One blank side does not make a blank card: it is drawn and shown.
+    QTest::newRow("blank question, real answer") << " \t"
+                                                 << "a2" << false;
+    QTest::newRow("empty question, real answer") << ""
+                                                 << "a2" << false;
+    QTest::newRow("real question, blank answer") << "q2"
+                                                 << "  " << false;
 }
 
-void PickerTest::pick_blankCard_isRemovedAndAnotherDrawnInTheSameCall() {
+// A blank card is removed and another drawn in the same call.
+void PickerTest::pick_middleCard_removedOnlyWhenBothSidesBlank() {
     QFETCH(QString, question);
     QFETCH(QString, answer);
+    QFETCH(bool, blank);
     FormFixture fx;
     forms::TForm1& f = fx.start();
     f.UpDown4->setPosition(99);
@@ -112,11 +127,22 @@ void PickerTest::pick_blankCard_isRemovedAndAnotherDrawnInTheSameCall() {
     QCOMPARE(f.Lbl44->caption(), QStringLiteral("3"));
     fx.random.values = {1, 0};
     forms::PickCard(f);
-    QCOMPARE(f.StringGrid3->rowCount(), 3);
-    QCOMPARE(f.StringGrid3->cell(1, 2), QStringLiteral("q3"));
-    QCOMPARE(f.CurRow, 1);
-    QCOMPARE(f.Re1->text(), QStringLiteral("q1"));
-    QCOMPARE(f.Re2->text(), QStringLiteral("a1"));
+    if (blank) {
+        QCOMPARE(f.StringGrid3->rowCount(), 3);
+        QCOMPARE(f.StringGrid3->cell(1, 2), QStringLiteral("q3"));
+        QCOMPARE(f.CurRow, 1);
+        QCOMPARE(f.Re1->text(), QStringLiteral("q1"));
+        QCOMPARE(f.Re2->text(), QStringLiteral("a1"));
+    } else {
+        QCOMPARE(f.StringGrid3->rowCount(), 4);
+        QCOMPARE(f.CurRow, 2);
+        QCOMPARE(f.Re1->text(), question);
+        QCOMPARE(f.Re2->text(), answer);
+        forms::ShowQuestion(f);
+        forms::ShowAnswer(f);
+        QCOMPARE(f.Lb0->caption(), question.trimmed());
+        QCOMPARE(f.Lb1->caption(), answer.trimmed());
+    }
     // A removed blank card is not a learnt card and leaves the counters alone.
     QCOMPARE(f.Lbl44->caption(), QStringLiteral("3"));
     QCOMPARE(f.Lbl33->caption(), QStringLiteral("0"));

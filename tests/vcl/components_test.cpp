@@ -6,6 +6,7 @@
 #include "vcl/label.h"
 #include "vcl/panel.h"
 #include "vcl/timer.h"
+#include "vcl/wrap_engine.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -144,6 +145,42 @@ void VclTests::timerFireRunsOnTimerInAnyState() {
     timer.fire();
     QCOMPARE(ticks, 2);
     QCOMPARE(timer.enabled(), enabled);
+}
+
+void VclTests::timerStartsCountOnlyFreshIntervals_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("starts");
+    // on / off: switch; i<ms>: new interval; tick: a tick of a running timer; fire: a tick by hand.
+    QTest::newRow("never switched on") << "i500" << 0;
+    QTest::newRow("switched on") << "on" << 1;
+    QTest::newRow("switched on again") << "on on on" << 1;
+    QTest::newRow("off and on") << "on off on" << 2;
+    QTest::newRow("new interval while on") << "on i2000" << 2;
+    QTest::newRow("same interval while on") << "on i1000" << 1;
+    QTest::newRow("new interval while off") << "i2000 on" << 1;
+    QTest::newRow("interval 0 never starts") << "i0 on i0" << 0;
+    QTest::newRow("ticks go on by themselves") << "on tick tick fire" << 1;
+}
+
+void VclTests::timerStartsCountOnlyFreshIntervals() {
+    QFETCH(QString, steps);
+    QFETCH(int, starts);
+    Timer timer;
+    timer.setInterval(1000);
+    for (const QString& step : steps.split(QLatin1Char(' '))) {
+        if (step == "on" || step == "off") {
+            timer.setEnabled(step == "on");
+        } else if (step.startsWith('i')) {
+            timer.setInterval(step.mid(1).toInt());
+        } else if (step == "fire") {
+            timer.fire();
+        } else if (step == "tick") {
+            auto* qtimer = timer.findChild<QTimer*>();
+            QTimerEvent tick(qtimer->timerId());
+            QCoreApplication::sendEvent(qtimer, &tick);
+        }
+    }
+    QCOMPARE(timer.starts(), starts);
 }
 
 // ---- Mouse events
@@ -385,6 +422,57 @@ void VclTests::panelAnchoringAppliesWhenShownAfterAHiddenResize() {
     panel->resize(300, 150);
     host.show();
     QCOMPARE(child->geometry(), QRect(110, 60, 50, 20));
+}
+
+// ---- OnResize of Panel and WrapEngine
+
+void VclTests::onResizeSeesTheNewSize_data() {
+    QTest::addColumn<bool>("engine");
+    QTest::addColumn<QSize>("newSize");
+    QTest::newRow("panel grown") << false << QSize(500, 300);
+    QTest::newRow("panel shrunk") << false << QSize(120, 80);
+    QTest::newRow("engine grown") << true << QSize(500, 300);
+    QTest::newRow("engine shrunk") << true << QSize(120, 80);
+}
+
+void VclTests::onResizeSeesTheNewSize() {
+    QFETCH(bool, engine);
+    QFETCH(QSize, newSize);
+    QWidget host;
+    host.resize(600, 400);
+    QWidget* component = nullptr;
+    std::function<void()>* onResize = nullptr;
+    WrapEngine* wrap = nullptr;
+    if (engine) {
+        wrap = new WrapEngine(&host);
+        wrap->setText(QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota kappa"));
+        component = wrap;
+        onResize = &wrap->OnResize;
+    } else {
+        auto* panel = new Panel(&host);
+        component = panel;
+        onResize = &panel->OnResize;
+    }
+    component->setGeometry(0, 0, 250, 150);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+    QList<QSize> seen;
+    QList<int> lines;
+    *onResize = [&] {
+        seen << component->size();
+        if (wrap)
+            lines << wrap->lineCount();
+    };
+    component->resize(newSize);
+    QCOMPARE(seen, QList<QSize>{newSize});
+    // The lines read in the handler are those of the new width.
+    if (wrap)
+        QCOMPARE(lines.value(0),
+                 int(lexorin::vcl::wrapText(wrap->text(), wrap->font(), wrap->wrapWidth()).size()));
+    // Moving without resizing is not a resize.
+    component->move(5, 5);
+    QCOMPARE(seen.size(), 1);
 }
 
 // ---- Error guard and beep

@@ -15,6 +15,8 @@ private slots:
     void timerTickRunsOnTimer();
     void timerFireRunsOnTimerInAnyState_data();
     void timerFireRunsOnTimerInAnyState();
+    void timerStartsCountOnlyFreshIntervals_data();
+    void timerStartsCountOnlyFreshIntervals();
 
     // Mouse events of Panel and Label
     void mouseEvents_data();
@@ -30,6 +32,25 @@ private slots:
     void panelStretchedChildRecoversAfterShrinking();
     void panelChildMovedByCodeKeepsItsNewDistances();
     void panelAnchoringAppliesWhenShownAfterAHiddenResize();
+
+    // OnResize of Panel and WrapEngine
+    void onResizeSeesTheNewSize_data();
+    void onResizeSeesTheNewSize();
+
+    // Key preview
+    void keyPreviewSeesEachKeyOnceBeforeTheFocusedControl_data();
+    void keyPreviewSeesEachKeyOnceBeforeTheFocusedControl();
+    void keyPreviewHandlerMovingTheFocusStillSeesTheKeyOnce_data();
+    void keyPreviewHandlerMovingTheFocusStillSeesTheKeyOnce();
+    void keyPreviewIgnoresKeysOfOtherWindows();
+    void keyPreviewFollowsAPlatformWindowMadeAnew();
+
+    // Menus
+    void menuItemClickNeverTogglesTheMarkByItself_data();
+    void menuItemClickNeverTogglesTheMarkByItself();
+    void menuShowsTheMarksOfCheckItems();
+    void popupMenuRunsOnPopupThenOpensWhenItHasItems_data();
+    void popupMenuRunsOnPopupThenOpensWhenItHasItems();
 
     // Error guard and beep
     void guardedReportsFailures_data();

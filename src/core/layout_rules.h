@@ -1,0 +1,91 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+
+namespace lexorin::core {
+
+// The main window's layout arithmetic, in pixels, as pure functions of the sizes it reads.
+// Division is integer division rounding toward zero, as C++ divides; for the widths and
+// heights a window really has the operands are positive and this is rounding down. A width or
+// height that the arithmetic would make negative (a window smaller than any it can be given)
+// comes out as 0, which is what a widget holds.
+
+namespace layout_detail {
+constexpr int atLeastZero(int value) {
+    return std::max(value, 0);
+}
+} // namespace layout_detail
+
+// The settings page: two columns of equal width with a gap of 5 between them. The left column
+// (the panel with the numeric settings) stands at 7; the right column (the pause option, the
+// statistics and both restore buttons) takes the same width.
+struct SettingsColumns {
+    int width = 0;
+    int rightLeft = 0;
+
+    bool operator==(const SettingsColumns&) const = default;
+};
+
+// clientWidth is the page control's client width: W = (w - 26) / 2, right column at W + 12.
+constexpr SettingsColumns settingsColumns(int clientWidth) {
+    const int width = layout_detail::atLeastZero((clientWidth - 26) / 2);
+    return {width, width + 12};
+}
+
+// The widths of a list grid's four columns (number, question, answer, the hidden counter).
+using ColumnWidths = std::array<int, 4>;
+
+// The to-learn page: the grid's columns, and the two entry memos below it, side by side from
+// the left edge, the answer memo starting where the question memo ends.
+struct ToLearnLayout {
+    ColumnWidths columns{};
+    int memoWidth = 0;
+    int answerMemoLeft = 0;
+
+    bool operator==(const ToLearnLayout&) const = default;
+};
+
+// gridWidth is the to-learn grid's width W: columns 28, W/2 - 45, that + 29, 0; memos W/2 - 14.
+constexpr ToLearnLayout toLearnLayout(int gridWidth) {
+    const int question = layout_detail::atLeastZero(gridWidth / 2 - 45);
+    const int memo = layout_detail::atLeastZero(gridWidth / 2 - 14);
+    return {{28, question, question + 29, 0}, memo, memo};
+}
+
+// gridWidth is the learnt grid's width W: columns 28, W/2 - 31, that + 3, 0.
+constexpr ColumnWidths learntColumns(int gridWidth) {
+    const int question = layout_detail::atLeastZero(gridWidth / 2 - 31);
+    return {28, question, question + 3, 0};
+}
+
+// The question panel takes half of the card area, rounded down; the answer panel the rest.
+constexpr int questionPanelHeight(int cardAreaHeight) {
+    return layout_detail::atLeastZero(cardAreaHeight / 2);
+}
+
+// What a window resize reads, and the heights it sets.
+struct ResizeInput {
+    int entryPanelHeight = 0;
+    int drillPageHeight = 0;
+    int cardAreaHeight = 0;
+};
+
+struct ResizeHeights {
+    int entryPanel = 0;
+    int entryMemos = 0;
+    int questionPanel = 0;
+
+    bool operator==(const ResizeHeights&) const = default;
+};
+
+// The entry panel is at least 4 high, then at most 40 less than the drill page; the second
+// rule is applied last and wins when both cannot hold. The memos are 2 less than the panel.
+constexpr ResizeHeights resizeHeights(const ResizeInput& in) {
+    int panel = std::max(in.entryPanelHeight, 4);
+    panel = std::min(panel, in.drillPageHeight - 40);
+    panel = layout_detail::atLeastZero(panel);
+    return {panel, layout_detail::atLeastZero(panel - 2), questionPanelHeight(in.cardAreaHeight)};
+}
+
+} // namespace lexorin::core

@@ -1,0 +1,184 @@
+// The drill page: the card area over the hidden wrapping engines, its events, and the page's
+// menus.
+#include "tform1.h"
+
+#include "design.h"
+
+#include <QGridLayout>
+
+namespace lexorin::forms {
+
+namespace {
+
+vcl::Label* lineLabel(QWidget* panel) {
+    auto* label = new vcl::Label(QString(), panel);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setGeometry(0, 0, panel->width(), 20);
+    return label;
+}
+
+QFont indicatorFont() {
+    return designFont(QStringLiteral("MS Sans Serif"), 15);
+}
+
+// The window menu of the drill page.
+const MenuRow kMainMenu1[] = {
+    subMenu(&TForm1::N6, "N6", "&Файл", &TForm1::N6Click),
+    item(&TForm1::N2, "N2", "Загрузить словарь \"Выучить\"", &TForm1::Mn3LoadClick),
+    separator("N1"),
+    item(&TForm1::MnStart, "MnStart", "Старт", &TForm1::MnStartClick),
+    item(&TForm1::MnStop, "MnStop", "Стоп ", &TForm1::MnStopClick, Disabled),
+    separator("N7"),
+    item(&TForm1::N8, "N8", "Выйти из программы", &TForm1::N8Click),
+    subMenu(&TForm1::N5, "N5", "&Вид"),
+    item(&TForm1::MnShowInd, "MnShowInd", "Показывать индикаторы", &TForm1::MnShowIndClick,
+         CheckItem | Checked),
+    // The help window comes with its own command; until then the item only blinks.
+    barItem(&TForm1::mnHelp, "mnHelp", "&?", nullptr, Disabled),
+};
+
+const MenuTable kDrillPageMenus[] = {
+    {"MainMenu1", kMainMenu1, &TForm1::MainMenu1},
+    // The card area's pop-up menu; its rows come with the appearance commands.
+    {"PU01", {}, nullptr, &TForm1::PU01, &TForm1::PU01Popup},
+};
+
+} // namespace
+
+std::span<const MenuTable> TForm1::drillPageMenus() {
+    return kDrillPageMenus;
+}
+
+void TForm1::setupDrillPage() {
+    auto* stack = new QGridLayout(TabSheet1);
+    stack->setContentsMargins(0, 0, 0, 0);
+
+    // The wrapping engines lie beneath the card area and are never seen.
+    auto makeEnginePanel = [&](vcl::Panel*& panel, vcl::WrapEngine*& engine, const char* caption,
+                               const QColor& fontColour, const QString& text, QRect bounds) {
+        panel = new vcl::Panel(TabSheet1);
+        panel->setObjectName(QString::fromLatin1(caption));
+        panel->setBevel(vcl::Bevel::Raised, 3);
+        panel->setColor(clBlack);
+        engine = new vcl::WrapEngine(panel);
+        engine->setBorderWidth(8);
+        engine->setFont(designFont(QStringLiteral("Bookman Old Style"), 60));
+        setFontColor(engine, fontColour);
+        engine->setText(text);
+        engine->setGeometry(bounds);
+        stack->addWidget(panel, 0, 0);
+    };
+    makeEnginePanel(PnRe2, Re2, "PnRe2", clMaroon, QStringLiteral("RE2"), {20, 30, 481, 233});
+    makeEnginePanel(PnRe1, Re1, "PnRe1", clNavy, QStringLiteral("RE1"), {236, 98, 395, 130});
+
+    Panel1 = new vcl::Panel(TabSheet1);
+    Panel1->setBevel(vcl::Bevel::Lowered, 2);
+    Panel1->setColor(clBlack);
+    stack->addWidget(Panel1, 0, 0);
+    Panel1->raise();
+
+    Pn1 = new vcl::Panel(Panel1);
+    Pn1->setColor(clBlack);
+    Pn1->setFont(designFont(QStringLiteral("Bookman Old Style"), 60));
+    setFontColor(Pn1, clWhite);
+    Pn1->resize(Pn1->width(), 186);
+    Pn2 = new vcl::Panel(Panel1);
+    Pn2->setColor(clDarkBlue);
+    Pn2->setFont(designFont(QStringLiteral("Bookman Old Style"), 60));
+    setFontColor(Pn2, clYellow);
+    Panel1Layout = new vcl::AlignLayout(Panel1);
+    Panel1Layout->addAligned(Pn1, vcl::Align::Top);
+    Panel1Layout->addAligned(Pn2, vcl::Align::Client);
+
+    Lb0 = lineLabel(Pn1);
+    Lb00 = lineLabel(Pn1);
+    Lb000 = lineLabel(Pn1);
+    Lb0000 = lineLabel(Pn1);
+    Lb00000 = lineLabel(Pn1);
+    // The fourth question line has a fixed font of its own that no command changes.
+    Lb0000->setFont(designFont(QStringLiteral("Bookman Old Style"), 38));
+    setFontColor(Lb0000, clWhite);
+    Lb1 = lineLabel(Pn2);
+    Lb11 = lineLabel(Pn2);
+    Lb111 = lineLabel(Pn2);
+    Lb1111 = lineLabel(Pn2);
+    Lb11111 = lineLabel(Pn2);
+    for (vcl::Label* l : questionLines())
+        Pn1->anchor(l, vcl::AnchorLeft | vcl::AnchorTop | vcl::AnchorRight);
+    for (vcl::Label* l : answerLines())
+        Pn2->anchor(l, vcl::AnchorLeft | vcl::AnchorTop | vcl::AnchorRight);
+
+    LbTest1 = new vcl::Label(QStringLiteral("LbTest1g"), Pn1);
+    LbTest1->hide();
+    LbTest2 = new vcl::Label(QStringLiteral("LbTest2g"), Pn2);
+    LbTest2->hide();
+
+    auto indicator = [&](const QString& caption, int left, int top, Qt::Alignment align) {
+        auto* label = new vcl::Label(caption, Pn1);
+        label->setFont(indicatorFont());
+        setFontColor(label, clWhite);
+        label->setAlignment(align | Qt::AlignTop);
+        label->setGeometry(left, top, align == Qt::AlignRight ? 60 : 120, 18);
+        return label;
+    };
+    LblPause = indicator(QStringLiteral("Пауза"), 4, 4, Qt::AlignLeft);
+    LblPause->hide();
+    lblauto = indicator(QStringLiteral("Ручной ввод"), 4, 4, Qt::AlignLeft);
+    lblauto->hide();
+    // The counters keep their distance to the right edge of the question half.
+    Lbl444 = indicator(QStringLiteral("0"), Pn1->width() - 64, 4, Qt::AlignRight);
+    Lbl333 = indicator(QStringLiteral("0"), Pn1->width() - 64, 22, Qt::AlignRight);
+    Pn1->anchor(Lbl444, vcl::AnchorTop | vcl::AnchorRight);
+    Pn1->anchor(Lbl333, vcl::AnchorTop | vcl::AnchorRight);
+    Lbl444->setToolTip(QStringLiteral("Вопросов осталось выучить."));
+    Lbl333->setToolTip(QStringLiteral("Вопросов сейчас выучено."));
+
+    CheckBox2 = new QCheckBox(Pn2);
+    CheckBox2->setFocusPolicy(Qt::NoFocus);
+    CheckBox2->setChecked(true);
+    CheckBox2->setToolTip(QStringLiteral("Режим автоматической работы включен."));
+    CheckBox2->setGeometry(Pn2->width() - 19, Pn2->height() - 19, 15, 15);
+    Pn2->anchor(CheckBox2, vcl::AnchorRight | vcl::AnchorBottom);
+
+    // The card area: each half's lines carry the half's events; the indicators carry the
+    // question side's click and double click only.
+    auto bindQuestion = [this](vcl::MouseEvents& ev, bool mouseDown) {
+        ev.OnClick = guard([this] { Pn1Click(); });
+        ev.OnDblClick = guard([this] { Pn1DblClick(); });
+        if (mouseDown)
+            ev.OnMouseDown = [this](Qt::MouseButton b) {
+                vcl::guarded(this, [&] { Pn1MouseDown(b); });
+            };
+    };
+    auto bindAnswer = [this](vcl::MouseEvents& ev) {
+        ev.OnClick = guard([this] { Pn2Click(); });
+        ev.OnDblClick = guard([this] { Pn2DblClick(); });
+        ev.OnMouseDown = [this](Qt::MouseButton b) {
+            vcl::guarded(this, [&] { Pn1MouseDown(b); });
+        };
+    };
+    bindQuestion(Pn1->events, true);
+    for (vcl::Label* l : questionLines())
+        bindQuestion(l->events, true);
+    for (vcl::Label* l : {LblPause, lblauto, Lbl333, Lbl444})
+        bindQuestion(l->events, false);
+    bindAnswer(Pn2->events);
+    for (vcl::Label* l : answerLines())
+        bindAnswer(l->events);
+    connect(CheckBox2, &QCheckBox::toggled, this, guard([this] { CheckBox2Click(); }));
+
+    // The card area follows every change of the window's size. The card area and the two
+    // wrapping engines get their new sizes one after the other, in an order that depends on the
+    // layouts; the lines are laid out again after each, so the last run sees all three at their
+    // new sizes and both halves wrap at the new width.
+    const auto resized = [this] { vcl::silently([this] { ActResizeExecute(); }); };
+    Panel1->OnResize = resized;
+    Re1->OnResize = resized;
+    Re2->OnResize = resized;
+
+    for (const MenuTable& table : drillPageMenus())
+        buildMenu(*this, table);
+    PU01->attachTo(Panel1);
+}
+
+} // namespace lexorin::forms

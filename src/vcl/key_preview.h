@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QChar>
+#include <QKeyEvent>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+#include <functional>
+
+namespace lexorin::vcl {
+
+// The key preview of a window: OnKeyPress sees every character key pressed in the window before
+// the control that has the keyboard focus, which still receives the key afterwards.
+//
+// The key is taken where the window system hands it to the window, before Qt passes it to the
+// focused control and on up through that control's parents. So each key press is seen exactly
+// once: whatever a handler does with the focus (a modal dialog that leaves it nowhere, or in
+// another window, when it closes), the same key travelling on through the controls cannot reach
+// OnKeyPress again. Keys sent straight to a control, bypassing the window, are not previewed.
+class KeyPreview : public QObject {
+public:
+    explicit KeyPreview(QWidget* window);
+
+    std::function<void(QChar)> OnKeyPress;
+
+    // The character of a key press: 13 for Enter and Return, otherwise the first character of
+    // the key's text; null for a key without text (arrows, function keys, modifiers alone).
+    static QChar character(const QKeyEvent& e);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // Follows the window's platform window, which exists from the window's first showing on and
+    // may be made anew.
+    void attach();
+    QWidget* m_window;
+    QPointer<QWindow> m_handle;
+};
+
+} // namespace lexorin::vcl

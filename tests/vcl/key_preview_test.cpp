@@ -1,0 +1,149 @@
+#include "vcl_tests.h"
+
+#include "vcl/key_preview.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace lexorin::vcl;
+
+namespace {
+
+// A window whose platform window can be dropped, to be made anew at its next showing.
+class Window : public QWidget {
+public:
+    using QWidget::destroy;
+};
+
+// A window with a line edit that has the focus, and a preview that records each key it sees
+// together with what the line edit held at that moment.
+struct PreviewedWindow {
+    Window window;
+    QLineEdit* edit = new QLineEdit(&window);
+    KeyPreview* preview = new KeyPreview(&window);
+    QList<QChar> keys;
+    QStringList editTextSeen;
+
+    PreviewedWindow() {
+        (new QVBoxLayout(&window))->addWidget(edit);
+        preview->OnKeyPress = [this](QChar c) {
+            keys << c;
+            editTextSeen << edit->text();
+        };
+    }
+    bool showActive() {
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        edit->setFocus();
+        return edit->hasFocus();
+    }
+};
+
+} // namespace
+
+void VclTests::keyPreviewSeesEachKeyOnceBeforeTheFocusedControl_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("seen"); // empty: no character, not previewed
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("letter") << int(Qt::Key_A) << "a"
+                            << "a";
+    QTest::newRow("digit") << int(Qt::Key_1) << "1"
+                           << "1";
+    QTest::newRow("space") << int(Qt::Key_Space) << " "
+                           << " ";
+    QTest::newRow("Return") << int(Qt::Key_Return) << "\r"
+                            << "";
+    QTest::newRow("Enter of the keypad") << int(Qt::Key_Enter) << "\r"
+                                         << "";
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << "\x1b"
+                            << "";
+    QTest::newRow("arrow") << int(Qt::Key_Left) << ""
+                           << "";
+    QTest::newRow("function key") << int(Qt::Key_F5) << ""
+                                  << "";
+}
+
+void VclTests::keyPreviewSeesEachKeyOnceBeforeTheFocusedControl() {
+    QFETCH(int, key);
+    QFETCH(QString, seen);
+    QFETCH(QString, typed);
+    PreviewedWindow w;
+    QVERIFY(w.showActive());
+    QTest::keyClick(w.window.windowHandle(), Qt::Key(key));
+    QCOMPARE(QString(w.keys.constData(), w.keys.size()), seen);
+    // The focused control gets the key after the preview, and still gets it.
+    if (!seen.isEmpty())
+        QCOMPARE(w.editTextSeen, QStringList{QString()});
+    QCOMPARE(w.edit->text(), typed);
+}
+
+void VclTests::keyPreviewHandlerMovingTheFocusStillSeesTheKeyOnce_data() {
+    QTest::addColumn<QString>("handler");
+    QTest::newRow("clears the focus") << "clear";
+    QTest::newRow("leaves the focus in another window") << "other window";
+    QTest::newRow("runs a modal dialog") << "modal";
+}
+
+// What a modal dialog leaves behind when it closes: no focus until the window system gives the
+// window its activation back, or the focus still in another window. The key, not accepted by the
+// focused control, then travels on up to the window; it must not be seen a second time there.
+void VclTests::keyPreviewHandlerMovingTheFocusStillSeesTheKeyOnce() {
+    QFETCH(QString, handler);
+    PreviewedWindow w;
+    QVERIFY(w.showActive());
+    QWidget other;
+    auto* otherEdit = new QLineEdit(&other);
+    int seen = 0;
+    w.preview->OnKeyPress = [&](QChar) {
+        ++seen;
+        if (handler == "clear") {
+            if (QWidget* focus = QApplication::focusWidget())
+                focus->clearFocus();
+        } else if (handler == "other window") {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            otherEdit->setFocus();
+        } else {
+            QDialog dialog(&w.window);
+            QTimer::singleShot(0, &dialog, &QDialog::reject);
+            dialog.exec();
+        }
+    };
+    QTest::keyClick(w.window.windowHandle(), Qt::Key_Return);
+    QCOMPARE(seen, 1);
+}
+
+void VclTests::keyPreviewIgnoresKeysOfOtherWindows() {
+    PreviewedWindow w;
+    QVERIFY(w.showActive());
+    QWidget other;
+    auto* otherEdit = new QLineEdit(&other);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    otherEdit->setFocus();
+    QTest::keyClick(other.windowHandle(), Qt::Key_A);
+    QCOMPARE(otherEdit->text(), QStringLiteral("a"));
+    QVERIFY(w.keys.isEmpty());
+}
+
+void VclTests::keyPreviewFollowsAPlatformWindowMadeAnew() {
+    PreviewedWindow w;
+    QVERIFY(w.showActive());
+    w.window.destroy();
+    QVERIFY(!w.window.windowHandle());
+    w.window.hide();
+    QVERIFY(w.showActive());
+    QTest::keyClick(w.window.windowHandle(), Qt::Key_B);
+    QCOMPARE(QString(w.keys.constData(), w.keys.size()), QStringLiteral("b"));
+    QCOMPARE(w.edit->text(), QStringLiteral("b"));
+}
