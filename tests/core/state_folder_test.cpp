@@ -18,25 +18,12 @@
 namespace lexorin::core {
 namespace {
 
+using testing::entries;
+using testing::permissions;
 using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
 namespace fs = std::filesystem;
-
-std::vector<std::string> entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-mode_t permissions(const fs::path& file) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0)
-        throw std::runtime_error("stat failed");
-    return info.st_mode & 07777;
-}
 
 // ---- Choosing the folder
 
