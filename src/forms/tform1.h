@@ -349,6 +349,8 @@ private:
     // The list files not read to their end at start-up; the close first moves them to .bak.
     bool m_studyNotReadWhole = false;
     bool m_learntNotReadWhole = false;
+    // The start made the state folder current, and so read what it holds.
+    bool m_stateFolderEntered = false;
 };
 
 } // namespace lexorin::forms

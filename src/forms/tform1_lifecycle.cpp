@@ -5,6 +5,7 @@
 
 #include "core/atomic_file.h"
 #include "core/file_error.h"
+#include "vcl/termination_signals.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -58,9 +59,12 @@ void TForm1::FormCreate() {
     Deactivated = false;
     // The random source was seeded when it was made (once per run).
 
-    // The state folder becomes the current folder; without it no state file is read.
+    // The state folder becomes the current folder; without it no state file is read, and the
+    // close writes none either, even should the folder be there by then: lists that were never
+    // read must not be replaced by empty ones.
     if (!QDir::setCurrent(ExeDir))
         throw std::runtime_error("Path not found");
+    m_stateFolderEntered = true;
 
     restoreState();
 
@@ -100,7 +104,7 @@ void TForm1::FormShow() {
 }
 
 void TForm1::FormClose() {
-    if (!QDir::setCurrent(ExeDir))
+    if (!m_stateFolderEntered || !QDir::setCurrent(ExeDir))
         return; // nothing is written, the window closes
     keepUnreadFile(m_studyNotReadWhole, kStudyFile);
     SaveDict(*StringGrid3, kStudyFile);
@@ -118,7 +122,10 @@ void TForm1::showEvent(QShowEvent* e) {
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
-    // A list that cannot be written keeps the window open, with the error shown.
+    // A list that cannot be written keeps the window open, with the error shown. Meanwhile a
+    // termination request ends the program at once, writing nothing more: a close that cannot
+    // finish must not keep the process alive against a logout.
+    const vcl::ClosingScope closing;
     if (vcl::guarded(this, [&] { FormClose(); }))
         e->accept();
     else

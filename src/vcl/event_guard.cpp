@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include <cstdio>
 #include <utility>
 
 namespace lexorin::vcl {
@@ -18,6 +19,9 @@ void showErrorBox(QWidget* parent, const QString& text) {
         sink(text);
         return;
     }
+    // The text also goes to the standard error stream, where it stays when nobody can see the
+    // box: a session that is ending, a copy started by a script or a service manager.
+    std::fprintf(stderr, "Lexorin: %s\n", qUtf8Printable(text));
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Lexorin"), text, QMessageBox::Ok,
                     parent);
     box.setWindowModality(Qt::ApplicationModal);

@@ -9,7 +9,8 @@
 namespace lexorin::vcl {
 
 // The application-level error box: the failure's text, the title "Lexorin", an error icon and
-// an OK button. Tests replace the box with a sink that records the texts.
+// an OK button; the text is also written to the standard error stream. Tests replace the box
+// with a sink that records the texts.
 void showErrorBox(QWidget* parent, const QString& text);
 using ErrorSink = std::function<void(const QString&)>;
 // Installs a sink (an empty one restores the real box); returns the previous sink.

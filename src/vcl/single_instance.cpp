@@ -2,17 +2,22 @@
 
 #include "event_guard.h"
 
+#include "core/file_error.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 
-#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace lexorin::vcl {
 
@@ -26,17 +31,16 @@ constexpr int kNotifyMs = 3000;
 constexpr int kRetryPauseMs = 50;
 // Longest request line a client may send before it is dropped.
 constexpr qint64 kMaxRequest = 64;
+// How long a lock file without a process in it is given to be filled by the copy that created
+// it before it counts as left by a crash.
+constexpr int kUnreadableLockMs = 1000;
 
 int msLeft(const QDeadlineTimer& deadline) {
     return static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, kNotifyMs));
 }
 
 QString userId() {
-#ifdef Q_OS_UNIX
     return QString::number(::getuid());
-#else
-    return qEnvironmentVariable("USERNAME");
-#endif
 }
 
 QString sanitised(QString name) {
@@ -50,11 +54,38 @@ QString sanitised(QString name) {
     return name;
 }
 
+// The runtime folder the environment names is used as it is, even when it is unusable: the
+// failure is then reported, rather than the lock moved to where other copies would not look.
 QString runtimeDirectory() {
+    const QString named = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!named.isEmpty())
+        return named;
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty())
         dir = QDir::tempPath();
     return dir;
+}
+
+// Why the lock file cannot be created, found by trying what the lock does.
+int creationError(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno;
+    // It can be created now: the failure came and went.
+    ::close(fd);
+    ::unlink(path.constData());
+    return EIO;
+}
+
+// Whether a process holds the native lock of the file, as QLockFile's holder does while it
+// runs.
+bool heldByLiveProcess(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
 }
 
 } // namespace
@@ -79,19 +110,64 @@ QString SingleInstance::socketPath() const {
     return QDir(runtimeDirectory()).filePath(m_name + QLatin1String(".socket"));
 }
 
-bool SingleInstance::claim() {
+ClaimOutcome SingleInstance::claim() {
     if (m_lock)
-        return true;
-    auto lock = std::make_unique<QLockFile>(lockPath());
+        return ClaimOutcome::First;
+    const QString path = lockPath();
+    const QByteArray nativePath = QFile::encodeName(path);
+    auto lock = std::make_unique<QLockFile>(path);
     // A lock is stale only when its process is gone, never because of its age: the first copy
     // holds it for as long as it runs.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
+    const QDeadlineTimer unreadableFor(kUnreadableLockMs);
+    bool removedUnreadable = false;
+    while (!lock->tryLock(0)) {
+        if (lock->error() != QLockFile::LockFailedError)
+            return fail(creationError(nativePath));
+        // Something holds the lock's name. A lock whose process is gone has been taken over
+        // already, so a lock that names a process names a live one: a running copy.
+        if (lock->getLockInfo(nullptr, nullptr, nullptr)) {
+            notifyRunning();
+            return ClaimOutcome::AnotherCopy;
+        }
+        struct stat info {};
+        if (::lstat(nativePath.constData(), &info) != 0) {
+            if (errno == ENOENT)
+                continue; // gone meanwhile
+            return fail(errno);
+        }
+        if (!S_ISREG(info.st_mode))
+            return fail(EISDIR);
+        // A lock file without a process in it: a copy between creating the file and writing
+        // into it, which lasts a moment, or a copy that died right then.
+        if (!unreadableFor.hasExpired()) {
+            QThread::msleep(kRetryPauseMs);
+            continue;
+        }
+        if (!removedUnreadable && lock->removeStaleLockFile()) {
+            removedUnreadable = true;
+            continue;
+        }
+        // Removing takes the file's own lock first, which a live holder keeps while it runs.
+        if (!heldByLiveProcess(nativePath))
+            return fail(EACCES);
         notifyRunning();
-        return false;
+        return ClaimOutcome::AnotherCopy;
     }
     m_lock = std::move(lock);
+    listen();
+    return ClaimOutcome::First;
+}
 
+ClaimOutcome SingleInstance::fail(int errnoValue) {
+    m_error = QStringLiteral("Не удаётся проверить, не запущена ли уже другая копия программы: "
+                             "файл блокировки %1 недоступен (%2).")
+                  .arg(QDir::toNativeSeparators(lockPath()),
+                       QString::fromStdString(core::fileErrorText(errnoValue)));
+    return ClaimOutcome::Failed;
+}
+
+void SingleInstance::listen() {
     // A socket left behind by a copy that crashed would make listening fail.
     const QString path = socketPath();
     QLocalServer::removeServer(path);
@@ -101,14 +177,13 @@ bool SingleInstance::claim() {
         // Still the only copy (the lock says so); later copies just cannot bring it forward.
         qWarning("SingleInstance: cannot listen at %s: %s", qPrintable(path),
                  qPrintable(server->errorString()));
-        return true;
+        return;
     }
     connect(server.get(), &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection())
             serve(socket);
     });
     m_server = std::move(server);
-    return true;
 }
 
 // Answers one later copy: a request line "activate" gets "ok" and brings this copy forward.

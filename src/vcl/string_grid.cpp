@@ -2,11 +2,34 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
 namespace lexorin::vcl {
+
+namespace {
+
+// A UTF-8 character takes at most four bytes, so this many bytes hold at least the characters
+// a cell shows.
+constexpr std::size_t kDisplayBytes = std::size_t{StringGrid::kDisplayLength} * 4;
+
+// Draws a cell strictly inside its own rectangle, whatever the style makes of its text.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        painter->save();
+        painter->setClipRect(option.rect, Qt::IntersectClip);
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->restore();
+    }
+};
+
+} // namespace
 
 // The card list as a four-column table model. Structural changes go through it so that the
 // view is told before and after each one; while one is under way the view's moves of its
@@ -28,10 +51,15 @@ public:
         return parent.isValid() ? 0 : core::kColumnCount;
     }
 
+    // The editor gets the whole text; the view draws from a bounded prefix of it.
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        if (!index.isValid())
             return {};
-        return text(index.column(), index.row());
+        if (role == Qt::EditRole)
+            return text(index.column(), index.row());
+        if (role == Qt::DisplayRole)
+            return displayText(index.column(), index.row());
+        return {};
     }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
@@ -52,6 +80,29 @@ public:
             return {};
         const std::string_view utf8 = m_list.cell(column, row);
         return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    }
+
+    // At most StringGrid::kDisplayLength UTF-16 units from the start of the text, never ending
+    // inside a character: converting and laying out a text costs in proportion to its length,
+    // and no screen shows more of one line than that.
+    QString displayText(int column, int row) const {
+        if (!contains(column, row))
+            return {};
+        std::string_view utf8 = m_list.cell(column, row);
+        if (utf8.size() > kDisplayBytes) {
+            std::size_t cut = kDisplayBytes;
+            while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
+                --cut;
+            utf8 = utf8.substr(0, cut);
+        }
+        QString shown = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        if (shown.size() > StringGrid::kDisplayLength) {
+            qsizetype cut = StringGrid::kDisplayLength;
+            if (shown.at(cut).isLowSurrogate())
+                --cut;
+            shown.truncate(cut);
+        }
+        return shown;
     }
 
     void setText(int column, int row, const QString& text) {
@@ -125,6 +176,7 @@ private:
 StringGrid::StringGrid(QWidget* parent)
     : QTableView(parent), m_model(std::make_unique<CardListModel>()) {
     setModel(m_model.get());
+    setItemDelegate(new CellDelegate(this));
 
     // The header of the list is row 0, an ordinary row: no header sections are shown.
     horizontalHeader()->hide();

@@ -15,9 +15,14 @@ class CardListModel;
 
 // A string grid over a core card list, model/view so that a million rows load and scroll
 // smoothly. Four columns, no fixed rows or columns (the header is row 0 and scrolls with the
-// rest), every cell editable in place with a one-line editor, one uniform row height.
+// rest), every cell editable in place with a one-line editor, one uniform row height. A cell is
+// drawn from the first kDisplayLength characters of its text, clipped to the cell, so that no
+// text's length costs anything on screen; the editor edits the whole text.
 class StringGrid : public QTableView {
 public:
+    // Enough characters for a line across the widest screen.
+    static constexpr int kDisplayLength = 4096;
+
     explicit StringGrid(QWidget* parent = nullptr);
     ~StringGrid() override;
 

@@ -22,24 +22,11 @@
 namespace lexorin::core {
 namespace {
 
+using testing::entries;
+using testing::permissions;
 using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
-
-std::vector<std::string> entries(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-mode_t permissions(const std::filesystem::path& file) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0)
-        throw std::runtime_error("stat failed");
-    return info.st_mode & 07777;
-}
 
 void writeText(const std::filesystem::path& file, std::string_view text) {
     writeFileAtomically(file, [text](const ByteSink& sink) { sink(text); });

@@ -26,7 +26,7 @@ void EndToEndTest::secondCopy_besideRunningOne_endsWithoutTouchingFiles() {
     second.write("study", "q2\na2\n");
     const QStringList before = QDir(second.folder()).entryList(QDir::Files);
     auto refused = second.start(runtime.path());
-    QVERIFY(refused->waitForFinished(15000));
+    QVERIFY(refused->waitForFinished(60000));
     QCOMPARE(refused->exitStatus(), QProcess::NormalExit);
     QCOMPARE(refused->exitCode(), 0);
     QCOMPARE(second.read("study"), QByteArray("q2\na2\n"));
@@ -35,7 +35,9 @@ void EndToEndTest::secondCopy_besideRunningOne_endsWithoutTouchingFiles() {
     // The first copy is still running and untouched.
     QCOMPARE(running->state(), QProcess::Running);
     running->terminate();
-    QVERIFY(running->waitForFinished(15000));
+    QVERIFY(running->waitForFinished(60000));
+    QCOMPARE(running->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(running->exitCode(), 0);
 }
 
 void EndToEndTest::sigterm_runsShutdown_writesTheLists() {
@@ -47,8 +49,9 @@ void EndToEndTest::sigterm_runsShutdown_writesTheLists() {
     QVERIFY(p->waitForStarted());
     QVERIFY(waitUntilListening(runtime.path()));
     ::kill(static_cast<pid_t>(p->processId()), SIGTERM);
-    QVERIFY(p->waitForFinished(15000));
+    QVERIFY(p->waitForFinished(60000));
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p->exitCode(), 0);
     QCOMPARE(copy.read("study"), QByteArray("q1\r\na1\r\n"));
     QVERIFY(QFile::exists(copy.file("learnt")));
 }

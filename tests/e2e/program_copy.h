@@ -47,9 +47,10 @@ private:
     QString m_exe;
 };
 
-// The running copy is ready once it listens for later copies.
+// The running copy is ready once it listens for later copies. The wait is generous: under the
+// sanitizers and a loaded machine a start takes many times longer.
 inline bool waitUntilListening(const QString& runtimeDir) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 1200; ++i) {
         const QDir dir(runtimeDir);
         for (const QFileInfo& entry : dir.entryInfoList(QDir::System | QDir::Files))
             if (!entry.isFile()) // the local socket, beside the regular lock file

@@ -1,9 +1,14 @@
 // Start-up, the frame of the main window and the shutdown sequence.
 #include "form_fixture.h"
 #include "forms/main_unit.h"
+#include "vcl/termination_signals.h"
 
 #include <QMenuBar>
 #include <QtTest>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 using namespace lexorin;
 using lexorin::test::FormFixture;
@@ -19,6 +24,9 @@ private slots:
     void close_studyNotWritable_showsErrorAndKeepsWindowAndFiles();
     void close_afterCurrentFolderChanged_writesIntoStateFolder();
     void close_unrepresentableText_savesUtf8AndLoadsBack();
+    void start_stateFolderCannotBeEntered_readsAndWritesNothing_data();
+    void start_stateFolderCannotBeEntered_readsAndWritesNothing();
+    void close_failedWrite_isUnderWayUntilItsErrorBoxIsGone();
 };
 
 void LifecycleTest::firstStart_emptyFolder_opensStoppedWithHeaderOnlyLists() {
@@ -156,6 +164,102 @@ void LifecycleTest::close_unrepresentableText_savesUtf8AndLoadsBack() {
     QCOMPARE(again.StringGrid3->rowCount(), 3);
     QCOMPARE(again.StringGrid3->cell(1, 1), QStringLiteral("日本"));
     QCOMPARE(again.StringGrid3->cell(2, 2), QStringLiteral("x"));
+}
+
+void LifecycleTest::start_stateFolderCannotBeEntered_readsAndWritesNothing_data() {
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("no such folder") << "missing";
+    QTest::newRow("a file in its place") << "file";
+    // Lists that were never read are not replaced by empty ones.
+    QTest::newRow("the folder is there by the close") << "appears";
+}
+
+// Without its state folder the start reads no list (not even one of the same name in the
+// current folder) and the close writes nothing.
+void LifecycleTest::start_stateFolderCannotBeEntered_readsAndWritesNothing() {
+    QFETCH(QString, obstacle);
+    FormFixture fx;
+    fx.writeCards("study", 2);
+    fx.writeCards("learnt", 1);
+    QVERIFY(QDir::setCurrent(fx.dir.path()));
+    QTemporaryDir elsewhere;
+    const QString state = elsewhere.filePath("state");
+    if (obstacle == "file")
+        QVERIFY(QFile(state).open(QIODevice::WriteOnly));
+    const QStringList before = QDir(fx.dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+
+    forms::Environment env;
+    env.exeDir = state;
+    env.random = &fx.random;
+    env.dialogs = &fx.dialogs;
+    env.now = [&fx] { return fx.clock; };
+    fx.form = std::make_unique<forms::TForm1>(env);
+    forms::TForm1& f = *fx.form;
+    QCOMPARE(fx.errors, QStringList{QStringLiteral("Path not found")});
+    QCOMPARE(f.StringGrid3->rowCount(), 1);
+    QCOMPARE(f.StringGrid4->rowCount(), 1);
+
+    QFile stateStudy(state + "/study");
+    if (obstacle == "appears") {
+        QVERIFY(QDir().mkdir(state));
+        QVERIFY(stateStudy.open(QIODevice::WriteOnly));
+        stateStudy.write("q\na\n");
+        stateStudy.close();
+    }
+    f.show();
+    QVERIFY(f.close());
+    QCOMPARE(fx.errors.size(), 1);
+    QCOMPARE(QDir(fx.dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+    QCOMPARE(fx.readFile("study"), QByteArray("q1\r\na1\r\nq2\r\na2\r\n"));
+    QCOMPARE(fx.readFile("learnt"), QByteArray("q1\r\na1\r\n"));
+    if (obstacle == "appears") {
+        QCOMPARE(QDir(state).entryList(QDir::Files | QDir::Hidden), QStringList{"study"});
+        QVERIFY(stateStudy.open(QIODevice::ReadOnly));
+        QCOMPARE(stateStudy.readAll(), QByteArray("q\na\n"));
+    }
+}
+
+// While the shutdown sequence runs and while its error box is open, a close is under way (a
+// termination request then ends the program); once the box is gone it is not, and the window
+// stays as for any failed close.
+void LifecycleTest::close_failedWrite_isUnderWayUntilItsErrorBoxIsGone() {
+    FormFixture fx;
+    fx.writeCards("study", 2000);
+    const QByteArray study = fx.readFile("study");
+    forms::TForm1& f = fx.start();
+    f.show();
+    QList<bool> underWay;
+    const vcl::ErrorSink recording = vcl::setErrorSink([&](const QString& text) {
+        fx.errors << text;
+        underWay << vcl::ClosingScope::active();
+    });
+    QVERIFY(!vcl::ClosingScope::active());
+
+    // A file size limit makes the write of study fail, for root too.
+    rlimit saved{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = study.size() / 2;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool closed = f.close();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+
+    QVERIFY(!closed);
+    QCOMPARE(fx.errors, QStringList{QStringLiteral("File too large")});
+    QCOMPARE(underWay, QList<bool>{true});
+    QVERIFY(!vcl::ClosingScope::active());
+    QVERIFY(f.isVisible());
+    QCOMPARE(fx.readFile("study"), study);
+    QVERIFY(!QFile::exists(fx.path("learnt")));
+
+    // The user closes again once the obstacle is gone.
+    vcl::setErrorSink(recording);
+    QVERIFY(f.close());
+    QVERIFY(!vcl::ClosingScope::active());
+    QCOMPARE(fx.readFile("study"), study);
+    QVERIFY(QFile::exists(fx.path("learnt")));
 }
 
 QTEST_MAIN(LifecycleTest)

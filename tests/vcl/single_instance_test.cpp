@@ -17,8 +17,13 @@
 #include <QUuid>
 
 #include <atomic>
+#include <cerrno>
 #include <latch>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace lexorin::vcl;
 
@@ -40,6 +45,25 @@ private:
     QByteArray m_old;
     QTemporaryDir m_dir;
 };
+
+} // namespace
+
+namespace lexorin::vcl {
+// Readable outcomes in failure messages.
+char* toString(ClaimOutcome outcome) {
+    switch (outcome) {
+    case ClaimOutcome::First:
+        return qstrdup("First");
+    case ClaimOutcome::AnotherCopy:
+        return qstrdup("AnotherCopy");
+    case ClaimOutcome::Failed:
+        return qstrdup("Failed");
+    }
+    return qstrdup("?");
+}
+} // namespace lexorin::vcl
+
+namespace {
 
 QString uniqueIdentity() {
     return QStringLiteral("Lexorin test ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -83,16 +107,13 @@ void VclTests::singleInstanceSecondCopyActivatesTheFirst() {
     SingleInstance first(identity);
     int activations = 0;
     first.OnActivateRequest = [&] { ++activations; };
-    QVERIFY(first.claim());
+    QCOMPARE(first.claim(), ClaimOutcome::First);
     QVERIFY(QFileInfo::exists(first.lockPath()));
-    QVERIFY(first.claim()); // asking again changes nothing
+    QCOMPARE(first.claim(), ClaimOutcome::First); // asking again changes nothing
 
-    std::atomic<int> second{-1};
-    QVERIFY(runBesideTheEventLoop([&] {
-        SingleInstance later(identity);
-        second = later.claim() ? 1 : 0;
-    }));
-    QCOMPARE(second.load(), 0);
+    std::atomic<ClaimOutcome> second{ClaimOutcome::Failed};
+    QVERIFY(runBesideTheEventLoop([&] { second = SingleInstance(identity).claim(); }));
+    QCOMPARE(second.load(), ClaimOutcome::AnotherCopy);
     QCOMPARE(activations, 1);
 }
 
@@ -101,7 +122,7 @@ void VclTests::singleInstanceLockIsFreedWithTheFirstCopy() {
     QVERIFY(dir.isValid());
     const QString identity = uniqueIdentity();
     auto first = std::make_unique<SingleInstance>(identity);
-    QVERIFY(first->claim());
+    QCOMPARE(first->claim(), ClaimOutcome::First);
     const QString lock = first->lockPath();
     first.reset();
     QVERIFY(!QFileInfo::exists(lock));
@@ -109,12 +130,12 @@ void VclTests::singleInstanceLockIsFreedWithTheFirstCopy() {
     SingleInstance next(identity);
     int activations = 0;
     next.OnActivateRequest = [&] { ++activations; };
-    QVERIFY(next.claim());
+    QCOMPARE(next.claim(), ClaimOutcome::First);
 
     // The new first copy answers later copies as the old one did.
-    std::atomic<int> later{-1};
-    QVERIFY(runBesideTheEventLoop([&] { later = SingleInstance(identity).claim() ? 1 : 0; }));
-    QCOMPARE(later.load(), 0);
+    std::atomic<ClaimOutcome> later{ClaimOutcome::Failed};
+    QVERIFY(runBesideTheEventLoop([&] { later = SingleInstance(identity).claim(); }));
+    QCOMPARE(later.load(), ClaimOutcome::AnotherCopy);
     QCOMPARE(activations, 1);
 }
 
@@ -141,12 +162,12 @@ void VclTests::singleInstanceTakesOverAStaleLock() {
     QVERIFY(socket.open(QIODevice::WriteOnly));
     socket.close();
 
-    QVERIFY(instance.claim());
-    std::atomic<int> later{-1};
+    QCOMPARE(instance.claim(), ClaimOutcome::First);
+    std::atomic<ClaimOutcome> later{ClaimOutcome::Failed};
     int activations = 0;
     instance.OnActivateRequest = [&] { ++activations; };
-    QVERIFY(runBesideTheEventLoop([&] { later = SingleInstance(identity).claim() ? 1 : 0; }));
-    QCOMPARE(later.load(), 0);
+    QVERIFY(runBesideTheEventLoop([&] { later = SingleInstance(identity).claim(); }));
+    QCOMPARE(later.load(), ClaimOutcome::AnotherCopy);
     QCOMPARE(activations, 1);
 }
 
@@ -157,7 +178,7 @@ void VclTests::singleInstanceNeverStartsBesideAHungCopy() {
     // A live holder of the lock that never listens.
     QLockFile holder(instance.lockPath());
     QVERIFY(holder.tryLock(0));
-    QVERIFY(!instance.claim());
+    QCOMPARE(instance.claim(), ClaimOutcome::AnotherCopy);
 }
 
 void VclTests::singleInstanceRaceHasOneWinner() {
@@ -169,7 +190,7 @@ void VclTests::singleInstanceRaceHasOneWinner() {
     auto copy = [&] {
         SingleInstance instance(identity);
         start.arrive_and_wait();
-        if (instance.claim())
+        if (instance.claim() == ClaimOutcome::First)
             ++winners;
         // Both copies stay alive until both have decided.
         done.arrive_and_wait();
@@ -181,4 +202,68 @@ void VclTests::singleInstanceRaceHasOneWinner() {
     QVERIFY(a->wait(20000));
     QVERIFY(b->wait(20000));
     QCOMPARE(winners.load(), 1);
+}
+
+void VclTests::singleInstanceClaimOutcomes_data() {
+    QTest::addColumn<QString>("lock");
+    QTest::addColumn<ClaimOutcome>("outcome");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("free") << "none" << ClaimOutcome::First << QString();
+    QTest::newRow("empty lock left by a crash") << "empty" << ClaimOutcome::First << QString();
+    QTest::newRow("empty lock of a copy still writing it")
+        << "empty and held" << ClaimOutcome::AnotherCopy << QString();
+    QTest::newRow("folder in the lock's place")
+        << "folder" << ClaimOutcome::Failed << "File access denied";
+    QTest::newRow("runtime folder is a file")
+        << "runtime file" << ClaimOutcome::Failed << "Path not found";
+    QTest::newRow("runtime folder missing")
+        << "runtime missing" << ClaimOutcome::Failed << "File not found";
+}
+
+// Only a live copy that holds the lock sends a start away; any other trouble with the lock is
+// a failure that says what went wrong, and no lock is left behind by it.
+void VclTests::singleInstanceClaimOutcomes() {
+    QFETCH(QString, lock);
+    QFETCH(ClaimOutcome, outcome);
+    QFETCH(QString, reason);
+    RuntimeDir dir;
+    QVERIFY(dir.isValid());
+    if (lock == "runtime file") {
+        QFile file(dir.path() + "/file");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(file.fileName()));
+    } else if (lock == "runtime missing") {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path() + "/missing"));
+    }
+    SingleInstance instance(uniqueIdentity());
+    const QByteArray lockPath = QFile::encodeName(instance.lockPath());
+    int holder = -1;
+    if (lock == "folder") {
+        QVERIFY(QDir().mkdir(instance.lockPath()));
+    } else if (lock.startsWith("empty")) {
+        holder = ::open(lockPath.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        QVERIFY(holder >= 0);
+        if (lock == "empty and held")
+            QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        else
+            ::close(holder);
+    }
+
+    QCOMPARE(instance.claim(), outcome);
+    if (lock == "empty and held")
+        ::close(holder);
+    if (outcome == ClaimOutcome::Failed) {
+        QVERIFY2(instance.errorText().contains(instance.lockPath()),
+                 qPrintable(instance.errorText()));
+        QVERIFY2(instance.errorText().contains(reason), qPrintable(instance.errorText()));
+        QCOMPARE(QFileInfo(instance.lockPath()).isFile(), false);
+    } else {
+        QVERIFY(instance.errorText().isEmpty());
+    }
+    if (outcome == ClaimOutcome::First) {
+        qint64 pid = 0;
+        QVERIFY(QLockFile(instance.lockPath()).getLockInfo(&pid, nullptr, nullptr));
+        QCOMPARE(pid, QCoreApplication::applicationPid());
+    }
 }

@@ -3,11 +3,14 @@
 #include "vcl/string_grid.h"
 
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
 #include <stdexcept>
+#include <string>
 
 using namespace lexorin::vcl;
 
@@ -374,4 +377,77 @@ void VclTests::gridMillionRows() {
     QVERIFY(grid.deleteRow(500'000));
     QCOMPARE(grid.model()->rowCount(), kRows - 1);
     QCOMPARE(grid.cell(0, 500'000), QStringLiteral("500001"));
+}
+
+void VclTests::gridDisplayTextIsABoundedPrefix_data() {
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<int>("repeat");
+    // Both cuts are exercised: of the stored bytes, then of the characters shown.
+    QTest::newRow("short text, whole") << QString() << QStringLiteral("слово ") << 10;
+    QTest::newRow("latin") << QString() << QStringLiteral("W") << 100'000;
+    QTest::newRow("cyrillic") << QString() << QStringLiteral("я") << 100'000;
+    QTest::newRow("cyrillic, bytes cut inside a letter")
+        << QStringLiteral("x") << QStringLiteral("я") << 100'000;
+    QTest::newRow("surrogate pairs, cut between two")
+        << QString() << QStringLiteral("\U0001F600") << 100'000;
+    QTest::newRow("surrogate pairs, cut inside one")
+        << QStringLiteral("x") << QStringLiteral("\U0001F600") << 100'000;
+}
+
+void VclTests::gridDisplayTextIsABoundedPrefix() {
+    QFETCH(QString, head);
+    QFETCH(QString, unit);
+    QFETCH(int, repeat);
+    const QString full = head + unit.repeated(repeat);
+    StringGrid grid;
+    grid.setRowCount(2);
+    grid.setCell(1, 1, full);
+    const QModelIndex at = grid.model()->index(1, 1);
+
+    const QString shown = grid.model()->data(at, Qt::DisplayRole).toString();
+    QVERIFY(full.startsWith(shown));
+    if (full.size() <= StringGrid::kDisplayLength) {
+        QCOMPARE(shown, full);
+    } else {
+        QVERIFY2(shown.size() <= StringGrid::kDisplayLength,
+                 qPrintable(QString::number(shown.size())));
+        QVERIFY2(shown.size() >= StringGrid::kDisplayLength - 1,
+                 qPrintable(QString::number(shown.size())));
+        QVERIFY(!shown.back().isHighSurrogate());
+    }
+    // The editor and the list still have all of it.
+    QCOMPARE(grid.model()->data(at, Qt::EditRole).toString(), full);
+    QCOMPARE(grid.cell(1, 1), full);
+}
+
+// A 50 MB question costs no more on screen than its beginning, and stays in its own cell.
+void VclTests::gridHugeCellDrawsLikeItsBeginning() {
+    auto gridWith = [](const std::string& question) {
+        auto grid = std::make_unique<StringGrid>();
+        grid->setRowCount(4);
+        grid->setColWidth(0, 40);
+        grid->setColWidth(1, 120);
+        grid->setColWidth(2, 120);
+        grid->modify([&](lexorin::core::CardList& list) { list.setCell(1, 2, question); });
+        showGrid(*grid);
+        return grid;
+    };
+    const auto huge = gridWith(std::string(50'000'000, 'W'));
+    const auto beginning = gridWith(std::string(StringGrid::kDisplayLength, 'W'));
+    const auto empty = gridWith(std::string());
+    const QImage hugeImage = huge->viewport()->grab().toImage();
+    QCOMPARE(hugeImage, beginning->viewport()->grab().toImage());
+
+    // The neighbours look as they do beside an empty cell: the text is clipped to its cell.
+    const QImage emptyImage = empty->viewport()->grab().toImage();
+    const QRect cell = huge->visualRect(huge->model()->index(2, 1));
+    QVERIFY(!cell.isEmpty());
+    for (const QRect& neighbour : {huge->visualRect(huge->model()->index(2, 2)),
+                                   huge->visualRect(huge->model()->index(1, 1)),
+                                   huge->visualRect(huge->model()->index(3, 1))}) {
+        QVERIFY(!neighbour.isEmpty());
+        QCOMPARE(hugeImage.copy(neighbour), emptyImage.copy(neighbour));
+    }
+    QVERIFY(hugeImage.copy(cell) != emptyImage.copy(cell));
 }

@@ -91,6 +91,9 @@ private slots:
     void gridModifyKeepsTopAndCurrentRow();
     void gridModifyThatThrowsStillUpdatesTheView();
     void gridMillionRows();
+    void gridDisplayTextIsABoundedPrefix_data();
+    void gridDisplayTextIsABoundedPrefix();
+    void gridHugeCellDrawsLikeItsBeginning();
 
     // Single instance
     void singleInstanceNames();
@@ -99,4 +102,12 @@ private slots:
     void singleInstanceTakesOverAStaleLock();
     void singleInstanceNeverStartsBesideAHungCopy();
     void singleInstanceRaceHasOneWinner();
+    void singleInstanceClaimOutcomes_data();
+    void singleInstanceClaimOutcomes();
+
+    // Termination signals
+    void terminationRequestReachesOnTerminate_data();
+    void terminationRequestReachesOnTerminate();
+    void terminationRequestDuringACloseEndsTheProcess_data();
+    void terminationRequestDuringACloseEndsTheProcess();
 };
