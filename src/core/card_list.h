@@ -55,6 +55,19 @@ public:
     // Exchanges two whole rows (all four cells).
     void swapRows(int a, int b);
 
+    // The bulk operations of list editing work on the question and answer of rows only: the
+    // number and counter cells stay where they are, with their row positions. Each is linear in
+    // the rows it touches and copies no text, so that a million cards stay cheap.
+
+    // Exchanges the question and answer of row a with those of row b.
+    void swapCards(int a, int b);
+    // Moves the questions and answers of rows first..last-1 down one row each; those of the
+    // last row come round to row `first`. Nothing happens for a row outside the table.
+    void rotateCardsDown(int first);
+    // Appends the cards (rows 1..n) of source after the last row: each new row is numbered with
+    // its own index and has an empty counter. Returns the number of cards appended.
+    int appendCards(const CardList& source);
+
     int currentRow() const noexcept { return m_currentRow; }
     // Clamped into 0..rowCount()-1.
     void setCurrentRow(int row);
