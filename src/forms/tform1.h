@@ -10,6 +10,7 @@
 #include "vcl/event_guard.h"
 #include "vcl/key_preview.h"
 #include "vcl/label.h"
+#include "vcl/memo.h"
 #include "vcl/menu.h"
 #include "vcl/panel.h"
 #include "vcl/splitter.h"
@@ -21,7 +22,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -102,8 +102,8 @@ public:
     vcl::StringGrid* StringGrid3 = nullptr;
     vcl::Splitter* Splitter1 = nullptr;
     vcl::Panel* Panel6 = nullptr;
-    QPlainTextEdit* Mm1 = nullptr;
-    QPlainTextEdit* Mm2 = nullptr;
+    vcl::Memo* Mm1 = nullptr;
+    vcl::Memo* Mm2 = nullptr;
     QRadioButton* RadioButton4 = nullptr;
     QRadioButton* RadioButton5 = nullptr;
     vcl::AlignLayout* TabSheet3Layout = nullptr;
@@ -138,7 +138,10 @@ public:
     // ---- Menus, made from the tables of menuTables()
     MainMenu MainMenu1, MainMenu2, MainMenu3, MainMenu4;
     vcl::Menu* N6 = nullptr; // "&Файл" of the drill page
+    vcl::MenuItem* Mn1Clear = nullptr;
     vcl::MenuItem* N2 = nullptr;
+    vcl::MenuItem* mn1mix = nullptr;
+    vcl::MenuItem* mn1save = nullptr;
     vcl::MenuItem* MnStart = nullptr;
     vcl::MenuItem* MnStop = nullptr;
     vcl::MenuItem* N8 = nullptr;
@@ -148,10 +151,22 @@ public:
     vcl::Menu* N46 = nullptr; // "&Файл" of the settings page
     vcl::MenuItem* N47 = nullptr;
     vcl::Menu* N10 = nullptr; // "&Файл" of the to-learn page
-    vcl::MenuItem* N14 = nullptr;
+    vcl::MenuItem *Mn3Clear = nullptr, *Mn3Load = nullptr, *Mn3Save = nullptr, *Mn3Move = nullptr,
+                  *Mn3Mix = nullptr, *Mn3Del = nullptr, *N14 = nullptr;
+    vcl::Menu* N21 = nullptr; // "&Вид" of the to-learn page
+    vcl::MenuItem *mn3font = nullptr, *mn3col = nullptr;
     vcl::Menu* N34 = nullptr; // "&Файл" of the learnt page
-    vcl::MenuItem* N39 = nullptr;
-    vcl::PopupMenu* PU01 = nullptr; // the card area's pop-up menu
+    vcl::MenuItem *Mn4Clear = nullptr, *Mn4Save = nullptr, *Mn4move = nullptr, *N39 = nullptr;
+    vcl::Menu* N36 = nullptr; // "&Вид" of the learnt page
+    vcl::MenuItem *mn4font = nullptr, *mn4col = nullptr;
+    vcl::PopupMenu* PU01 = nullptr;       // the card area's pop-up menu
+    vcl::PopupMenu* PopupMenu3 = nullptr; // the to-learn grid's pop-up menu
+    vcl::MenuItem *pu3clear = nullptr, *pu3load = nullptr, *pu3save = nullptr, *pu3move = nullptr,
+                  *pu3mix = nullptr, *pu3del = nullptr, *pu3font = nullptr, *pu3col = nullptr,
+                  *pu3top = nullptr, *pu3bottom = nullptr;
+    vcl::PopupMenu* PopupMenu4 = nullptr; // the learnt grid's pop-up menu
+    vcl::MenuItem *pu4clear = nullptr, *pu4save = nullptr, *pu4move = nullptr, *pu4font = nullptr,
+                  *pu4col = nullptr, *pu4top = nullptr, *pu4bottom = nullptr;
 
     // Every menu of the window as a table, page by page; each page's design builds its own.
     static std::vector<MenuTable> menuTables();
@@ -257,9 +272,37 @@ public:
     void Timer3Timer();
     void MnShowIndClick();
 
-    // ---- Dictionary load (the open-file dialog, appended to the to-learn list)
+    // ---- Dictionary load and save (tform1_dictionary.cpp)
     void Mn3LoadClick();
+    void Mn3SaveClick();
+    void Mn4SaveClick();
     void OpenDialog1Show() { ActStopFull.Execute(); }
+
+    // ---- Card entry and list editing (tform1_lists.cpp)
+    void Mm1KeyPress(QChar& key);
+    void Mm2KeyPress(QChar& key);
+    void ActAddLineExecute();
+    void Mn3DelClick();
+    void Mn3ClearClick();
+    void Mn4ClearClick();
+    void Mn3MixClick();
+    void Mn3MoveClick();
+
+    // ---- List pages: menus, columns and look (tform1_list_pages.cpp)
+    void N10Click();
+    void N34Click();
+    void PopupMenu3Popup();
+    void PopupMenu4Popup();
+    void pu3topClick();
+    void pu3bottomClick();
+    void pu4topClick();
+    void pu4bottomClick();
+    void ActResize3Execute();
+    void ActResize4Execute();
+    void mn3fontClick();
+    void mn4fontClick();
+    void mn3colClick();
+    void mn4colClick();
 
     // True while the drill page is the active page.
     bool isDrillPageActive() const { return PageControl1->currentWidget() == TabSheet1; }
