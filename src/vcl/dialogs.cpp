@@ -63,15 +63,16 @@ std::optional<FileDialogChoice> QtDialogs::chooseFile(QWidget* parent,
     const qsizetype offered = std::clamp<qsizetype>(request.filterIndex, 1, filters.size()) - 1;
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
-        dialog.selectNameFilter(filters.at(offered));
+        // The dialog keeps its filters with their blanks closed up: select by what it keeps.
+        dialog.selectNameFilter(dialog.nameFilters().value(offered));
     }
     dialog.setDefaultSuffix(request.defaultExt);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
 
     // The list of file types shows each type by its own text alone, runs of blanks and all (Qt
-    // would add the patterns, or, told to hide them, close up the blanks). The dialog picks the
-    // patterns by position, so the labels are free to change.
+    // closes up blanks and adds the patterns). The dialog picks the patterns by position, so
+    // the labels are free to change.
     auto* typeBox = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     if (typeBox && typeBox->count() == types.size()) {
         for (int i = 0; i < typeBox->count(); ++i)
@@ -83,8 +84,9 @@ std::optional<FileDialogChoice> QtDialogs::chooseFile(QWidget* parent,
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return std::nullopt;
-    const int shown = typeBox ? typeBox->currentIndex()
-                              : static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+    const int shown =
+        typeBox ? typeBox->currentIndex()
+                : static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
     return FileDialogChoice{chosen.first(), shown < 0 ? 1 : shown + 1};
 }
 

@@ -64,6 +64,31 @@ private slots:
     void dialogExecuteBracketsTheDialog_data();
     void dialogExecuteBracketsTheDialog();
 
+    // File dialogs
+    void fileTypesKeepTheirTextsForQt_data();
+    void fileTypesKeepTheirTextsForQt();
+    void fileDialogRequestsAndRemembers_data();
+    void fileDialogRequestsAndRemembers();
+    void qtOpenDialogShowsDesignTextsAndTakesATypedName();
+    void qtSaveDialogOffersTheNameAndAddsTheExtension();
+    void qtSaveDialogAsksBeforeReplacingAFile();
+
+    // Memo and hourglass cursor
+    void memoKeyPressMaySwallowTheKey_data();
+    void memoKeyPressMaySwallowTheKey();
+    void memoTextHoldsLineBreaksAsCrLf_data();
+    void memoTextHoldsLineBreaksAsCrLf();
+    void memoReturnWithoutHandlerBreaksTheLine();
+    void hourglassShowsWhileItLivesAndComesBackOnFailure();
+
+    // String grid under the user's edits and clicks
+    void gridEditInPlaceKeepsTheTextOnOneLine_data();
+    void gridEditInPlaceKeepsTheTextOnOneLine();
+    void gridOnlyTheLeftButtonChoosesACell_data();
+    void gridOnlyTheLeftButtonChoosesACell();
+    void gridCurrentColumnIsSetAndKeptByBulkChanges();
+    void gridOnResizeSeesTheNewWidth();
+
     // Word wrapping
     void wrapText_data();
     void wrapText();
