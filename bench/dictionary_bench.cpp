@@ -1,4 +1,5 @@
-// Loading and saving a dictionary of a million cards, the size of the largest lists in use.
+// Loading, saving and editing a dictionary of a million cards, the size of the largest lists in
+// use.
 //
 // The card file is generated once per run (deterministically) into a temporary folder. Besides
 // the time, each benchmark reports the footprint of the loaded list and the process's peak
@@ -9,6 +10,8 @@
 
 #include "core/card_list.h"
 #include "core/dictionary.h"
+#include "core/list_editing.h"
+#include "core/random_source.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -133,6 +137,50 @@ void BM_DictionaryBytes(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
 BENCHMARK(BM_DictionaryBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The shuffle command's work: 6n + 7 exchanges of the questions and answers of two card rows
+// drawn from the program's random source.
+void BM_MixCards(benchmark::State& state) {
+    CardList list;
+    lexorin::core::loadDictionary(g_cardFile, list);
+    lexorin::core::ClockSeededRandom random;
+    for (auto _ : state) {
+        lexorin::core::mixCards(list, random);
+        benchmark::DoNotOptimize(list);
+    }
+    state.SetItemsProcessed(state.iterations() * (std::int64_t{list.rowCount()} * 6 + 1));
+}
+BENCHMARK(BM_MixCards)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The move-back command's work: every learnt card appended to the to-learn list (here a list of
+// a million cards too), numbered, and the learnt list emptied.
+void BM_MoveAllCards(benchmark::State& state) {
+    CardList cards;
+    lexorin::core::loadDictionary(g_cardFile, cards);
+    std::optional<CardList> learnt, toLearn;
+    for (auto _ : state) {
+        state.PauseTiming();
+        learnt = cards;
+        toLearn = cards;
+        state.ResumeTiming();
+        lexorin::core::moveAllCards(*learnt, *toLearn);
+        benchmark::DoNotOptimize(*toLearn);
+    }
+    state.SetItemsProcessed(state.iterations() * kCards);
+    state.counters["to_learn_rows"] = static_cast<double>(toLearn->rowCount());
+}
+BENCHMARK(BM_MoveAllCards)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A card typed in at the top of a million cards: every question and answer moves down a row.
+void BM_AddCardAtTop(benchmark::State& state) {
+    CardList list;
+    lexorin::core::loadDictionary(g_cardFile, list);
+    for (auto _ : state) {
+        lexorin::core::addCard(list, "вопрос", "ответ", lexorin::core::AddPlace::Top);
+        benchmark::DoNotOptimize(list);
+    }
+}
+BENCHMARK(BM_AddCardAtTop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -128,6 +128,30 @@ void CardList::swapCards(int a, int b) {
     }
 }
 
+void CardList::swapCards(std::span<const std::pair<int, int>> pairs) {
+    // Far enough ahead for the memory to answer, near enough for the rows to stay cached.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        if (i + kAhead < pairs.size()) {
+            prefetchCard(pairs[i + kAhead].first);
+            prefetchCard(pairs[i + kAhead].second);
+        }
+        swapCards(pairs[i].first, pairs[i].second);
+    }
+}
+
+void CardList::prefetchCard(int row) const noexcept {
+#if defined(__GNUC__)
+    if (row < 0 || row >= rowCount())
+        return;
+    const Row& r = m_rows[static_cast<std::size_t>(row)];
+    __builtin_prefetch(&r.cells[static_cast<int>(Column::Question)], 1);
+    __builtin_prefetch(&r.cells[static_cast<int>(Column::Answer)], 1);
+#else
+    (void)row;
+#endif
+}
+
 void CardList::rotateCardsDown(int first) {
     if (first < 0 || first >= rowCount())
         return;

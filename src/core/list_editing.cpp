@@ -1,7 +1,11 @@
 #include "list_editing.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <utility>
 
 namespace lexorin::core {
 
@@ -22,11 +26,20 @@ void mixCards(CardList& list, RandomSource& random) {
     const int rows = list.rowCount();
     if (rows < 2)
         return;
+    // The draws come in batches, each batch's exchanges made in order after it, so that the
+    // list can fetch the rows ahead; the order of draws and exchanges is that of one by one.
+    constexpr std::int64_t kBatch = 1024;
+    std::array<std::pair<int, int>, kBatch> batch;
     const std::int64_t swaps = std::int64_t{rows} * 6 + 1;
-    for (std::int64_t swap = 0; swap < swaps; ++swap) {
-        const int a = 1 + random.below(rows - 1);
-        const int b = 1 + random.below(rows - 1);
-        list.swapCards(a, b);
+    for (std::int64_t done = 0; done < swaps;) {
+        const std::int64_t size = std::min(kBatch, swaps - done);
+        for (std::int64_t i = 0; i < size; ++i) {
+            const int a = 1 + random.below(rows - 1);
+            const int b = 1 + random.below(rows - 1);
+            batch[static_cast<std::size_t>(i)] = {a, b};
+        }
+        list.swapCards(std::span(batch.data(), static_cast<std::size_t>(size)));
+        done += size;
     }
 }
 

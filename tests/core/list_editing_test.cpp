@@ -69,6 +69,21 @@ TEST(CardListSwapCards, ExchangesQuestionAndAnswerOnly) {
     EXPECT_EQ(rows(list), (std::vector<std::string>{"#|||", "1|q3|a3|5", "2|q2|a2|2", "3|q1|a1|"}));
 }
 
+TEST(CardListSwapCards, ARunOfPairsMatchesTheSameSwapsOneByOne) {
+    std::vector<std::string> counters(100, "");
+    CardList batched = cards(counters);
+    CardList single = cards(counters);
+    std::vector<std::pair<int, int>> pairs;
+    // Pairs that overlap, repeat a row, swap a row with itself or fall outside the list.
+    for (int i = 0; i < 300; ++i)
+        pairs.emplace_back((i * 37) % 103, (i * 11 + 5) % 101);
+    batched.swapCards(pairs);
+    for (const auto& [a, b] : pairs)
+        single.swapCards(a, b);
+    EXPECT_EQ(rows(batched), rows(single));
+    EXPECT_NE(rows(batched), rows(cards(counters)));
+}
+
 TEST(CardListRotateCardsDown, LastCardComesRoundToTheFirstRowGiven) {
     CardList list = cards({"5", "2", "0"});
     list.rotateCardsDown(1);
