@@ -8,6 +8,8 @@
 //   lexorin_bench --keep-file=PATH   writes the card file to PATH, leaves it there and runs
 //                                    the benchmarks on it (for comparing with other tools).
 
+#include "card_file.h"
+
 #include "core/card_list.h"
 #include "core/dictionary.h"
 #include "core/list_editing.h"
@@ -48,44 +50,6 @@ double peakResidentBytes() {
 void resetPeakResident() {
     std::ofstream clear("/proc/self/clear_refs");
     clear << "5";
-}
-
-// Windows-1251 words: Cyrillic letters are the bytes 0xC0..0xFF.
-std::string word(std::mt19937& random) {
-    std::string text;
-    const int length = 2 + static_cast<int>(random() % 10);
-    const bool cyrillic = random() % 3 != 0;
-    for (int i = 0; i < length; ++i) {
-        text += cyrillic ? static_cast<char>(0xE0 + random() % 32)
-                         : static_cast<char>('a' + random() % 26);
-    }
-    return text;
-}
-
-std::string phrase(std::mt19937& random, int maxWords) {
-    std::string text = word(random);
-    const int words = static_cast<int>(random() % static_cast<unsigned>(maxWords));
-    for (int i = 0; i < words; ++i)
-        text += ' ' + word(random);
-    return text;
-}
-
-void writeCardFile(const std::filesystem::path& file) {
-    std::mt19937 random(20240601);
-    std::string bytes;
-    bytes.reserve(40 << 20);
-    for (int card = 0; card < kCards; ++card) {
-        bytes += phrase(random, 3);
-        bytes += "\r\n";
-        bytes += phrase(random, 4);
-        bytes += "\r\n";
-    }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        std::cerr << "cannot write " << file << '\n';
-        std::exit(1);
-    }
 }
 
 std::filesystem::path g_cardFile;
@@ -209,7 +173,7 @@ int main(int argc, char** argv) {
     } else {
         g_cardFile = keep;
     }
-    writeCardFile(g_cardFile);
+    lexorin::bench::writeCardFile(g_cardFile, kCards);
     std::cerr << "card file: " << g_cardFile << " (" << std::filesystem::file_size(g_cardFile)
               << " bytes)\n";
 
