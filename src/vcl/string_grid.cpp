@@ -154,6 +154,8 @@ StringGrid::StringGrid(QWidget* parent)
     setTextElideMode(Qt::ElideNone);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
+    // Tab leaves the grid for the next control instead of moving from cell to cell.
+    setTabKeyNavigation(false);
 
     // The user's moves of the current cell choose the list's current row.
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,

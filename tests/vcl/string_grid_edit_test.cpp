@@ -4,6 +4,8 @@
 
 #include "vcl/string_grid.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace lexorin::vcl;
@@ -94,6 +96,24 @@ void VclTests::gridCurrentColumnIsSetAndKeptByBulkChanges() {
     QCOMPARE(grid.cell(1, 5), QStringLiteral("q1"));
     grid.setCol(2);
     QCOMPARE(grid.currentIndex(), grid.model()->index(3, 2));
+}
+
+void VclTests::gridTabMovesTheFocusOn() {
+    QWidget window;
+    auto* grid = new StringGrid(&window);
+    auto* next = new QLineEdit(&window);
+    grid->setGeometry(0, 0, 300, 200);
+    next->setGeometry(0, 210, 300, 20);
+    grid->setRowCount(4);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    grid->setFocus();
+    grid->setRow(1);
+    const QModelIndex before = grid->currentIndex();
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), next);
+    QCOMPARE(grid->currentIndex(), before);
 }
 
 void VclTests::gridOnResizeSeesTheNewWidth() {

@@ -87,6 +87,7 @@ private slots:
     void gridOnlyTheLeftButtonChoosesACell_data();
     void gridOnlyTheLeftButtonChoosesACell();
     void gridCurrentColumnIsSetAndKeptByBulkChanges();
+    void gridTabMovesTheFocusOn();
     void gridOnResizeSeesTheNewWidth();
 
     // Word wrapping
