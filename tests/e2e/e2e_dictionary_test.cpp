@@ -3,24 +3,8 @@
 // that went through one run comes out of the next one byte for byte.
 #include "program_copy.h"
 
-#include <csignal>
-
 using lexorin::test::ProgramCopy;
-using lexorin::test::waitUntilListening;
-
-namespace {
-
-// Starts the program in copy, asks it to end with SIGTERM once it runs and waits for it.
-bool runAndTerminate(const ProgramCopy& copy) {
-    QTemporaryDir runtime;
-    auto p = copy.start(runtime.path());
-    if (!p->waitForStarted() || !waitUntilListening(runtime.path()))
-        return false;
-    ::kill(static_cast<pid_t>(p->processId()), SIGTERM);
-    return p->waitForFinished(15000) && p->exitStatus() == QProcess::NormalExit;
-}
-
-} // namespace
+using lexorin::test::runAndTerminate;
 
 class EndToEndDictionaryTest : public QObject {
     Q_OBJECT

@@ -153,56 +153,58 @@ void VclTests::fileDialogRequestsAndRemembers() {
     QCOMPARE(save.filterIndex, 2);
 }
 
-void VclTests::qtOpenDialogShowsDesignTextsAndTakesATypedName() {
+void VclTests::qtFileDialogShowsDesignTextsAndTakesTheChoice_data() {
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("offeredName");
+    QTest::addColumn<int>("offeredType");
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<int>("chosenType");
+    QTest::addColumn<QString>("typedName");
+    QTest::addColumn<QString>("chosen");
+    // A name that does not exist, without an extension, is opened as it is.
+    QTest::newRow("open") << false << QString() << 2
+                          << QStringList{"Текстовые файлы    *.txt", "Все файлы                "}
+                          << 1 << "нет такого"
+                          << "нет такого";
+    QTest::newRow("save") << true << "Словарь1.txt" << 1
+                          << QStringList{"Текстовые файлы   *.txt", "Все файлы"} << 2 << "слова"
+                          << "слова.txt";
+}
+
+void VclTests::qtFileDialogShowsDesignTextsAndTakesTheChoice() {
+    QFETCH(bool, save);
+    QFETCH(QString, offeredName);
+    QFETCH(int, offeredType);
+    QFETCH(QStringList, types);
+    QFETCH(int, chosenType);
+    QFETCH(QString, typedName);
+    QFETCH(QString, chosen);
     QTemporaryDir dir;
-    QtDialogs qt;
-    FileDialogRequest request;
-    request.kind = FileDialogRequest::Kind::Open;
-    request.dir = dir.path();
-    request.filter = kOpenFilter;
-    request.filterIndex = 2;
+    const FileDialogRequest request{
+        .kind = save ? FileDialogRequest::Kind::Save : FileDialogRequest::Kind::Open,
+        .dir = dir.path(),
+        .fileName = offeredName,
+        .filter = save ? kSaveFilter : kOpenFilter,
+        .filterIndex = offeredType,
+        .defaultExt = save ? QStringLiteral("txt") : QString(),
+    };
     Seen seen;
-    whenDialogOpens(seen, [](QFileDialog&, QComboBox& types, QLineEdit& name) {
-        types.setCurrentIndex(0);
-        emit types.activated(0);
-        // A name that does not exist, without an extension, is taken as it is.
-        name.setText(QStringLiteral("нет такого"));
+    whenDialogOpens(seen, [&](QFileDialog&, QComboBox& typeBox, QLineEdit& name) {
+        typeBox.setCurrentIndex(chosenType - 1);
+        emit typeBox.activated(chosenType - 1);
+        name.setText(typedName);
         QTest::keyClick(&name, Qt::Key_Return);
     });
+    QtDialogs qt;
     const std::optional<FileDialogChoice> choice = qt.chooseFile(nullptr, request);
     QVERIFY(seen.dialog);
     QCOMPARE(seen.dir, QDir(dir.path()).absolutePath());
-    QCOMPARE(seen.types, (QStringList{"Текстовые файлы    *.txt", "Все файлы                "}));
-    QCOMPARE(seen.type, 1);
+    QCOMPARE(seen.name, offeredName);
+    QCOMPARE(seen.types, types);
+    QCOMPARE(seen.type, offeredType - 1);
     QVERIFY(choice);
-    QCOMPARE(choice->fileName, QDir(dir.path()).absoluteFilePath(QStringLiteral("нет такого")));
-    QCOMPARE(choice->filterIndex, 1);
-}
-
-void VclTests::qtSaveDialogOffersTheNameAndAddsTheExtension() {
-    QTemporaryDir dir;
-    QtDialogs qt;
-    FileDialogRequest request;
-    request.kind = FileDialogRequest::Kind::Save;
-    request.dir = dir.path();
-    request.fileName = QStringLiteral("Словарь1.txt");
-    request.filter = kSaveFilter;
-    request.defaultExt = QStringLiteral("txt");
-    Seen seen;
-    whenDialogOpens(seen, [](QFileDialog&, QComboBox& types, QLineEdit& name) {
-        types.setCurrentIndex(1);
-        emit types.activated(1);
-        name.setText(QStringLiteral("слова"));
-        QTest::keyClick(&name, Qt::Key_Return);
-    });
-    const std::optional<FileDialogChoice> choice = qt.chooseFile(nullptr, request);
-    QVERIFY(seen.dialog);
-    QCOMPARE(seen.name, QStringLiteral("Словарь1.txt"));
-    QCOMPARE(seen.types, (QStringList{"Текстовые файлы   *.txt", "Все файлы"}));
-    QCOMPARE(seen.type, 0);
-    QVERIFY(choice);
-    QCOMPARE(choice->fileName, QDir(dir.path()).absoluteFilePath(QStringLiteral("слова.txt")));
-    QCOMPARE(choice->filterIndex, 2);
+    QCOMPARE(choice->fileName, QDir(dir.path()).absoluteFilePath(chosen));
+    QCOMPARE(choice->filterIndex, chosenType);
 }
 
 void VclTests::qtSaveDialogAsksBeforeReplacingAFile() {
@@ -211,12 +213,11 @@ void VclTests::qtSaveDialogAsksBeforeReplacingAFile() {
     QVERIFY(existing.open(QIODevice::WriteOnly));
     existing.close();
     QtDialogs qt;
-    FileDialogRequest request;
-    request.kind = FileDialogRequest::Kind::Save;
-    request.dir = dir.path();
-    request.fileName = QStringLiteral("old.txt");
-    request.filter = kSaveFilter;
-    request.defaultExt = QStringLiteral("txt");
+    const FileDialogRequest request{.kind = FileDialogRequest::Kind::Save,
+                                    .dir = dir.path(),
+                                    .fileName = QStringLiteral("old.txt"),
+                                    .filter = kSaveFilter,
+                                    .defaultExt = QStringLiteral("txt")};
     Seen seen;
     whenDialogOpens(seen, [&seen](QFileDialog&, QComboBox&, QLineEdit& name) {
         // The question comes up in front of the dialog; answering no keeps the dialog open.

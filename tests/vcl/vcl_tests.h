@@ -69,8 +69,8 @@ private slots:
     void fileTypesKeepTheirTextsForQt();
     void fileDialogRequestsAndRemembers_data();
     void fileDialogRequestsAndRemembers();
-    void qtOpenDialogShowsDesignTextsAndTakesATypedName();
-    void qtSaveDialogOffersTheNameAndAddsTheExtension();
+    void qtFileDialogShowsDesignTextsAndTakesTheChoice_data();
+    void qtFileDialogShowsDesignTextsAndTakesTheChoice();
     void qtSaveDialogAsksBeforeReplacingAFile();
 
     // Memo and hourglass cursor
