@@ -5,6 +5,8 @@
 #include "vcl/string_grid.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -52,6 +54,22 @@ void VclTests::gridEditInPlaceKeepsTheTextOnOneLine() {
     // Texts the program sets are its own business and are stored as given.
     grid.setCell(2, 2, edited);
     QCOMPARE(grid.cell(2, 2), edited);
+}
+
+void VclTests::gridEditorPasteOfLinesIsCommittedOnOneLine() {
+    StringGrid grid;
+    showFilledGrid(grid, 3);
+    const QModelIndex at = grid.model()->index(1, 2);
+    grid.setCurrentIndex(at);
+    grid.edit(at);
+    auto* editor = grid.viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("first\r\nsecond\nthird"));
+    editor->paste();
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(grid.cell(2, 1), QStringLiteral("first  second  third"));
 }
 
 void VclTests::gridOnlyTheLeftButtonChoosesACell_data() {

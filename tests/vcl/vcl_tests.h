@@ -84,6 +84,7 @@ private slots:
     // String grid under the user's edits and clicks
     void gridEditInPlaceKeepsTheTextOnOneLine_data();
     void gridEditInPlaceKeepsTheTextOnOneLine();
+    void gridEditorPasteOfLinesIsCommittedOnOneLine();
     void gridOnlyTheLeftButtonChoosesACell_data();
     void gridOnlyTheLeftButtonChoosesACell();
     void gridCurrentColumnIsSetAndKeptByBulkChanges();
