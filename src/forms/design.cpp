@@ -1,25 +1,23 @@
 #include "design.h"
 
-#include <QPalette>
+#include "vcl/font.h"
 
 namespace lexorin::forms {
 
 QFont designFont(const QString& family, int pixelHeight) {
     QFont font(family);
     font.setPointSizeF(pixelHeight * 72.0 / kDesignPpi);
-    return font;
+    // A design font is the component's own: it takes no style from the fonts around it, so that
+    // a bold question font leaves the indicators and the fourth question line as they are.
+    return vcl::ownFont(font);
 }
 
 void setFontColor(QWidget* widget, const QColor& color) {
-    QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, color);
-    p.setColor(QPalette::Text, color);
-    p.setColor(QPalette::ButtonText, color);
-    widget->setPalette(p);
+    vcl::setTextColor(widget, color);
 }
 
 QColor fontColor(const QWidget* widget) {
-    return widget->palette().color(QPalette::WindowText);
+    return vcl::textColor(widget);
 }
 
 } // namespace lexorin::forms

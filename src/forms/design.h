@@ -11,6 +11,10 @@ namespace lexorin::forms {
 // becomes a point size (36 pt), so that the platform's scaling does the rest.
 inline constexpr double kDesignPpi = 120.0;
 
+// The window frame (caption and borders) that the design's window sizes include.
+inline constexpr int kFrameWidth = 8;
+inline constexpr int kFrameHeight = 34;
+
 // A font of the design: family and pixel height at 120 ppi.
 QFont designFont(const QString& family, int pixelHeight);
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/dictionary.h"
+#include "core/settings_record.h"
+#include "vcl/font.h"
 #include "vcl/string_grid.h"
 
 #include <QFont>
@@ -37,5 +39,18 @@ void ClearLines(TForm1& form);
 // ---- Indicators
 void UpdateRemaining(TForm1& form);
 void UpdatePauseLabel(TForm1& form);
+
+// ---- Settings record (main_unit_settings.cpp)
+// A font into a record and back. The record keeps the face name as the font has it (the name
+// the user chose, not a substitute the system draws it with), the height in pixels at the
+// screen's resolution, and the size in points, which decides when the record is applied.
+void FontToRec(const vcl::Font& font, core::TFontRec& rec);
+vcl::Font RecToFont(const core::TFontRec& rec);
+// The settings as the controls hold them.
+core::TSettingsRec CollectSettings(const TForm1& form);
+// The fonts and colours of the record, then the delays, counts and options, each onto its
+// controls in the order the settings table gives.
+void ApplyLook(TForm1& form, const core::TSettingsRec& rec);
+void ApplyOptions(TForm1& form, const core::TSettingsRec& rec);
 
 } // namespace lexorin::forms

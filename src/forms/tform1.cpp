@@ -38,6 +38,8 @@ const std::pair<vcl::Action TForm1::*, Handler> kActions[] = {
     {&TForm1::ActAddLine, &TForm1::ActAddLineExecute},
     {&TForm1::ActResize3, &TForm1::ActResize3Execute},
     {&TForm1::ActResize4, &TForm1::ActResize4Execute},
+    {&TForm1::ActResize2, &TForm1::ActResize2Execute},
+    {&TForm1::ActPositions, &TForm1::ActPositionsExecute},
     {&TForm1::Actsoftstart, &TForm1::ActsoftstartExecute},
     {&TForm1::ActStopFull, &TForm1::MnStopClick},
     {&TForm1::ActStop, &TForm1::ActStopExecute},
@@ -48,10 +50,6 @@ const std::pair<vcl::Action TForm1::*, Handler> kActions[] = {
     {&TForm1::ActPn2, &TForm1::Pn2Click},
     {&TForm1::ActPn12, &TForm1::PU01Popup},
 };
-
-// The window frame the design sizes include (caption and borders).
-constexpr int kFrameWidth = 8;
-constexpr int kFrameHeight = 34;
 
 } // namespace
 
@@ -154,7 +152,7 @@ void TForm1::setupTimersAndActions() {
     for (const auto& [action, handler] : kActions)
         (this->*action).OnExecute = [this, handler] { (this->*handler)(); };
 
-    Fd1.font = designFont(QStringLiteral("MS Sans Serif"), 16);
+    Fd1.font = vcl::Font(designFont(QStringLiteral("MS Sans Serif"), 16), clRed);
     Fd1.OnShow = [this] { Fd1Show(); };
     Fd1.OnClose = [this] { Fd1Close(); };
     ColorDialog1.OnShow = [this] { ColorDialog1Show(); };

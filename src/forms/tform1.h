@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/random_source.h"
+#include "core/settings_record.h"
 #include "menu_table.h"
 #include "tform2.h"
 #include "tform3.h"
@@ -128,10 +129,11 @@ public:
     QRadioButton* RadioButton2 = nullptr;
     QRadioButton* RadioButton3 = nullptr;
     QCheckBox* CheckBox1 = nullptr;
-    vcl::Label* Lbl11 = nullptr; // work time
-    vcl::Label* Lbl22 = nullptr; // learning time
-    vcl::Label* Lbl44 = nullptr; // cards left to learn
-    vcl::Label* Lbl33 = nullptr; // cards learnt in this run
+    vcl::Label* StaticText5 = nullptr; // the pause option's caption, laid over CheckBox1
+    vcl::Label* Lbl11 = nullptr;       // work time
+    vcl::Label* Lbl22 = nullptr;       // learning time
+    vcl::Label* Lbl44 = nullptr;       // cards left to learn
+    vcl::Label* Lbl33 = nullptr;       // cards learnt in this run
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
 
@@ -146,27 +148,67 @@ public:
     vcl::MenuItem* MnStop = nullptr;
     vcl::MenuItem* N8 = nullptr;
     vcl::Menu* N5 = nullptr; // "&Вид" of the drill page
+    vcl::MenuItem* Mn1font1 = nullptr;
+    vcl::MenuItem* Mn1font2 = nullptr;
+    vcl::MenuItem* Mn1col0 = nullptr;
+    vcl::MenuItem* mn1col2 = nullptr;
+    vcl::MenuItem* mn1col1 = nullptr;
+    vcl::MenuItem* mn1col3 = nullptr;
     vcl::MenuItem* MnShowInd = nullptr;
     vcl::MenuItem* mnHelp = nullptr;
     vcl::Menu* N46 = nullptr; // "&Файл" of the settings page
     vcl::MenuItem* N47 = nullptr;
+    vcl::Menu* N56 = nullptr; // "&Вид" of the settings page
+    vcl::MenuItem* mn2col = nullptr;
     vcl::Menu* N10 = nullptr; // "&Файл" of the to-learn page
-    vcl::MenuItem *Mn3Clear = nullptr, *Mn3Load = nullptr, *Mn3Save = nullptr, *Mn3Move = nullptr,
-                  *Mn3Mix = nullptr, *Mn3Del = nullptr, *N14 = nullptr;
+    vcl::MenuItem* Mn3Clear = nullptr;
+    vcl::MenuItem* Mn3Load = nullptr;
+    vcl::MenuItem* Mn3Save = nullptr;
+    vcl::MenuItem* Mn3Move = nullptr;
+    vcl::MenuItem* Mn3Mix = nullptr;
+    vcl::MenuItem* Mn3Del = nullptr;
+    vcl::MenuItem* N14 = nullptr;
     vcl::Menu* N21 = nullptr; // "&Вид" of the to-learn page
-    vcl::MenuItem *mn3font = nullptr, *mn3col = nullptr;
+    vcl::MenuItem* mn3font = nullptr;
+    vcl::MenuItem* mn3col = nullptr;
     vcl::Menu* N34 = nullptr; // "&Файл" of the learnt page
-    vcl::MenuItem *Mn4Clear = nullptr, *Mn4Save = nullptr, *Mn4move = nullptr, *N39 = nullptr;
+    vcl::MenuItem* Mn4Clear = nullptr;
+    vcl::MenuItem* Mn4Save = nullptr;
+    vcl::MenuItem* Mn4move = nullptr;
+    vcl::MenuItem* N39 = nullptr;
     vcl::Menu* N36 = nullptr; // "&Вид" of the learnt page
-    vcl::MenuItem *mn4font = nullptr, *mn4col = nullptr;
-    vcl::PopupMenu* PU01 = nullptr;       // the card area's pop-up menu
+    vcl::MenuItem* mn4font = nullptr;
+    vcl::MenuItem* mn4col = nullptr;
+    vcl::PopupMenu* PU01 = nullptr; // the card area's pop-up menu
+    vcl::MenuItem* pu01font1 = nullptr;
+    vcl::MenuItem* pu01font2 = nullptr;
+    vcl::MenuItem* pu01col0 = nullptr;
+    vcl::MenuItem* pu01col2 = nullptr;
+    vcl::MenuItem* pu01col1 = nullptr;
+    vcl::MenuItem* pu01col3 = nullptr;
+    vcl::PopupMenu* PopupMenu2 = nullptr; // the settings page's pop-up menu
+    vcl::MenuItem* N27 = nullptr;
+    vcl::MenuItem* N35 = nullptr;
+    vcl::MenuItem* N37 = nullptr;
     vcl::PopupMenu* PopupMenu3 = nullptr; // the to-learn grid's pop-up menu
-    vcl::MenuItem *pu3clear = nullptr, *pu3load = nullptr, *pu3save = nullptr, *pu3move = nullptr,
-                  *pu3mix = nullptr, *pu3del = nullptr, *pu3font = nullptr, *pu3col = nullptr,
-                  *pu3top = nullptr, *pu3bottom = nullptr;
+    vcl::MenuItem* pu3clear = nullptr;
+    vcl::MenuItem* pu3load = nullptr;
+    vcl::MenuItem* pu3save = nullptr;
+    vcl::MenuItem* pu3move = nullptr;
+    vcl::MenuItem* pu3mix = nullptr;
+    vcl::MenuItem* pu3del = nullptr;
+    vcl::MenuItem* pu3font = nullptr;
+    vcl::MenuItem* pu3col = nullptr;
+    vcl::MenuItem* pu3top = nullptr;
+    vcl::MenuItem* pu3bottom = nullptr;
     vcl::PopupMenu* PopupMenu4 = nullptr; // the learnt grid's pop-up menu
-    vcl::MenuItem *pu4clear = nullptr, *pu4save = nullptr, *pu4move = nullptr, *pu4font = nullptr,
-                  *pu4col = nullptr, *pu4top = nullptr, *pu4bottom = nullptr;
+    vcl::MenuItem* pu4clear = nullptr;
+    vcl::MenuItem* pu4save = nullptr;
+    vcl::MenuItem* pu4move = nullptr;
+    vcl::MenuItem* pu4font = nullptr;
+    vcl::MenuItem* pu4col = nullptr;
+    vcl::MenuItem* pu4top = nullptr;
+    vcl::MenuItem* pu4bottom = nullptr;
 
     // Every menu of the window as a table, page by page; each page's design builds its own.
     static std::vector<MenuTable> menuTables();
@@ -202,6 +244,11 @@ public:
     // ---- State of the window
     QString ExeDir;
     QString LoadDir, SaveDir;
+    // The settings record read at start-up and written at close; the design values captured
+    // before it was applied, for the restore commands; the window's position record.
+    core::TSettingsRec Settings;
+    core::TSettingsRec DefaultSettings;
+    core::TPositionRec Position;
     int CurRow = 0;
     int PrevRow = 0;
     bool LearntAdded = false;
@@ -272,6 +319,27 @@ public:
     void Timer3Timer();
     void MnShowIndClick();
 
+    // ---- Settings page
+    // The change handling of the two delays: the step of the next press and the timer.
+    void Edit1Change();
+    void Edit2Change();
+    void Button1Click();
+    void Button2Click();
+    void Panel4Click();
+    void StaticText5Click();
+    void ActResize2Execute();
+    // Applies Position to the window.
+    void ActPositionsExecute();
+
+    // ---- Appearance commands
+    void Mn1font1Click();
+    void Mn1font2Click();
+    void Mn1col0Click();
+    void mn1col2Click();
+    void mn1col1Click();
+    void mn1col3Click();
+    void mn2colClick();
+
     // ---- Dictionary load and save (tform1_dictionary.cpp)
     void Mn3LoadClick();
     void Mn3SaveClick();
@@ -319,6 +387,14 @@ private:
     static std::span<const MenuTable> drillPageMenus();
     static std::span<const MenuTable> listPagesMenus();
     static std::span<const MenuTable> settingsPageMenus();
+    // The state files of start-up (after the state folder became current) and of the close
+    // (after the lists were written), each step guarded as the sequences say.
+    void restoreState();
+    void storeState();
+    // The appearance commands: a font for a half of the card area and its wrapping engine, and
+    // the colour dialog opened on a colour (true when confirmed).
+    void chooseCardFont(vcl::Panel* panel, vcl::WrapEngine* engine);
+    bool chooseColor(const QColor& current);
     // The components that belong to no page, and the window's own events.
     void setupTimersAndActions();
     void bindWindowEvents();

@@ -34,16 +34,36 @@ const MenuRow kMainMenu1[] = {
     separator("N7"),
     item(&TForm1::N8, "N8", "Выйти из программы", &TForm1::N8Click),
     subMenu(&TForm1::N5, "N5", "&Вид"),
+    item(&TForm1::Mn1font1, "Mn1font1", "Шрифт вопростов", &TForm1::Mn1font1Click),
+    item(&TForm1::Mn1font2, "Mn1font2", "Шрифт ответов", &TForm1::Mn1font2Click),
+    separator("N26"),
+    item(&TForm1::Mn1col0, "Mn1col0", "Фон вопросов", &TForm1::Mn1col0Click),
+    item(&TForm1::mn1col2, "mn1col2", "Фон ответов", &TForm1::mn1col2Click),
+    item(&TForm1::mn1col1, "mn1col1", "Фон вопросов и ответов", &TForm1::mn1col1Click),
+    separator("N28"),
+    item(&TForm1::mn1col3, "mn1col3", "Цвет индикаторов", &TForm1::mn1col3Click),
     item(&TForm1::MnShowInd, "MnShowInd", "Показывать индикаторы", &TForm1::MnShowIndClick,
          CheckItem | Checked),
     // The help window comes with its own command; until then the item only blinks.
     barItem(&TForm1::mnHelp, "mnHelp", "&?", nullptr, Disabled),
 };
 
+// The card area's pop-up menu: the appearance commands. Its first item is shown from the
+// menu's first opening on (PU01Popup).
+const MenuRow kPU01[] = {
+    item(&TForm1::pu01font1, "pu01font1", "Шрифт вопросов", &TForm1::Mn1font1Click, Hidden),
+    item(&TForm1::pu01font2, "pu01font2", "Шрифт ответов", &TForm1::Mn1font2Click),
+    separator("N4"),
+    item(&TForm1::pu01col0, "pu01col0", "Фон вопросов", &TForm1::Mn1col0Click),
+    item(&TForm1::pu01col2, "pu01col2", "Фон ответов", &TForm1::mn1col2Click),
+    item(&TForm1::pu01col1, "pu01col1", "Фон вопросов и ответов", &TForm1::mn1col1Click),
+    separator("N3"),
+    item(&TForm1::pu01col3, "pu01col3", "Цвет индикаторов", &TForm1::mn1col3Click),
+};
+
 const MenuTable kDrillPageMenus[] = {
     {"MainMenu1", kMainMenu1, &TForm1::MainMenu1},
-    // The card area's pop-up menu; its rows come with the appearance commands.
-    {"PU01", {}, nullptr, &TForm1::PU01, &TForm1::PU01Popup},
+    {"PU01", kPU01, nullptr, &TForm1::PU01, &TForm1::PU01Popup},
 };
 
 } // namespace
@@ -82,13 +102,13 @@ void TForm1::setupDrillPage() {
 
     Pn1 = new vcl::Panel(Panel1);
     Pn1->setColor(clBlack);
-    Pn1->setFont(designFont(QStringLiteral("Bookman Old Style"), 60));
-    setFontColor(Pn1, clWhite);
+    vcl::setFont(
+        Pn1, {designFont(QStringLiteral("Bookman Old Style"), 60), clWhite, vcl::kRussianCharset});
     Pn1->resize(Pn1->width(), 186);
     Pn2 = new vcl::Panel(Panel1);
     Pn2->setColor(clDarkBlue);
-    Pn2->setFont(designFont(QStringLiteral("Bookman Old Style"), 60));
-    setFontColor(Pn2, clYellow);
+    vcl::setFont(
+        Pn2, {designFont(QStringLiteral("Bookman Old Style"), 60), clYellow, vcl::kRussianCharset});
     Panel1Layout = new vcl::AlignLayout(Panel1);
     Panel1Layout->addAligned(Pn1, vcl::Align::Top);
     Panel1Layout->addAligned(Pn2, vcl::Align::Client);

@@ -1,7 +1,9 @@
-// The settings page and its menu.
+// The settings page, its menus, and the table of the settings that the settings record keeps.
 #include "tform1.h"
 
 #include "design.h"
+#include "main_unit.h"
+#include "settings_table.h"
 
 #include <QVBoxLayout>
 
@@ -9,17 +11,172 @@ namespace lexorin::forms {
 
 namespace {
 
-// The window menu of the settings page.
+using core::recColor;
+using core::TSettingsRec;
+
+// ---- The settings record's rows (settings_table.h)
+
+QColor gridColor(const QWidget* grid) {
+    return grid->palette().color(QPalette::Base);
+}
+
+void setGridColor(QWidget* grid, const QColor& color) {
+    QPalette p = grid->palette();
+    p.setColor(QPalette::Base, color);
+    grid->setPalette(p);
+}
+
+// A list's font: the grid's rows follow its size.
+void applyGridFont(vcl::StringGrid* grid, const vcl::Font& font) {
+    vcl::setFont(grid, font);
+    SetGridFont(*grid, font.qfont);
+}
+
+template <QRadioButton* TForm1::*Button> bool radioChecked(const TForm1& f) {
+    return (f.*Button)->isChecked();
+}
+
+// Checking a radio button clears the others of its group; clearing it leaves the group with
+// none checked, which Qt's exclusive buttons do not allow by themselves.
+template <QRadioButton* TForm1::*Button> void setRadioChecked(TForm1& f, bool on) {
+    QRadioButton* button = f.*Button;
+    if (on || !button->isChecked()) {
+        button->setChecked(on);
+        return;
+    }
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(true);
+}
+
+constexpr DesignFont kCardFont{"Bookman Old Style", 36, recColor(255, 255, 255),
+                               vcl::kRussianCharset};
+constexpr DesignFont kListFont{"MS Sans Serif", 9, recColor(0, 0, 0), vcl::kDefaultCharset};
+
+const FontSetting kFonts[] = {
+    {"Pn1", &TSettingsRec::QuestionFont, kCardFont,
+     [](const TForm1& f) { return vcl::fontOf(f.Pn1); },
+     [](TForm1& f, const vcl::Font& font) {
+         vcl::setFont(f.Pn1, font);
+         vcl::setFont(f.Re1, font);
+     },
+     false},
+    {"Pn2",
+     &TSettingsRec::AnswerFont,
+     {kCardFont.name, kCardFont.size, recColor(255, 255, 0), kCardFont.charset},
+     [](const TForm1& f) { return vcl::fontOf(f.Pn2); },
+     [](TForm1& f, const vcl::Font& font) {
+         vcl::setFont(f.Pn2, font);
+         vcl::setFont(f.Re2, font);
+     },
+     true},
+    {"StringGrid3", &TSettingsRec::ToLearnFont, kListFont,
+     [](const TForm1& f) { return vcl::fontOf(f.StringGrid3); },
+     [](TForm1& f, const vcl::Font& font) {
+         applyGridFont(f.StringGrid3, font);
+         const vcl::Font entryFont = vcl::fontOf(f.StringGrid3);
+         vcl::setFont(f.Mm1, entryFont);
+         vcl::setFont(f.Mm2, entryFont);
+     },
+     false},
+    {"StringGrid4", &TSettingsRec::LearntFont, kListFont,
+     [](const TForm1& f) { return vcl::fontOf(f.StringGrid4); },
+     [](TForm1& f, const vcl::Font& font) { applyGridFont(f.StringGrid4, font); }, false},
+};
+
+const ColorSetting kColors[] = {
+    {"Pn1", &TSettingsRec::QuestionBackground, recColor(0, 0, 0),
+     [](const TForm1& f) { return f.Pn1->color(); },
+     [](TForm1& f, const QColor& c) { f.Pn1->setColor(c); }},
+    {"Pn2", &TSettingsRec::AnswerBackground, recColor(0, 0, 64),
+     [](const TForm1& f) { return f.Pn2->color(); },
+     [](TForm1& f, const QColor& c) { f.Pn2->setColor(c); }},
+    {"Lbl333", &TSettingsRec::IndicatorColor, recColor(255, 255, 255),
+     [](const TForm1& f) { return fontColor(f.Lbl333); },
+     [](TForm1& f, const QColor& c) {
+         for (vcl::Label* l : {f.Lbl333, f.Lbl444, f.LblPause, f.lblauto})
+             setFontColor(l, c);
+     }},
+    {"Panel2", &TSettingsRec::SettingsBackground, recColor(64, 0, 64),
+     [](const TForm1& f) { return f.Panel2->color(); },
+     [](TForm1& f, const QColor& c) { f.Panel2->setColor(c); }},
+    {"StringGrid3", &TSettingsRec::ToLearnColor, recColor(192, 192, 192),
+     [](const TForm1& f) { return gridColor(f.StringGrid3); },
+     [](TForm1& f, const QColor& c) {
+         for (QWidget* w : std::initializer_list<QWidget*>{f.StringGrid3, f.Mm1, f.Mm2})
+             setGridColor(w, c);
+     }},
+    {"StringGrid4", &TSettingsRec::LearntColor, recColor(192, 192, 192),
+     [](const TForm1& f) { return gridColor(f.StringGrid4); },
+     [](TForm1& f, const QColor& c) { setGridColor(f.StringGrid4, c); }},
+};
+
+// The two delays start with the design step 300; their change handling sets the step rule's
+// step from the first value shown on.
+const NumericSetting kNumerics[] = {
+    {"UpDown1", &TForm1::Edit1, &TForm1::UpDown1, "Задержка вопроса", 9, 14, 50, 30000, 300, 3000,
+     &TSettingsRec::QuestionDelay, &TForm1::Edit1Change},
+    {"UpDown2", &TForm1::Edit2, &TForm1::UpDown2, "Задержка ответа", 47, 52, 0, 30000, 300, 3000,
+     &TSettingsRec::AnswerDelay, &TForm1::Edit2Change},
+    {"UpDown3", &TForm1::Edit3, &TForm1::UpDown3, "Ротирующихся вопросов", 86, 91, 1, 99, 1, 8,
+     &TSettingsRec::RotationSize, nullptr},
+    {"UpDown4", &TForm1::Edit4, &TForm1::UpDown4, "Повторов вопроса", 126, 130, 1, 99, 1, 8,
+     &TSettingsRec::RepeatLimit, nullptr},
+};
+
+const FlagSetting kFlags[] = {
+    {"RadioButton1", &TSettingsRec::QuestionFirst, false, radioChecked<&TForm1::RadioButton1>,
+     setRadioChecked<&TForm1::RadioButton1>},
+    {"RadioButton2", &TSettingsRec::AnswerFirst, false, radioChecked<&TForm1::RadioButton2>,
+     setRadioChecked<&TForm1::RadioButton2>},
+    {"RadioButton3", &TSettingsRec::RandomFirst, true, radioChecked<&TForm1::RadioButton3>,
+     setRadioChecked<&TForm1::RadioButton3>},
+    {"RadioButton4", &TSettingsRec::AddAtTop, false, radioChecked<&TForm1::RadioButton4>,
+     setRadioChecked<&TForm1::RadioButton4>},
+    {"RadioButton5", &TSettingsRec::AddAtEnd, true, radioChecked<&TForm1::RadioButton5>,
+     setRadioChecked<&TForm1::RadioButton5>},
+    {"CheckBox1", &TSettingsRec::PauseWhenInactive, true,
+     [](const TForm1& f) { return f.CheckBox1->isChecked(); },
+     [](TForm1& f, bool on) { f.CheckBox1->setChecked(on); }},
+    // The counters follow the indicator option; the pause and manual-mode labels keep theirs.
+    {"MnShowInd", &TSettingsRec::ShowIndicators, true,
+     [](const TForm1& f) { return f.MnShowInd->isChecked(); },
+     [](TForm1& f, bool on) {
+         f.MnShowInd->setChecked(on);
+         f.Lbl333->setVisible(f.MnShowInd->isChecked());
+         f.Lbl444->setVisible(!f.Lbl333->isHidden());
+     }},
+};
+
+const SettingsTable kSettingsTable{kFonts, kColors, kNumerics, kFlags};
+
+// ---- Menus
+
+// The window menu of the settings page. Its About command comes with the About window's own.
 const MenuRow kMainMenu2[] = {
     subMenu(&TForm1::N46, "N46", "&Файл"),
     item(&TForm1::N47, "N47", "Выйти из программы", &TForm1::N47Click),
+    subMenu(&TForm1::N56, "N56", "&Вид"),
+    item(&TForm1::mn2col, "mn2col", "Фон", &TForm1::mn2colClick),
+};
+
+// The pop-up menu of the page's background.
+const MenuRow kPopupMenu2[] = {
+    item(&TForm1::N27, "N27", "Фон", &TForm1::mn2colClick),
+    item(&TForm1::N35, "N35", "Восстановить настройки", &TForm1::Button1Click),
+    item(&TForm1::N37, "N37", "Восстановить цвета и шрифты", &TForm1::Button2Click),
 };
 
 const MenuTable kSettingsPageMenus[] = {
     {"MainMenu2", kMainMenu2, &TForm1::MainMenu2},
+    {"PopupMenu2", kPopupMenu2, nullptr, &TForm1::PopupMenu2},
 };
 
 } // namespace
+
+const SettingsTable& settingsTable() {
+    return kSettingsTable;
+}
 
 std::span<const MenuTable> TForm1::settingsPageMenus() {
     return kSettingsPageMenus;
@@ -53,29 +210,21 @@ void TForm1::setupSettingsPage() {
         label->setGeometry(left, top, width, height);
         return label;
     };
-    struct Numeric {
-        QLineEdit*& edit;
-        vcl::UpDown*& upDown;
-        const char* caption;
-        int min, max, step, value, top;
-    };
-    const Numeric numerics[] = {
-        {Edit1, UpDown1, "Задержка вопроса", 50, 30000, 300, 3000, 14},
-        {Edit2, UpDown2, "Задержка ответа", 0, 30000, 300, 3000, 52},
-        {Edit3, UpDown3, "Ротирующихся вопросов", 1, 99, 1, 8, 91},
-        {Edit4, UpDown4, "Повторов вопроса", 1, 99, 1, 8, 130},
-    };
-    for (const Numeric& n : numerics) {
-        staticText(Panel3, QString::fromUtf8(n.caption), 11, n.top - 5, 160, 36);
-        n.edit = new QLineEdit(Panel3);
-        n.edit->setGeometry(177, n.top, 49, 24);
-        n.upDown = new vcl::UpDown(n.edit, Panel3);
-        n.upDown->setGeometry(226, n.top, 17, 24);
-        n.upDown->setRange(n.min, n.max);
-        n.upDown->setIncrement(n.step);
-        n.upDown->setPosition(n.value);
-        Panel3->anchor(n.edit, vcl::AnchorTop | vcl::AnchorRight);
-        Panel3->anchor(n.upDown, vcl::AnchorTop | vcl::AnchorRight);
+    for (const NumericSetting& n : kNumerics) {
+        staticText(Panel3, QString::fromUtf8(n.caption), 11, n.captionTop, 160, 36);
+        auto* edit = new QLineEdit(Panel3);
+        edit->setGeometry(177, n.top, 49, 24);
+        auto* upDown = new vcl::UpDown(edit, Panel3);
+        upDown->setGeometry(226, n.top, 17, 24);
+        upDown->setRange(n.min, n.max);
+        upDown->setIncrement(n.designStep);
+        upDown->setPosition(n.designValue);
+        if (n.onChange)
+            upDown->OnChange = guard([this, handler = n.onChange] { (this->*handler)(); });
+        Panel3->anchor(edit, vcl::AnchorTop | vcl::AnchorRight);
+        Panel3->anchor(upDown, vcl::AnchorTop | vcl::AnchorRight);
+        this->*n.edit = edit;
+        this->*n.upDown = upDown;
     }
     RadioButton1 = new QRadioButton(QStringLiteral("Сначала вопрос"), Panel3);
     RadioButton2 = new QRadioButton(QStringLiteral("Сначала ответ"), Panel3);
@@ -88,11 +237,11 @@ void TForm1::setupSettingsPage() {
     CheckBox1 = new QCheckBox(Panel4);
     CheckBox1->setGeometry(11, 9, 236, 35);
     CheckBox1->setChecked(true);
-    auto* staticText5 =
+    StaticText5 =
         staticText(Panel4, QStringLiteral("Приостанавливать работу при потере активности окна"), 37,
                    9, 191, 32);
-    staticText5->events.OnClick = [this] { CheckBox1->toggle(); };
-    Panel4->events.OnClick = [this] { CheckBox1->toggle(); };
+    StaticText5->events.OnClick = guard([this] { StaticText5Click(); });
+    Panel4->events.OnClick = guard([this] { Panel4Click(); });
 
     auto statistic = [&](const QString& caption, const QString& value, int top) {
         staticText(Panel5, caption, 12, top, 170, 20);
@@ -110,12 +259,16 @@ void TForm1::setupSettingsPage() {
     Button1->setGeometry(271, 171, 258, 36);
     Button2 = new QPushButton(QStringLiteral("Восстановить цвета и шрифты"), Panel2);
     Button2->setGeometry(271, 213, 258, 36);
-    // The restore commands come with the settings record; until then they offer nothing.
-    Button1->setEnabled(false);
-    Button2->setEnabled(false);
+    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guard([this] { Button2Click(); }));
+
+    // The columns follow the page's width whenever the page itself is resized, also while the
+    // card area, whose resize lays out the whole window, is hidden behind it.
+    Panel2->OnResize = [this] { vcl::silently([this] { ActResize2.Execute(); }); };
 
     for (const MenuTable& table : settingsPageMenus())
         buildMenu(*this, table);
+    PopupMenu2->attachTo(Panel2);
 }
 
 } // namespace lexorin::forms

@@ -3,6 +3,8 @@
 
 #include "main_unit.h"
 
+#include "core/layout_rules.h"
+
 #include <QMenuBar>
 
 namespace lexorin::forms {
@@ -52,10 +54,18 @@ void TForm1::PageControl1Change() {
 }
 
 void TForm1::ActResizeExecute() {
+    // The entry panel keeps at least 4 pixels, and leaves at least 40 of the page above it.
+    const int entryPanel =
+        core::resizeHeights({Panel6->height(), TabSheet1->height(), 0}).entryPanel;
+    if (entryPanel != Panel6->height()) {
+        Panel6->resize(Panel6->width(), entryPanel);
+        TabSheet3Layout->apply();
+    }
     // The question half keeps half of the card area, so that the blocks meet in the middle.
     Pn1->resize(Pn1->width(), Panel1->contentsRect().height() / 2);
     Panel1Layout->apply();
-    // The list pages' layouts, each on its own: a failure in one leaves the rest to run.
+    // The other pages' layouts, each on its own: a failure in one leaves the rest to run.
+    vcl::silently([this] { ActResize2.Execute(); });
     vcl::silently([this] { ActResize3.Execute(); });
     vcl::silently([this] { ActResize4.Execute(); });
     if (!Lb0->caption().isEmpty()) {

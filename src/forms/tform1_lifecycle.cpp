@@ -1,6 +1,7 @@
 #include "tform1.h"
 
 #include "main_unit.h"
+#include "settings_table.h"
 
 #include "core/atomic_file.h"
 #include "core/file_error.h"
@@ -61,8 +62,7 @@ void TForm1::FormCreate() {
     if (!QDir::setCurrent(ExeDir))
         throw std::runtime_error("Path not found");
 
-    // Here the remembered folders, the window position, the design snapshot of the settings
-    // and the settings record are restored, each step guarded, once the settings files exist.
+    restoreState();
 
     for (vcl::StringGrid* list : {StringGrid3, StringGrid4}) {
         list->setCell(0, 0, QStringLiteral("№"));
@@ -82,17 +82,21 @@ void TForm1::FormCreate() {
     ProgramStart = now();
     LearnTimeBase = 0;
     UpdateRemaining(*this);
-    for (vcl::UpDown* u : {UpDown1, UpDown2, UpDown3, UpDown4})
-        u->showPosition();
-    Timer1->setInterval(UpDown1->position());
-    Timer2->setInterval(UpDown2->position());
+    // Each value is shown through the change handling of its edit, which also sets the step of
+    // the delays and their timers.
+    for (const NumericSetting& n : settingsTable().numerics) {
+        (this->*n.upDown)->showPosition();
+        if (n.onChange)
+            (this->*n.onChange)();
+    }
     // Widen and narrow by one pixel so that the resize handling runs on the layout so far.
     resize(width() + 1, height());
     resize(width() - 1, height());
 }
 
 void TForm1::FormShow() {
-    // The remembered maximized state is applied here once the position record exists.
+    if (Position.Maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TForm1::FormClose() {
@@ -102,8 +106,7 @@ void TForm1::FormClose() {
     SaveDict(*StringGrid3, kStudyFile);
     keepUnreadFile(m_learntNotReadWhole, kLearntFile);
     SaveDict(*StringGrid4, kLearntFile);
-    // Here the window position, the settings record and the remembered folders are written,
-    // each guarded, once the settings files exist.
+    storeState();
 }
 
 void TForm1::showEvent(QShowEvent* e) {

@@ -3,8 +3,15 @@
 #include "tform1.h"
 
 #include "main_unit.h"
+#include "settings_table.h"
 
 #include "core/layout_rules.h"
+
+#include <algorithm>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace lexorin::forms {
 
@@ -32,6 +39,32 @@ void goToFirstCard(vcl::StringGrid* grid) {
 
 void goToLastCard(vcl::StringGrid* grid) {
     grid->setRow(grid->rowCount() - 1);
+}
+
+// A list's font and background are changed as the settings record applies them, so that the
+// commands and the record never differ: the to-learn list's reach the entry memos too, the
+// learnt list's are its own. A cancelled dialog changes nothing.
+template <class Setting>
+const Setting& settingOf(std::span<const Setting> settings, std::string_view name) {
+    const auto found = std::find_if(settings.begin(), settings.end(),
+                                    [&](const Setting& s) { return name == s.name; });
+    if (found == settings.end())
+        throw std::logic_error("no setting for " + std::string(name));
+    return *found;
+}
+
+void chooseListFont(TForm1& f, std::string_view grid) {
+    const FontSetting& setting = settingOf(settingsTable().fonts, grid);
+    f.Fd1.font = setting.get(f);
+    if (f.Fd1.Execute())
+        setting.apply(f, f.Fd1.font);
+}
+
+void chooseListColor(TForm1& f, std::string_view grid) {
+    const ColorSetting& setting = settingOf(settingsTable().colors, grid);
+    f.ColorDialog1.color = setting.get(f);
+    if (f.ColorDialog1.Execute())
+        setting.apply(f, f.ColorDialog1.color);
 }
 
 } // namespace
@@ -87,36 +120,20 @@ void TForm1::ActResize4Execute() {
     setColumns(StringGrid4, core::learntColumns(StringGrid4->width()));
 }
 
-// The to-learn list's font and background are the entry memos' too; the learnt list's are its
-// own. A cancelled dialog changes nothing.
 void TForm1::mn3fontClick() {
-    Fd1.font = StringGrid3->font();
-    if (!Fd1.Execute())
-        return;
-    SetGridFont(*StringGrid3, Fd1.font);
-    Mm1->setFont(Fd1.font);
-    Mm2->setFont(Fd1.font);
+    chooseListFont(*this, "StringGrid3");
 }
 
 void TForm1::mn4fontClick() {
-    Fd1.font = StringGrid4->font();
-    if (Fd1.Execute())
-        SetGridFont(*StringGrid4, Fd1.font);
+    chooseListFont(*this, "StringGrid4");
 }
 
 void TForm1::mn3colClick() {
-    ColorDialog1.color = StringGrid3->color();
-    if (!ColorDialog1.Execute())
-        return;
-    StringGrid3->setColor(ColorDialog1.color);
-    Mm1->setColor(ColorDialog1.color);
-    Mm2->setColor(ColorDialog1.color);
+    chooseListColor(*this, "StringGrid3");
 }
 
 void TForm1::mn4colClick() {
-    ColorDialog1.color = StringGrid4->color();
-    if (ColorDialog1.Execute())
-        StringGrid4->setColor(ColorDialog1.color);
+    chooseListColor(*this, "StringGrid4");
 }
 
 } // namespace lexorin::forms

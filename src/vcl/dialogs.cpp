@@ -1,11 +1,12 @@
 #include "dialogs.h"
 
+#include "font_color_dialog.h"
+
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QStringList>
 
 #include <algorithm>
@@ -31,12 +32,12 @@ QString qtNameFilter(const FileType& type) {
     return type.text + QLatin1String(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
-std::optional<QFont> QtDialogs::chooseFont(QWidget* parent, const QFont& initial) {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, parent);
-    if (!ok)
+std::optional<Font> QtDialogs::chooseFont(QWidget* parent, const Font& initial) {
+    FontColorDialog dialog(parent);
+    dialog.setCurrentFont(initial);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return chosen;
+    return dialog.currentFont();
 }
 
 std::optional<QColor> QtDialogs::chooseColor(QWidget* parent, const QColor& initial) {
@@ -111,8 +112,8 @@ ScriptedDialogs::Answer ScriptedDialogs::take(std::initializer_list<std::size_t>
     return answer;
 }
 
-std::optional<QFont> ScriptedDialogs::chooseFont(QWidget*, const QFont&) {
-    return std::get<std::optional<QFont>>(take({0}, "font"));
+std::optional<Font> ScriptedDialogs::chooseFont(QWidget*, const Font&) {
+    return std::get<std::optional<Font>>(take({0}, "font"));
 }
 
 std::optional<QColor> ScriptedDialogs::chooseColor(QWidget*, const QColor&) {
@@ -141,7 +142,7 @@ DialogBackend& DialogComponent::backend() const {
 
 bool FontDialog::Execute() {
     return run([this](DialogBackend& dialogs) {
-        const std::optional<QFont> chosen = dialogs.chooseFont(owner(), font);
+        const std::optional<Font> chosen = dialogs.chooseFont(owner(), font);
         if (chosen)
             font = *chosen;
         return chosen.has_value();

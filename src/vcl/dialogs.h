@@ -1,5 +1,7 @@
 #pragma once
 
+#include "font.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -56,19 +58,20 @@ struct FileDialogChoice {
 class DialogBackend {
 public:
     virtual ~DialogBackend() = default;
-    virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) = 0;
+    virtual std::optional<Font> chooseFont(QWidget* parent, const Font& initial) = 0;
     virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) = 0;
     virtual std::optional<FileDialogChoice> chooseFile(QWidget* parent,
                                                        const FileDialogRequest& request) = 0;
 };
 
-// Qt's own dialogs. The file dialogs are Qt's (not the desktop's), so that they speak the
-// program's language through Qt's translations and show each file type by its own text; they
-// have the platform's default title, can be resized, and take a typed name as it is: the open
-// dialog accepts a file that does not exist, the save dialog asks before replacing one.
+// Qt's own dialogs. The font dialog is Qt's with the text colour added (FontColorDialog). The
+// file dialogs are Qt's (not the desktop's), so that they speak the program's language through
+// Qt's translations and show each file type by its own text; they have the platform's default
+// title, can be resized, and take a typed name as it is: the open dialog accepts a file that
+// does not exist, the save dialog asks before replacing one.
 class QtDialogs final : public DialogBackend {
 public:
-    std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
+    std::optional<Font> chooseFont(QWidget* parent, const Font& initial) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
     std::optional<FileDialogChoice> chooseFile(QWidget* parent,
                                                const FileDialogRequest& request) override;
@@ -82,7 +85,7 @@ public:
 // (throws std::logic_error and leaves the queue as it was). Every file dialog request is kept.
 class ScriptedDialogs final : public DialogBackend {
 public:
-    using Answer = std::variant<std::optional<QFont>, std::optional<QColor>, std::optional<QString>,
+    using Answer = std::variant<std::optional<Font>, std::optional<QColor>, std::optional<QString>,
                                 std::optional<FileDialogChoice>>;
     void push(Answer answer, std::function<void()> whileOpen = {});
     int asked() const noexcept { return m_asked; }
@@ -90,7 +93,7 @@ public:
     // The file dialogs shown so far, oldest first.
     const std::vector<FileDialogRequest>& fileRequests() const noexcept { return m_fileRequests; }
 
-    std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
+    std::optional<Font> chooseFont(QWidget* parent, const Font& initial) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
     std::optional<FileDialogChoice> chooseFile(QWidget* parent,
                                                const FileDialogRequest& request) override;
@@ -133,10 +136,11 @@ private:
     DialogBackend* m_backend = nullptr;
 };
 
+// The font dialog edits a whole font: face, size, style, effects, colour (Font).
 class FontDialog : public DialogComponent {
 public:
     using DialogComponent::DialogComponent;
-    QFont font;
+    Font font;
     bool Execute();
 };
 

@@ -2,6 +2,7 @@
 // row lands in its menu at its place, with its caption and its state at creation, and opening or
 // clicking it runs its own command.
 #include "form_fixture.h"
+#include "forms/settings_table.h"
 
 #include <QMenuBar>
 #include <QtTest>
@@ -39,6 +40,17 @@ enum class Effect {
     SetsLearntFont,
     SetsToLearnColour,
     SetsLearntColour,
+    // The appearance commands, by what they change.
+    QuestionFont,
+    AnswerFont,
+    QuestionBackground,
+    AnswerBackground,
+    BothBackgrounds,
+    IndicatorColour,
+    SettingsBackground,
+    // The settings page's restore commands.
+    RestoresOptions,
+    RestoresLook,
 };
 
 // The check box beside an item.
@@ -53,6 +65,7 @@ struct Expected {
     bool enabled;
     Mark mark;
     Effect effect;
+    bool hidden = false;
 };
 
 // clang-format off
@@ -68,10 +81,20 @@ const Expected kDesign[] = {
     {"N7",        "N6",        "-",                             true,  Mark::None,   Effect::None},
     {"N8",        "N6",        "Выйти из программы",            true,  Mark::None,   Effect::ClosesWindow},
     {"N5",        "MainMenu1", "&Вид",                          true,  Mark::None,   Effect::None},
+    {"Mn1font1",  "N5",        "Шрифт вопростов",               true,  Mark::None,   Effect::QuestionFont},
+    {"Mn1font2",  "N5",        "Шрифт ответов",                 true,  Mark::None,   Effect::AnswerFont},
+    {"N26",       "N5",        "-",                             true,  Mark::None,   Effect::None},
+    {"Mn1col0",   "N5",        "Фон вопросов",                  true,  Mark::None,   Effect::QuestionBackground},
+    {"mn1col2",   "N5",        "Фон ответов",                   true,  Mark::None,   Effect::AnswerBackground},
+    {"mn1col1",   "N5",        "Фон вопросов и ответов",        true,  Mark::None,   Effect::BothBackgrounds},
+    {"N28",       "N5",        "-",                             true,  Mark::None,   Effect::None},
+    {"mn1col3",   "N5",        "Цвет индикаторов",              true,  Mark::None,   Effect::IndicatorColour},
     {"MnShowInd", "N5",        "Показывать индикаторы",         true,  Mark::Ticked, Effect::TogglesIndicators},
     {"mnHelp",    "MainMenu1", "&?",                            false, Mark::None,   Effect::None},
     {"N46",       "MainMenu2", "&Файл",                         true,  Mark::None,   Effect::None},
     {"N47",       "N46",       "Выйти из программы",            true,  Mark::None,   Effect::ClosesWindow},
+    {"N56",       "MainMenu2", "&Вид",                          true,  Mark::None,   Effect::None},
+    {"mn2col",    "N56",       "Фон",                           true,  Mark::None,   Effect::SettingsBackground},
     {"N10",       "MainMenu3", "&Файл",                         true,  Mark::None,   Effect::EnablesOnOpening},
     {"Mn3Clear",  "N10",       "Очистить словарь",              true,  Mark::None,   Effect::ClearsToLearn},
     {"Mn3Load",   "N10",       "Загрузить словарь",             true,  Mark::None,   Effect::OpensLoadDialog},
@@ -96,6 +119,18 @@ const Expected kDesign[] = {
     {"mn4col",    "N36",       "Фон",                           true,  Mark::None,   Effect::SetsLearntColour},
     // A pop-up menu's OnPopup, under the menu's own name.
     {"PU01",      "PU01",      "",                              true,  Mark::None,   Effect::PausesDrill},
+    {"pu01font1", "PU01",      "Шрифт вопросов",                true,  Mark::None,   Effect::QuestionFont, true},
+    {"pu01font2", "PU01",      "Шрифт ответов",                 true,  Mark::None,   Effect::AnswerFont},
+    {"N4",        "PU01",      "-",                             true,  Mark::None,   Effect::None},
+    {"pu01col0",  "PU01",      "Фон вопросов",                  true,  Mark::None,   Effect::QuestionBackground},
+    {"pu01col2",  "PU01",      "Фон ответов",                   true,  Mark::None,   Effect::AnswerBackground},
+    {"pu01col1",  "PU01",      "Фон вопросов и ответов",        true,  Mark::None,   Effect::BothBackgrounds},
+    {"N3",        "PU01",      "-",                             true,  Mark::None,   Effect::None},
+    {"pu01col3",  "PU01",      "Цвет индикаторов",              true,  Mark::None,   Effect::IndicatorColour},
+    {"PopupMenu2", "PopupMenu2", "",                            true,  Mark::None,   Effect::None},
+    {"N27",       "PopupMenu2", "Фон",                          true,  Mark::None,   Effect::SettingsBackground},
+    {"N35",       "PopupMenu2", "Восстановить настройки",       true,  Mark::None,   Effect::RestoresOptions},
+    {"N37",       "PopupMenu2", "Восстановить цвета и шрифты",  true,  Mark::None,   Effect::RestoresLook},
     {"PopupMenu3", "PopupMenu3", "",                            true,  Mark::None,   Effect::EnablesOnOpening},
     {"pu3clear",  "PopupMenu3", "Очистить словарь",             true,  Mark::None,   Effect::ClearsToLearn},
     {"pu3load",   "PopupMenu3", "Загрузить словарь",            true,  Mark::None,   Effect::OpensLoadDialog},
@@ -129,13 +164,13 @@ const Expected* design(const QString& name) {
     return found == std::end(kDesign) ? nullptr : found;
 }
 
-// The place of a row among the rows the design puts into the same menu.
+// The place of a row among the rows the design puts into the same menu (a pop-up menu's own
+// row stands for its OnPopup and has no place).
 int designedPlace(const Expected& row) {
     int place = 0;
     for (const Expected& e : kDesign) {
         if (&e == &row)
             return place;
-        // The row of a pop-up menu's own OnPopup is no entry of it.
         if (QByteArray(e.where) == row.where && QByteArray(e.name) != e.where)
             ++place;
     }
@@ -166,13 +201,31 @@ void openAndClose(QMenu* menu) {
     menu->hide();
 }
 
-// Where a pop-up menu is asked for: a right click on its control.
-QWidget* popupTarget(forms::TForm1& f, const QString& popup) {
-    if (popup == "PopupMenu3")
+// The control whose right click opens a pop-up menu (a grid takes it on its viewport).
+QWidget* popupOwner(forms::TForm1& f, const QString& popup) {
+    if (popup == QLatin1String("PopupMenu3"))
         return f.StringGrid3->viewport();
-    if (popup == "PopupMenu4")
+    if (popup == QLatin1String("PopupMenu4"))
         return f.StringGrid4->viewport();
-    return f.Panel1;
+    return popup == QLatin1String("PU01") ? static_cast<QWidget*>(f.Panel1) : f.Panel2;
+}
+
+// The colours of the settings record that an appearance command changes.
+QStringList changedColours(Effect effect) {
+    switch (effect) {
+    case Effect::QuestionBackground:
+        return {"Pn1"};
+    case Effect::AnswerBackground:
+        return {"Pn2"};
+    case Effect::BothBackgrounds:
+        return {"Pn1", "Pn2"};
+    case Effect::IndicatorColour:
+        return {"Lbl333"};
+    case Effect::SettingsBackground:
+        return {"Panel2"};
+    default:
+        return {};
+    }
 }
 
 bool displayEmpty(const forms::TForm1& f) {
@@ -247,18 +300,19 @@ void MenusTest::menuRow_everyRow_placedCaptionedAndRunsItsCommand() {
         }
     }
     if (action) {
-        QCOMPARE(action->isEnabled(), expected->enabled);
-        QVERIFY(action->isVisible());
+        // Qt reports a hidden item as disabled too.
+        QCOMPARE(action->isEnabled(), expected->enabled && !expected->hidden);
+        QCOMPARE(action->isVisible(), !expected->hidden);
         QCOMPARE(entriesOf(f, expected->where).indexOf(action), designedPlace(*expected));
     }
 
     // What opening or clicking it runs.
     const auto run = [&] {
         if (isTable) {
-            QWidget* target = popupTarget(f, tableName);
+            QWidget* owner = popupOwner(f, rowName);
             QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                      target->mapToGlobal(QPoint(5, 5)));
-            QCoreApplication::sendEvent(target, &request);
+                                      owner->mapToGlobal(QPoint(5, 5)));
+            QCoreApplication::sendEvent(owner, &request);
             menu->hide();
         } else if (menu) {
             openAndClose(menu);
@@ -419,7 +473,7 @@ void MenusTest::menuRow_everyRow_placedCaptionedAndRunsItsCommand() {
         const bool learnt = expected->effect == Effect::SetsLearntFont;
         QFont font(QStringLiteral("DejaVu Serif"));
         font.setPointSize(12);
-        fx.dialogs.push(std::optional<QFont>(font));
+        fx.dialogs.push(std::optional<vcl::Font>(font));
         run();
         QCOMPARE((learnt ? f.StringGrid4 : f.StringGrid3)->font(), font);
         QCOMPARE(f.Mm1->font() == font, !learnt);
@@ -434,6 +488,43 @@ void MenusTest::menuRow_everyRow_placedCaptionedAndRunsItsCommand() {
         QCOMPARE(f.Mm1->color() == QColor(Qt::darkGreen), !learnt);
         break;
     }
+    case Effect::QuestionFont:
+    case Effect::AnswerFont: {
+        const bool question = expected->effect == Effect::QuestionFont;
+        const QString before = (question ? f.Pn2 : f.Pn1)->font().family();
+        fx.dialogs.push(std::optional<vcl::Font>(QFont(QStringLiteral("DejaVu Serif"), 20)));
+        run();
+        QCOMPARE(fx.dialogs.asked(), 1);
+        QCOMPARE((question ? f.Pn1 : f.Pn2)->font().family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE((question ? f.Pn2 : f.Pn1)->font().family(), before);
+        break;
+    }
+    case Effect::QuestionBackground:
+    case Effect::AnswerBackground:
+    case Effect::BothBackgrounds:
+    case Effect::IndicatorColour:
+    case Effect::SettingsBackground: {
+        const core::TSettingsRec before = forms::CollectSettings(f);
+        fx.dialogs.push(std::optional<QColor>(QColor(1, 2, 3)));
+        run();
+        QCOMPARE(fx.dialogs.asked(), 1);
+        const core::TSettingsRec after = forms::CollectSettings(f);
+        const QStringList changed = changedColours(expected->effect);
+        for (const forms::ColorSetting& c : forms::settingsTable().colors)
+            QCOMPARE(after.*c.field,
+                     changed.contains(c.name) ? core::recColor(1, 2, 3) : before.*c.field);
+        break;
+    }
+    case Effect::RestoresOptions:
+        f.UpDown3->setPosition(20);
+        run();
+        QCOMPARE(f.UpDown3->position(), 8);
+        break;
+    case Effect::RestoresLook:
+        f.Pn1->setColor(Qt::red);
+        run();
+        QCOMPARE(f.Pn1->color(), QColor(Qt::black));
+        break;
     }
     QCOMPARE(fx.errors, QStringList());
 }

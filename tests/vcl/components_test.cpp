@@ -561,7 +561,7 @@ void VclTests::scriptedDialogsAnswerInOrder() {
     save.fileName = QStringLiteral("before.txt");
 
     QVERIFY(font.Execute());
-    QCOMPARE(font.font, chosenFont);
+    QCOMPARE(font.font.qfont, chosenFont);
     QVERIFY(color.Execute());
     QCOMPARE(color.color, QColor(Qt::darkGreen));
     QVERIFY(open.Execute());

@@ -1,0 +1,143 @@
+// The settings page's handlers, the window position, and the state files read at start-up and
+// written at close (data.dat, position.dat, dir.dat).
+#include "tform1.h"
+
+#include "design.h"
+#include "main_unit.h"
+
+#include "core/dir_file.h"
+#include "core/layout_rules.h"
+#include "core/state_file.h"
+#include "core/step_rule.h"
+#include "core/window_placement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <string>
+#include <vector>
+
+namespace lexorin::forms {
+
+namespace {
+// The state files, in the state folder, which start-up and close make the current folder.
+const char* const kDirFile = "dir.dat";
+const char* const kPositionFile = "position.dat";
+const char* const kSettingsFile = "data.dat";
+
+std::vector<core::ScreenRect> screenAreas() {
+    std::vector<core::ScreenRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect r = screen->availableGeometry();
+        areas.push_back({r.x(), r.y(), r.width(), r.height()});
+    }
+    return areas;
+}
+} // namespace
+
+// The step of the next press follows the value reached; the timer runs at the value.
+void TForm1::Edit1Change() {
+    const int p = UpDown1->position();
+    UpDown1->setIncrement(core::delayStep(p));
+    Timer1->setInterval(p);
+}
+
+void TForm1::Edit2Change() {
+    const int p = UpDown2->position();
+    UpDown2->setIncrement(core::delayStep(p));
+    Timer2->setInterval(p);
+}
+
+void TForm1::Button1Click() {
+    ApplyOptions(*this, DefaultSettings);
+}
+
+void TForm1::Button2Click() {
+    ApplyLook(*this, DefaultSettings);
+}
+
+void TForm1::Panel4Click() {
+    CheckBox1->toggle();
+}
+
+void TForm1::StaticText5Click() {
+    CheckBox1->toggle();
+}
+
+// Two columns of equal width across the page control, 5 pixels apart.
+void TForm1::ActResize2Execute() {
+    const core::SettingsColumns columns = core::settingsColumns(PageControl1->width());
+    Panel3->resize(columns.width, Panel3->height());
+    for (QWidget* right : std::initializer_list<QWidget*>{Panel4, Panel5, Button1, Button2})
+        right->setGeometry(columns.rightLeft, right->y(), columns.width, right->height());
+}
+
+// The remembered bounds as stored (the window's minimum size still holds), moved onto the
+// nearest screen only when they lie wholly off every screen; then the maximized state and the
+// entry panel's height, which the resize handling keeps within its limits.
+void TForm1::ActPositionsExecute() {
+    move(Position.Left, Position.Top);
+    resize(Position.Width - kFrameWidth, Position.Height - kFrameHeight);
+    const core::ScreenRect placed = core::placeOnScreens(
+        {x(), y(), width() + kFrameWidth, height() + kFrameHeight}, screenAreas());
+    move(placed.left, placed.top);
+    resize(placed.width - kFrameWidth, placed.height - kFrameHeight);
+    if (Position.Maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    Panel6->resize(Panel6->width(), Position.EditorHeight);
+    TabSheet3Layout->apply();
+}
+
+// Start-up: the remembered folders, the window position, the design values, then the settings
+// record. A file that is missing, unreadable or short leaves what it would have set as it is.
+void TForm1::restoreState() {
+    vcl::silently([this] {
+        const core::RememberedFolders folders = core::readDirFile(kDirFile);
+        LoadDir = QString::fromStdString(folders.LoadDir);
+        SaveDir = QString::fromStdString(folders.SaveDir);
+    });
+    vcl::silently([this] {
+        // What was read stays in Position, zeros for what was not; a close while maximized
+        // writes those bounds back. Only a whole record is applied.
+        std::string bytes = core::readFileHead(kPositionFile, core::kPositionRecSize).value_or("");
+        const bool whole = bytes.size() == core::kPositionRecSize;
+        bytes.resize(core::kPositionRecSize, '\0');
+        Position = *core::decodePositionRec(bytes);
+        if (whole)
+            ActPositions.Execute();
+    });
+    DefaultSettings = CollectSettings(*this);
+    vcl::silently([this] {
+        const std::optional<std::string> bytes =
+            core::readRecordFile(kSettingsFile, core::kSettingsRecSize);
+        if (!bytes)
+            return;
+        Settings = *core::decodeSettingsRec(*bytes);
+        ApplyLook(*this, Settings);
+        ApplyOptions(*this, Settings);
+    });
+}
+
+// Close: each file is written whole or not at all; a write that fails leaves the file as the
+// previous close wrote it.
+void TForm1::storeState() {
+    // A maximized window keeps the normal bounds read at start-up.
+    Position.Maximized = isMaximized();
+    if (!Position.Maximized) {
+        Position.Top = y();
+        Position.Left = x();
+        Position.Width = width() + kFrameWidth;
+        Position.Height = height() + kFrameHeight;
+    }
+    Position.EditorHeight = Panel6->height();
+    vcl::silently(
+        [this] { core::writeStateFile(kPositionFile, core::encodePositionRec(Position)); });
+    Settings = CollectSettings(*this);
+    vcl::silently(
+        [this] { core::writeStateFile(kSettingsFile, core::encodeSettingsRec(Settings)); });
+    vcl::silently([this] {
+        core::writeDirFile(kDirFile, {LoadDir.toStdString(), SaveDir.toStdString()});
+    });
+}
+
+} // namespace lexorin::forms
