@@ -1,4 +1,5 @@
-// Loading and saving a dictionary of a million cards, the size of the largest lists in use.
+// Loading, saving and editing a dictionary of a million cards, the size of the largest lists in
+// use.
 //
 // The card file is generated once per run (deterministically) into a temporary folder. Besides
 // the time, each benchmark reports the footprint of the loaded list and the process's peak
@@ -7,8 +8,12 @@
 //   lexorin_bench --keep-file=PATH   writes the card file to PATH, leaves it there and runs
 //                                    the benchmarks on it (for comparing with other tools).
 
+#include "card_file.h"
+
 #include "core/card_list.h"
 #include "core/dictionary.h"
+#include "core/list_editing.h"
+#include "core/random_source.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -44,44 +50,6 @@ double peakResidentBytes() {
 void resetPeakResident() {
     std::ofstream clear("/proc/self/clear_refs");
     clear << "5";
-}
-
-// Windows-1251 words: Cyrillic letters are the bytes 0xC0..0xFF.
-std::string word(std::mt19937& random) {
-    std::string text;
-    const int length = 2 + static_cast<int>(random() % 10);
-    const bool cyrillic = random() % 3 != 0;
-    for (int i = 0; i < length; ++i) {
-        text += cyrillic ? static_cast<char>(0xE0 + random() % 32)
-                         : static_cast<char>('a' + random() % 26);
-    }
-    return text;
-}
-
-std::string phrase(std::mt19937& random, int maxWords) {
-    std::string text = word(random);
-    const int words = static_cast<int>(random() % static_cast<unsigned>(maxWords));
-    for (int i = 0; i < words; ++i)
-        text += ' ' + word(random);
-    return text;
-}
-
-void writeCardFile(const std::filesystem::path& file) {
-    std::mt19937 random(20240601);
-    std::string bytes;
-    bytes.reserve(40 << 20);
-    for (int card = 0; card < kCards; ++card) {
-        bytes += phrase(random, 3);
-        bytes += "\r\n";
-        bytes += phrase(random, 4);
-        bytes += "\r\n";
-    }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        std::cerr << "cannot write " << file << '\n';
-        std::exit(1);
-    }
 }
 
 std::filesystem::path g_cardFile;
@@ -134,6 +102,50 @@ void BM_DictionaryBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_DictionaryBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The shuffle command's work: 6n + 7 exchanges of the questions and answers of two card rows
+// drawn from the program's random source.
+void BM_MixCards(benchmark::State& state) {
+    CardList list;
+    lexorin::core::loadDictionary(g_cardFile, list);
+    lexorin::core::ClockSeededRandom random;
+    for (auto _ : state) {
+        lexorin::core::mixCards(list, random);
+        benchmark::DoNotOptimize(list);
+    }
+    state.SetItemsProcessed(state.iterations() * (std::int64_t{list.rowCount()} * 6 + 1));
+}
+BENCHMARK(BM_MixCards)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The move-back command's work: every learnt card appended to the to-learn list (here a list of
+// a million cards too), numbered, and the learnt list emptied.
+void BM_MoveAllCards(benchmark::State& state) {
+    CardList cards;
+    lexorin::core::loadDictionary(g_cardFile, cards);
+    std::optional<CardList> learnt, toLearn;
+    for (auto _ : state) {
+        state.PauseTiming();
+        learnt = cards;
+        toLearn = cards;
+        state.ResumeTiming();
+        lexorin::core::moveAllCards(*learnt, *toLearn);
+        benchmark::DoNotOptimize(*toLearn);
+    }
+    state.SetItemsProcessed(state.iterations() * kCards);
+    state.counters["to_learn_rows"] = static_cast<double>(toLearn->rowCount());
+}
+BENCHMARK(BM_MoveAllCards)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A card typed in at the top of a million cards: every question and answer moves down a row.
+void BM_AddCardAtTop(benchmark::State& state) {
+    CardList list;
+    lexorin::core::loadDictionary(g_cardFile, list);
+    for (auto _ : state) {
+        lexorin::core::addCard(list, "вопрос", "ответ", lexorin::core::AddPlace::Top);
+        benchmark::DoNotOptimize(list);
+    }
+}
+BENCHMARK(BM_AddCardAtTop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -161,7 +173,7 @@ int main(int argc, char** argv) {
     } else {
         g_cardFile = keep;
     }
-    writeCardFile(g_cardFile);
+    lexorin::bench::writeCardFile(g_cardFile, kCards);
     std::cerr << "card file: " << g_cardFile << " (" << std::filesystem::file_size(g_cardFile)
               << " bytes)\n";
 

@@ -54,6 +54,25 @@ inline std::string cleanedEntry(std::string_view text) {
     return out;
 }
 
+// The text a cell gets from an edit in place, which must not break a dictionary file either.
+// Each line break in it, whether CR LF, a CR alone or an LF alone, is taken as the entry memos
+// hold one (CR LF) and then cleaned as card entry cleans it, so that it becomes two blanks, as
+// typing or pasting it into a memo would make it; nothing is trimmed.
+inline std::string cleanedCellText(std::string_view text) {
+    std::string crlf;
+    crlf.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            crlf += "\r\n";
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            crlf += text[i];
+        }
+    }
+    return cleanedEntry(crlf);
+}
+
 // The text a card gets from a memo: cleaned, then trimmed.
 inline std::string cardEntryText(std::string_view memoText) {
     return std::string(trimmedEntry(cleanedEntry(memoText)));

@@ -1,8 +1,10 @@
 #include "card_list.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -114,6 +116,77 @@ void CardList::swapRows(int a, int b) {
     if (a < 0 || b < 0 || a >= rowCount() || b >= rowCount())
         return;
     std::swap(m_rows[static_cast<std::size_t>(a)], m_rows[static_cast<std::size_t>(b)]);
+}
+
+void CardList::swapCards(int a, int b) {
+    if (a < 0 || b < 0 || a >= rowCount() || b >= rowCount())
+        return;
+    for (const Column c : {Column::Question, Column::Answer}) {
+        const auto column = static_cast<std::size_t>(c);
+        std::swap(m_rows[static_cast<std::size_t>(a)].cells[column],
+                  m_rows[static_cast<std::size_t>(b)].cells[column]);
+    }
+}
+
+void CardList::swapCards(std::span<const std::pair<int, int>> pairs) {
+    // Far enough ahead for the memory to answer, near enough for the rows to stay cached.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        if (i + kAhead < pairs.size()) {
+            prefetchCard(pairs[i + kAhead].first);
+            prefetchCard(pairs[i + kAhead].second);
+        }
+        swapCards(pairs[i].first, pairs[i].second);
+    }
+}
+
+void CardList::prefetchCard(int row) const noexcept {
+#if defined(__GNUC__)
+    if (row < 0 || row >= rowCount())
+        return;
+    const Row& r = m_rows[static_cast<std::size_t>(row)];
+    __builtin_prefetch(&r.cells[static_cast<int>(Column::Question)], 1);
+    __builtin_prefetch(&r.cells[static_cast<int>(Column::Answer)], 1);
+#else
+    (void)row;
+#endif
+}
+
+void CardList::rotateCardsDown(int first) {
+    if (first < 0 || first >= rowCount())
+        return;
+    constexpr auto q = static_cast<std::size_t>(Column::Question);
+    constexpr auto a = static_cast<std::size_t>(Column::Answer);
+    const auto top = static_cast<std::size_t>(first);
+    const TextRef lastQuestion = m_rows.back().cells[q];
+    const TextRef lastAnswer = m_rows.back().cells[a];
+    for (std::size_t row = m_rows.size() - 1; row > top; --row) {
+        m_rows[row].cells[q] = m_rows[row - 1].cells[q];
+        m_rows[row].cells[a] = m_rows[row - 1].cells[a];
+    }
+    m_rows[top].cells[q] = lastQuestion;
+    m_rows[top].cells[a] = lastAnswer;
+}
+
+int CardList::appendCards(const CardList& source) {
+    if (&source == this) {
+        const CardList copy = source;
+        return appendCards(copy);
+    }
+    const int cards = source.rowCount() - 1;
+    std::size_t textBytes = 0;
+    for (int row = 1; row <= cards; ++row)
+        textBytes +=
+            source.cell(Column::Question, row).size() + source.cell(Column::Answer, row).size();
+    // Room for the texts and for the numbers, none longer than ten digits.
+    reserve(static_cast<std::size_t>(cards), textBytes + static_cast<std::size_t>(cards) * 10);
+    char digits[16];
+    for (int row = 1; row <= cards; ++row) {
+        const char* end = std::to_chars(std::begin(digits), std::end(digits), rowCount()).ptr;
+        appendRow(std::string_view(digits, static_cast<std::size_t>(end - digits)),
+                  source.cell(Column::Question, row), source.cell(Column::Answer, row));
+    }
+    return cards;
 }
 
 void CardList::setCurrentRow(int row) {

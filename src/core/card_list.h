@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lexorin::core {
@@ -55,6 +57,22 @@ public:
     // Exchanges two whole rows (all four cells).
     void swapRows(int a, int b);
 
+    // The bulk operations of list editing work on the question and answer of rows only: the
+    // number and counter cells stay where they are, with their row positions. Each is linear in
+    // the rows it touches and copies no text, so that a million cards stay cheap.
+
+    // Exchanges the question and answer of row a with those of row b.
+    void swapCards(int a, int b);
+    // Makes the exchanges of the pairs one after the other, as as many calls of swapCards would;
+    // a long run of them goes faster, the rows of later pairs being fetched from memory early.
+    void swapCards(std::span<const std::pair<int, int>> pairs);
+    // Moves the questions and answers of rows first..last-1 down one row each; those of the
+    // last row come round to row `first`. Nothing happens for a row outside the table.
+    void rotateCardsDown(int first);
+    // Appends the cards (rows 1..n) of source after the last row: each new row is numbered with
+    // its own index and has an empty counter. Returns the number of cards appended.
+    int appendCards(const CardList& source);
+
     int currentRow() const noexcept { return m_currentRow; }
     // Clamped into 0..rowCount()-1.
     void setCurrentRow(int row);
@@ -74,6 +92,8 @@ private:
     static constexpr std::uint64_t kLongText = 0xFFFFFF;
 
     TextRef store(std::string_view text);
+    // Asks for a row's question and answer to be brought into the cache ahead of their use.
+    void prefetchCard(int row) const noexcept;
     std::string_view load(TextRef ref) const;
     void noteGarbage(TextRef ref);
     void compactIfWorthIt();

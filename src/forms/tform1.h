@@ -11,6 +11,7 @@
 #include "vcl/event_guard.h"
 #include "vcl/key_preview.h"
 #include "vcl/label.h"
+#include "vcl/memo.h"
 #include "vcl/menu.h"
 #include "vcl/panel.h"
 #include "vcl/splitter.h"
@@ -22,7 +23,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -103,8 +103,8 @@ public:
     vcl::StringGrid* StringGrid3 = nullptr;
     vcl::Splitter* Splitter1 = nullptr;
     vcl::Panel* Panel6 = nullptr;
-    QPlainTextEdit* Mm1 = nullptr;
-    QPlainTextEdit* Mm2 = nullptr;
+    vcl::Memo* Mm1 = nullptr;
+    vcl::Memo* Mm2 = nullptr;
     QRadioButton* RadioButton4 = nullptr;
     QRadioButton* RadioButton5 = nullptr;
     vcl::AlignLayout* TabSheet3Layout = nullptr;
@@ -140,7 +140,10 @@ public:
     // ---- Menus, made from the tables of menuTables()
     MainMenu MainMenu1, MainMenu2, MainMenu3, MainMenu4;
     vcl::Menu* N6 = nullptr; // "&Файл" of the drill page
+    vcl::MenuItem* Mn1Clear = nullptr;
     vcl::MenuItem* N2 = nullptr;
+    vcl::MenuItem* mn1mix = nullptr;
+    vcl::MenuItem* mn1save = nullptr;
     vcl::MenuItem* MnStart = nullptr;
     vcl::MenuItem* MnStop = nullptr;
     vcl::MenuItem* N8 = nullptr;
@@ -158,9 +161,24 @@ public:
     vcl::Menu* N56 = nullptr; // "&Вид" of the settings page
     vcl::MenuItem* mn2col = nullptr;
     vcl::Menu* N10 = nullptr; // "&Файл" of the to-learn page
+    vcl::MenuItem* Mn3Clear = nullptr;
+    vcl::MenuItem* Mn3Load = nullptr;
+    vcl::MenuItem* Mn3Save = nullptr;
+    vcl::MenuItem* Mn3Move = nullptr;
+    vcl::MenuItem* Mn3Mix = nullptr;
+    vcl::MenuItem* Mn3Del = nullptr;
     vcl::MenuItem* N14 = nullptr;
+    vcl::Menu* N21 = nullptr; // "&Вид" of the to-learn page
+    vcl::MenuItem* mn3font = nullptr;
+    vcl::MenuItem* mn3col = nullptr;
     vcl::Menu* N34 = nullptr; // "&Файл" of the learnt page
+    vcl::MenuItem* Mn4Clear = nullptr;
+    vcl::MenuItem* Mn4Save = nullptr;
+    vcl::MenuItem* Mn4move = nullptr;
     vcl::MenuItem* N39 = nullptr;
+    vcl::Menu* N36 = nullptr; // "&Вид" of the learnt page
+    vcl::MenuItem* mn4font = nullptr;
+    vcl::MenuItem* mn4col = nullptr;
     vcl::PopupMenu* PU01 = nullptr; // the card area's pop-up menu
     vcl::MenuItem* pu01font1 = nullptr;
     vcl::MenuItem* pu01font2 = nullptr;
@@ -172,6 +190,25 @@ public:
     vcl::MenuItem* N27 = nullptr;
     vcl::MenuItem* N35 = nullptr;
     vcl::MenuItem* N37 = nullptr;
+    vcl::PopupMenu* PopupMenu3 = nullptr; // the to-learn grid's pop-up menu
+    vcl::MenuItem* pu3clear = nullptr;
+    vcl::MenuItem* pu3load = nullptr;
+    vcl::MenuItem* pu3save = nullptr;
+    vcl::MenuItem* pu3move = nullptr;
+    vcl::MenuItem* pu3mix = nullptr;
+    vcl::MenuItem* pu3del = nullptr;
+    vcl::MenuItem* pu3font = nullptr;
+    vcl::MenuItem* pu3col = nullptr;
+    vcl::MenuItem* pu3top = nullptr;
+    vcl::MenuItem* pu3bottom = nullptr;
+    vcl::PopupMenu* PopupMenu4 = nullptr; // the learnt grid's pop-up menu
+    vcl::MenuItem* pu4clear = nullptr;
+    vcl::MenuItem* pu4save = nullptr;
+    vcl::MenuItem* pu4move = nullptr;
+    vcl::MenuItem* pu4font = nullptr;
+    vcl::MenuItem* pu4col = nullptr;
+    vcl::MenuItem* pu4top = nullptr;
+    vcl::MenuItem* pu4bottom = nullptr;
 
     // Every menu of the window as a table, page by page; each page's design builds its own.
     static std::vector<MenuTable> menuTables();
@@ -303,9 +340,37 @@ public:
     void mn1col3Click();
     void mn2colClick();
 
-    // ---- Dictionary load (the open-file dialog, appended to the to-learn list)
+    // ---- Dictionary load and save (tform1_dictionary.cpp)
     void Mn3LoadClick();
+    void Mn3SaveClick();
+    void Mn4SaveClick();
     void OpenDialog1Show() { ActStopFull.Execute(); }
+
+    // ---- Card entry and list editing (tform1_lists.cpp)
+    void Mm1KeyPress(QChar& key);
+    void Mm2KeyPress(QChar& key);
+    void ActAddLineExecute();
+    void Mn3DelClick();
+    void Mn3ClearClick();
+    void Mn4ClearClick();
+    void Mn3MixClick();
+    void Mn3MoveClick();
+
+    // ---- List pages: menus, columns and look (tform1_list_pages.cpp)
+    void N10Click();
+    void N34Click();
+    void PopupMenu3Popup();
+    void PopupMenu4Popup();
+    void pu3topClick();
+    void pu3bottomClick();
+    void pu4topClick();
+    void pu4bottomClick();
+    void ActResize3Execute();
+    void ActResize4Execute();
+    void mn3fontClick();
+    void mn4fontClick();
+    void mn3colClick();
+    void mn4colClick();
 
     // True while the drill page is the active page.
     bool isDrillPageActive() const { return PageControl1->currentWidget() == TabSheet1; }

@@ -24,7 +24,10 @@ QFont indicatorFont() {
 // The window menu of the drill page.
 const MenuRow kMainMenu1[] = {
     subMenu(&TForm1::N6, "N6", "&Файл", &TForm1::N6Click),
+    item(&TForm1::Mn1Clear, "Mn1Clear", "Очистить   словарь \"Выучить\"", &TForm1::Mn3ClearClick),
     item(&TForm1::N2, "N2", "Загрузить словарь \"Выучить\"", &TForm1::Mn3LoadClick),
+    item(&TForm1::mn1mix, "mn1mix", "Перемешать словарь \"Выучить\"", &TForm1::Mn3MixClick),
+    item(&TForm1::mn1save, "mn1save", "Сохранить словарь \"Выучить\"", &TForm1::Mn3SaveClick),
     separator("N1"),
     item(&TForm1::MnStart, "MnStart", "Старт", &TForm1::MnStartClick),
     item(&TForm1::MnStop, "MnStop", "Стоп ", &TForm1::MnStopClick, Disabled),

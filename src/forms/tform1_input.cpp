@@ -176,15 +176,4 @@ void TForm1::t1Timer() {
     t1Tag = n + 1;
 }
 
-// Opens a dictionary and appends its cards to the to-learn list.
-void TForm1::Mn3LoadClick() {
-    OpenDialog1.title = QStringLiteral("Загрузить словарь");
-    OpenDialog1.filter = QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*)");
-    OpenDialog1.initialDir = LoadDir.isEmpty() ? ExeDir : LoadDir;
-    if (!OpenDialog1.Execute())
-        return;
-    LoadDict(*StringGrid3, OpenDialog1.fileName);
-    UpdateRemaining(*this);
-}
-
 } // namespace lexorin::forms

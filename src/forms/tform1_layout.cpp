@@ -37,6 +37,19 @@ void TForm1::PageControl1Change() {
     } else if (!Stopped && !MnStart->isEnabled()) {
         Actsoftstart.Execute();
     }
+    QWidget* page = PageControl1->currentWidget();
+    if (page == TabSheet3) {
+        Pn1->resize(Pn1->width(), Panel1->contentsRect().height() / 2);
+        Panel1Layout->apply();
+        ActResize3.Execute();
+    }
+    // The learnt page shows the card retired last, once after each retirement.
+    if (page == TabSheet4) {
+        ActResize4.Execute();
+        if (LearntAdded)
+            StringGrid4->setRow(StringGrid4->rowCount() - 1);
+        LearntAdded = false;
+    }
     UpdateRemaining(*this);
 }
 
@@ -51,7 +64,10 @@ void TForm1::ActResizeExecute() {
     // The question half keeps half of the card area, so that the blocks meet in the middle.
     Pn1->resize(Pn1->width(), Panel1->contentsRect().height() / 2);
     Panel1Layout->apply();
+    // The other pages' layouts, each on its own: a failure in one leaves the rest to run.
     vcl::silently([this] { ActResize2.Execute(); });
+    vcl::silently([this] { ActResize3.Execute(); });
+    vcl::silently([this] { ActResize4.Execute(); });
     if (!Lb0->caption().isEmpty()) {
         ShowQuestion(*this);
         LayoutQuestion(*this);
@@ -60,9 +76,12 @@ void TForm1::ActResizeExecute() {
         ShowAnswer(*this);
 }
 
-// Opening the drill page's File menu offers the full stop while a side of a card is shown; it
-// never takes the stop away.
+// Opening the drill page's File menu offers the list commands when there are cards, and the full
+// stop while a side of a card is shown; it never takes the stop away.
 void TForm1::N6Click() {
+    const bool cards = StringGrid3->rowCount() != 1;
+    for (vcl::MenuItem* item : {Mn1Clear, mn1mix, mn1save})
+        item->setEnabled(cards);
     if (!Lb0->caption().isEmpty() || !Lb1->caption().isEmpty())
         MnStop->setEnabled(true);
 }

@@ -3,32 +3,34 @@
 #include "font_color_dialog.h"
 
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 namespace lexorin::vcl {
 
-namespace {
-
-// Qt's filter syntax from a "Description|*.a;*.b|Other|*.c" list; a filter already in Qt's
-// syntax ("Description (*.a *.b);;Other (*.c)") passes unchanged.
-QString qtFilter(const QString& filter) {
-    if (!filter.contains(QLatin1Char('|')) || filter.contains(QLatin1String(";;")))
-        return filter;
+QList<FileType> fileTypes(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList entries;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts.at(i + 1);
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        entries.append(parts.at(i) + QLatin1String(" (") + patterns + QLatin1Char(')'));
-    }
-    return entries.join(QLatin1String(";;"));
+    QList<FileType> types;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        types.append({parts.at(i), parts.at(i + 1)});
+    return types;
 }
 
-} // namespace
+QString qtNameFilter(const FileType& type) {
+    QStringList patterns;
+    for (const QString& pattern : type.patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString trimmed = pattern.trimmed();
+        patterns.append(trimmed == QLatin1String("*.*") ? QStringLiteral("*") : trimmed);
+    }
+    return type.text + QLatin1String(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
 
 std::optional<Font> QtDialogs::chooseFont(QWidget* parent, const Font& initial) {
     FontColorDialog dialog(parent);
@@ -45,41 +47,61 @@ std::optional<QColor> QtDialogs::chooseColor(QWidget* parent, const QColor& init
     return chosen;
 }
 
-std::optional<QString> QtDialogs::chooseOpenFile(QWidget* parent, const QString& title,
-                                                 const QString& dir, const QString& filter) {
-    const QString chosen = QFileDialog::getOpenFileName(parent, title, dir, qtFilter(filter));
-    if (chosen.isEmpty())
-        return std::nullopt;
-    return chosen;
-}
-
-std::optional<QString> QtDialogs::chooseSaveFile(QWidget* parent, const QString& title,
-                                                 const QString& dir, const QString& fileName,
-                                                 const QString& filter,
-                                                 const QString& defaultSuffix) {
-    QFileDialog dialog(parent, title, dir, qtFilter(filter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+std::optional<FileDialogChoice> QtDialogs::chooseFile(QWidget* parent,
+                                                      const FileDialogRequest& request) {
+    const bool save = request.kind == FileDialogRequest::Kind::Save;
+    QFileDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(defaultSuffix);
-    if (!fileName.isEmpty())
-        dialog.selectFile(fileName);
+    dialog.setSizeGripEnabled(true);
+    dialog.setDirectory(request.dir);
+
+    const QList<FileType> types = fileTypes(request.filter);
+    QStringList filters;
+    for (const FileType& type : types)
+        filters.append(qtNameFilter(type));
+    const qsizetype offered = std::clamp<qsizetype>(request.filterIndex, 1, filters.size()) - 1;
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        // The dialog keeps its filters with their blanks closed up: select by what it keeps.
+        dialog.selectNameFilter(dialog.nameFilters().value(offered));
+    }
+    dialog.setDefaultSuffix(request.defaultExt);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+
+    // The list of file types shows each type by its own text alone, runs of blanks and all (Qt
+    // closes up blanks and adds the patterns). The dialog picks the patterns by position, so
+    // the labels are free to change.
+    auto* typeBox = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    if (typeBox && typeBox->count() == types.size()) {
+        for (int i = 0; i < typeBox->count(); ++i)
+            typeBox->setItemText(i, types.at(i).text);
+    }
+
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return std::nullopt;
-    return chosen.first();
+    const int shown =
+        typeBox ? typeBox->currentIndex()
+                : static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
+    return FileDialogChoice{chosen.first(), shown < 0 ? 1 : shown + 1};
 }
 
 void ScriptedDialogs::push(Answer answer, std::function<void()> whileOpen) {
     m_queue.emplace_back(std::move(answer), std::move(whileOpen));
 }
 
-ScriptedDialogs::Answer ScriptedDialogs::take(std::size_t expected, const char* dialog) {
+ScriptedDialogs::Answer ScriptedDialogs::take(std::initializer_list<std::size_t> expected,
+                                              const char* dialog) {
     if (m_queue.empty())
         throw std::logic_error(std::string("ScriptedDialogs: no answer queued for the ") + dialog +
                                " dialog");
-    if (m_queue.front().first.index() != expected)
+    if (std::find(expected.begin(), expected.end(), m_queue.front().first.index()) ==
+        expected.end())
         throw std::logic_error(std::string("ScriptedDialogs: the next answer is not for the ") +
                                dialog + " dialog");
     auto [answer, whileOpen] = std::move(m_queue.front());
@@ -91,22 +113,24 @@ ScriptedDialogs::Answer ScriptedDialogs::take(std::size_t expected, const char* 
 }
 
 std::optional<Font> ScriptedDialogs::chooseFont(QWidget*, const Font&) {
-    return std::get<std::optional<Font>>(take(0, "font"));
+    return std::get<std::optional<Font>>(take({0}, "font"));
 }
 
 std::optional<QColor> ScriptedDialogs::chooseColor(QWidget*, const QColor&) {
-    return std::get<std::optional<QColor>>(take(1, "colour"));
+    return std::get<std::optional<QColor>>(take({1}, "colour"));
 }
 
-std::optional<QString> ScriptedDialogs::chooseOpenFile(QWidget*, const QString&, const QString&,
-                                                       const QString&) {
-    return std::get<std::optional<QString>>(take(2, "open"));
-}
-
-std::optional<QString> ScriptedDialogs::chooseSaveFile(QWidget*, const QString&, const QString&,
-                                                       const QString&, const QString&,
-                                                       const QString&) {
-    return std::get<std::optional<QString>>(take(2, "save"));
+std::optional<FileDialogChoice> ScriptedDialogs::chooseFile(QWidget*,
+                                                            const FileDialogRequest& request) {
+    const bool save = request.kind == FileDialogRequest::Kind::Save;
+    const Answer answer = take({2, 3}, save ? "save" : "open");
+    m_fileRequests.push_back(request);
+    if (const auto* choice = std::get_if<std::optional<FileDialogChoice>>(&answer))
+        return *choice;
+    const auto& name = std::get<std::optional<QString>>(answer);
+    if (!name)
+        return std::nullopt;
+    return FileDialogChoice{*name, request.filterIndex};
 }
 
 DialogBackend& DialogComponent::backend() const {
@@ -134,22 +158,25 @@ bool ColorDialog::Execute() {
     });
 }
 
-bool OpenDialog::Execute() {
-    return run([this](DialogBackend& dialogs) {
-        const std::optional<QString> chosen =
-            dialogs.chooseOpenFile(owner(), title, initialDir, filter);
-        if (chosen)
-            fileName = *chosen;
-        return chosen.has_value();
-    });
-}
-
-bool SaveDialog::Execute() {
-    return run([this](DialogBackend& dialogs) {
-        const std::optional<QString> chosen =
-            dialogs.chooseSaveFile(owner(), title, initialDir, fileName, filter, defaultExt);
-        if (chosen)
-            fileName = *chosen;
+bool FileDialog::execute(FileDialogRequest::Kind kind) {
+    return run([&](DialogBackend& dialogs) {
+        FileDialogRequest request;
+        request.kind = kind;
+        request.dir = initialDir.isEmpty() ? QDir::currentPath() : initialDir;
+        request.fileName = fileName;
+        const QFileInfo named(fileName);
+        if (!fileName.isEmpty() && named.fileName() != fileName) {
+            request.dir = named.absolutePath();
+            request.fileName = named.fileName();
+        }
+        request.filter = filter;
+        request.filterIndex = filterIndex;
+        request.defaultExt = defaultExt;
+        const std::optional<FileDialogChoice> chosen = dialogs.chooseFile(owner(), request);
+        if (chosen) {
+            fileName = chosen->fileName;
+            filterIndex = chosen->filterIndex;
+        }
         return chosen.has_value();
     });
 }

@@ -4,16 +4,54 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace lexorin::vcl {
+
+// One file type of a file dialog: the text the user sees, and the patterns of the files it
+// shows, separated by ';' ("*.txt;*.text").
+struct FileType {
+    QString text;
+    QString patterns;
+
+    bool operator==(const FileType&) const = default;
+};
+
+// The file types of a filter written as "text|patterns|text|patterns|...", in order. The texts
+// are kept exactly, runs of blanks included; a text without patterns after it is dropped.
+QList<FileType> fileTypes(const QString& filter);
+
+// The name filter Qt's file dialog takes for a file type: its text as it is, then its patterns
+// in parentheses, separated by blanks. "*.*" stands for every file, with or without an
+// extension, and becomes Qt's "*" (for which "*.*" would leave out names without a dot).
+QString qtNameFilter(const FileType& type);
+
+// What a file dialog is asked to show.
+struct FileDialogRequest {
+    enum class Kind { Open, Save };
+    Kind kind = Kind::Open;
+    QString dir;         // the folder it opens in
+    QString fileName;    // the name it offers there, without a folder; may be empty
+    QString filter;      // "text|patterns|...", see fileTypes()
+    int filterIndex = 1; // the file type it offers, counted from 1
+    QString defaultExt;  // given to a name typed without an extension; empty: none
+};
+
+// What the user chose in a file dialog: the file with its folder, and the file type shown.
+struct FileDialogChoice {
+    QString fileName;
+    int filterIndex = 1;
+};
 
 // How the four dialogs of the main window are actually shown. The real backend opens Qt's
 // modal dialogs; tests install a ScriptedDialogs that answers from a queue.
@@ -22,50 +60,50 @@ public:
     virtual ~DialogBackend() = default;
     virtual std::optional<Font> chooseFont(QWidget* parent, const Font& initial) = 0;
     virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) = 0;
-    virtual std::optional<QString> chooseOpenFile(QWidget* parent, const QString& title,
-                                                  const QString& dir, const QString& filter) = 0;
-    virtual std::optional<QString> chooseSaveFile(QWidget* parent, const QString& title,
-                                                  const QString& dir, const QString& fileName,
-                                                  const QString& filter,
-                                                  const QString& defaultSuffix) = 0;
+    virtual std::optional<FileDialogChoice> chooseFile(QWidget* parent,
+                                                       const FileDialogRequest& request) = 0;
 };
 
-// Qt's own dialogs; the font dialog is Qt's with the text colour added (FontColorDialog).
+// Qt's own dialogs. The font dialog is Qt's with the text colour added (FontColorDialog). The
+// file dialogs are Qt's (not the desktop's), so that they speak the program's language through
+// Qt's translations and show each file type by its own text; they have the platform's default
+// title, can be resized, and take a typed name as it is: the open dialog accepts a file that
+// does not exist, the save dialog asks before replacing one.
 class QtDialogs final : public DialogBackend {
 public:
     std::optional<Font> chooseFont(QWidget* parent, const Font& initial) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
-    std::optional<QString> chooseOpenFile(QWidget* parent, const QString& title, const QString& dir,
-                                          const QString& filter) override;
-    std::optional<QString> chooseSaveFile(QWidget* parent, const QString& title, const QString& dir,
-                                          const QString& fileName, const QString& filter,
-                                          const QString& defaultSuffix) override;
+    std::optional<FileDialogChoice> chooseFile(QWidget* parent,
+                                               const FileDialogRequest& request) override;
 };
 
 // Scripted answers for tests. Each answer is a value (confirmed) or nullopt (cancelled), and may
 // carry an action run while the dialog is "open" (to fire timer ticks behind it). Answers are
 // taken in the order pushed: a font answer for the font dialog, a colour for the colour dialog,
-// a string for the open and save dialogs. Asking with an empty queue, or meeting an answer of
-// the wrong kind, fails the test loudly (throws std::logic_error and leaves the queue as it was).
+// a file name (keeping the file type offered) or a whole FileDialogChoice for a file dialog.
+// Asking with an empty queue, or meeting an answer of the wrong kind, fails the test loudly
+// (throws std::logic_error and leaves the queue as it was). Every file dialog request is kept.
 class ScriptedDialogs final : public DialogBackend {
 public:
-    using Answer = std::variant<std::optional<Font>, std::optional<QColor>, std::optional<QString>>;
+    using Answer = std::variant<std::optional<Font>, std::optional<QColor>, std::optional<QString>,
+                                std::optional<FileDialogChoice>>;
     void push(Answer answer, std::function<void()> whileOpen = {});
     int asked() const noexcept { return m_asked; }
     bool empty() const noexcept { return m_queue.empty(); }
+    // The file dialogs shown so far, oldest first.
+    const std::vector<FileDialogRequest>& fileRequests() const noexcept { return m_fileRequests; }
 
     std::optional<Font> chooseFont(QWidget* parent, const Font& initial) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
-    std::optional<QString> chooseOpenFile(QWidget* parent, const QString& title, const QString& dir,
-                                          const QString& filter) override;
-    std::optional<QString> chooseSaveFile(QWidget* parent, const QString& title, const QString& dir,
-                                          const QString& fileName, const QString& filter,
-                                          const QString& defaultSuffix) override;
+    std::optional<FileDialogChoice> chooseFile(QWidget* parent,
+                                               const FileDialogRequest& request) override;
 
 private:
-    // The next answer, which must hold alternative `expected`; runs its whileOpen action.
-    Answer take(std::size_t expected, const char* dialog);
+    // The next answer, which must hold one of the alternatives `expected`; runs its whileOpen
+    // action.
+    Answer take(std::initializer_list<std::size_t> expected, const char* dialog);
     std::deque<std::pair<Answer, std::function<void()>>> m_queue;
+    std::vector<FileDialogRequest> m_fileRequests;
     int m_asked = 0;
 };
 
@@ -113,18 +151,30 @@ public:
     bool Execute();
 };
 
-class OpenDialog : public DialogComponent {
+// The open and save dialogs. The dialog opens in initialDir, or in the current folder when that
+// is empty; a fileName that holds a folder opens the dialog in that folder instead, offering the
+// name there. A confirmed choice sets fileName (with its folder) and filterIndex, which the next
+// Execute offers again; a cancelled one changes neither.
+class FileDialog : public DialogComponent {
 public:
     using DialogComponent::DialogComponent;
-    QString title, initialDir, filter, fileName;
-    bool Execute();
+    QString initialDir, filter, fileName, defaultExt;
+    int filterIndex = 1;
+
+protected:
+    bool execute(FileDialogRequest::Kind kind);
 };
 
-class SaveDialog : public DialogComponent {
+class OpenDialog : public FileDialog {
 public:
-    using DialogComponent::DialogComponent;
-    QString title, initialDir, filter, fileName, defaultExt;
-    bool Execute();
+    using FileDialog::FileDialog;
+    bool Execute() { return execute(FileDialogRequest::Kind::Open); }
+};
+
+class SaveDialog : public FileDialog {
+public:
+    using FileDialog::FileDialog;
+    bool Execute() { return execute(FileDialogRequest::Kind::Save); }
 };
 
 } // namespace lexorin::vcl

@@ -1,5 +1,6 @@
 #include "menu.h"
 
+#include <QAbstractScrollArea>
 #include <QActionEvent>
 #include <QCoreApplication>
 #include <QStyleOptionMenuItem>
@@ -51,8 +52,11 @@ void Menu::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) 
 
 void PopupMenu::attachTo(QWidget* owner) {
     owner->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A scroll area (a grid) gives the position in its viewport's coordinates.
+    auto* area = qobject_cast<QAbstractScrollArea*>(owner);
+    QWidget* origin = area ? area->viewport() : owner;
     connect(owner, &QWidget::customContextMenuRequested, this,
-            [this, owner](const QPoint& pos) { popupAt(owner->mapToGlobal(pos)); });
+            [this, origin](const QPoint& pos) { popupAt(origin->mapToGlobal(pos)); });
 }
 
 void PopupMenu::popupAt(const QPoint& globalPos) {

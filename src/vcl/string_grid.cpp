@@ -1,12 +1,17 @@
 #include "string_grid.h"
 
+#include "core/card_entry.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace lexorin::vcl {
 
@@ -68,10 +73,16 @@ public:
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
     }
 
+    // An edit in place is committed without line breaks (a pasted one becomes blanks), so that
+    // every text stays one line of a dictionary file.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
         if (!index.isValid() || role != Qt::EditRole)
             return false;
-        setText(index.column(), index.row(), value.toString());
+        const QByteArray edited = value.toString().toUtf8();
+        const std::string cleaned =
+            core::cleanedCellText(std::string_view(edited.constData(), edited.size()));
+        setText(index.column(), index.row(),
+                QString::fromUtf8(cleaned.data(), static_cast<qsizetype>(cleaned.size())));
         return true;
     }
 
@@ -195,6 +206,8 @@ StringGrid::StringGrid(QWidget* parent)
     setTextElideMode(Qt::ElideNone);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
+    // Tab leaves the grid for the next control instead of moving from cell to cell.
+    setTabKeyNavigation(false);
 
     // The user's moves of the current cell choose the list's current row.
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -237,6 +250,18 @@ void StringGrid::setRow(int row) {
     m_model->list().setCurrentRow(row);
     syncCurrentToView();
     scrollTo(currentIndex());
+}
+
+int StringGrid::col() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.column() : 0;
+}
+
+void StringGrid::setCol(int column) {
+    column = std::clamp(column, 0, core::kColumnCount - 1);
+    const QModelIndex target = m_model->index(row(), column);
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    scrollTo(target);
 }
 
 int StringGrid::topRow() const {
@@ -286,6 +311,43 @@ bool StringGrid::deleteRow(int index) {
     return done;
 }
 
+QColor StringGrid::color() const {
+    return palette().color(QPalette::Base);
+}
+
+void StringGrid::setColor(const QColor& color) {
+    QPalette p = palette();
+    p.setColor(QPalette::Base, color);
+    setPalette(p);
+}
+
+void StringGrid::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton)
+        QTableView::mousePressEvent(e);
+    else
+        e->accept();
+}
+
+void StringGrid::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton)
+        QTableView::mouseReleaseEvent(e);
+    else
+        e->accept();
+}
+
+void StringGrid::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton)
+        QTableView::mouseDoubleClickEvent(e);
+    else
+        e->accept();
+}
+
+void StringGrid::resizeEvent(QResizeEvent* e) {
+    QTableView::resizeEvent(e);
+    if (OnResize)
+        OnResize();
+}
+
 const core::CardList& StringGrid::list() const {
     return m_model->list();
 }
@@ -294,12 +356,14 @@ core::CardList& StringGrid::mutableList() {
     return m_model->list();
 }
 
-// Puts the view's current cell on the list's current row, in the column it was in (the
-// question column when there was none, the first shown column when that one is hidden),
-// selecting that cell alone.
-void StringGrid::syncCurrentToView() {
+// Puts the view's current cell on the list's current row, in the column given, or else the one
+// it was in (the question column when there was none; the first shown column when that one is
+// hidden), selecting that cell alone.
+void StringGrid::syncCurrentToView(int preferredColumn) {
     const QModelIndex was = currentIndex();
-    int column = was.isValid() ? was.column() : static_cast<int>(core::Column::Question);
+    int column = preferredColumn >= 0 ? preferredColumn
+                 : was.isValid()      ? was.column()
+                                      : static_cast<int>(core::Column::Question);
     if (isColumnHidden(column)) {
         for (int c = 0; c < core::kColumnCount; ++c) {
             if (!isColumnHidden(c)) {
@@ -313,13 +377,14 @@ void StringGrid::syncCurrentToView() {
         selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
 }
 
-StringGrid::BulkChange::BulkChange(StringGrid& grid) : m_grid(grid), m_top(grid.topRow()) {
+StringGrid::BulkChange::BulkChange(StringGrid& grid)
+    : m_grid(grid), m_top(grid.topRow()), m_column(grid.currentIndex().column()) {
     m_grid.m_model->beginBulk();
 }
 
 StringGrid::BulkChange::~BulkChange() {
     m_grid.m_model->endBulk();
-    m_grid.syncCurrentToView();
+    m_grid.syncCurrentToView(m_column);
     m_grid.setTopRow(m_top);
 }
 

@@ -3,9 +3,11 @@
 #include "core/card_list.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QString>
 #include <QTableView>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -36,6 +38,9 @@ public:
     // The current row (the selection) and the first visible row.
     int row() const;
     void setRow(int row);
+    // The column of the current cell; setting it keeps the current row and shows the cell.
+    int col() const;
+    void setCol(int column);
     int topRow() const;
     void setTopRow(int row);
 
@@ -47,16 +52,32 @@ public:
     // Removes a row keeping the order of the rest; false (and no change) for a bad index.
     bool deleteRow(int index);
 
+    // The background of the cells.
+    QColor color() const;
+    void setColor(const QColor& color);
+
+    // Runs after every change of the grid's size.
+    std::function<void()> OnResize;
+
     // Read access to the texts; writes go through the grid so that the view stays right.
     const core::CardList& list() const;
 
     // A bulk change of the list (loading a file): the view is told once, afterwards, and the
-    // current and top rows are kept where they still exist. The change may throw; what it did
+    // current cell (its column, and the list's current row) and the top row are kept where they
+    // still exist. The change may throw; what it did
     // before stays and the view is still told.
     template <class F> void modify(F&& change) {
         BulkChange scope(*this);
         change(mutableList());
     }
+
+protected:
+    // Only the left button chooses cells: a click of another button (the right one opening the
+    // pop-up menu) leaves the current cell where it was.
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     class BulkChange {
@@ -69,9 +90,10 @@ private:
     private:
         StringGrid& m_grid;
         int m_top;
+        int m_column; // -1 when there was no current cell
     };
     core::CardList& mutableList();
-    void syncCurrentToView();
+    void syncCurrentToView(int preferredColumn = -1);
 
     std::unique_ptr<CardListModel> m_model;
 };

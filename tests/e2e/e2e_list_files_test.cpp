@@ -2,24 +2,12 @@
 // .bak, and a FIFO in the place of a list does not hold up the start.
 #include "program_copy.h"
 
-#include <csignal>
-
 #include <sys/stat.h>
 
 using lexorin::test::ProgramCopy;
-using lexorin::test::waitUntilListening;
+using lexorin::test::runAndTerminate;
 
 namespace {
-
-// Starts the program in copy, asks it to end with SIGTERM once it runs and waits for it.
-bool runAndTerminate(const ProgramCopy& copy) {
-    QTemporaryDir runtime;
-    auto p = copy.start(runtime.path());
-    if (!p->waitForStarted() || !waitUntilListening(runtime.path()))
-        return false;
-    ::kill(static_cast<pid_t>(p->processId()), SIGTERM);
-    return p->waitForFinished(15000) && p->exitStatus() == QProcess::NormalExit;
-}
 
 bool isFifo(const QString& path) {
     struct stat info {};

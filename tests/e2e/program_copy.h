@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include <csignal>
+
 namespace lexorin::test {
 
 class ProgramCopy {
@@ -58,6 +60,17 @@ inline bool waitUntilListening(const QString& runtimeDir) {
         QTest::qWait(50);
     }
     return false;
+}
+
+// Starts the program in copy, asks it to end with SIGTERM once it runs and waits for it; true
+// when it ended normally.
+inline bool runAndTerminate(const ProgramCopy& copy) {
+    QTemporaryDir runtime;
+    auto p = copy.start(runtime.path());
+    if (!p->waitForStarted() || !waitUntilListening(runtime.path()))
+        return false;
+    ::kill(static_cast<pid_t>(p->processId()), SIGTERM);
+    return p->waitForFinished(15000) && p->exitStatus() == QProcess::NormalExit;
 }
 
 } // namespace lexorin::test

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -29,8 +30,12 @@ class ScriptedRandom final : public core::RandomSource {
 public:
     std::deque<int> values;
     int asked = 0;
+    // Runs at every draw, before it is answered (to look at the window meanwhile, or to fail).
+    std::function<void()> onDraw;
     int below(int n) override {
         ++asked;
+        if (onDraw)
+            onDraw();
         if (values.empty()) {
             if (++m_unscripted > kUnscriptedLimit)
                 throw std::logic_error("the draw script ran out inside a redraw loop");
@@ -53,6 +58,18 @@ inline QStringList captions(const std::array<vcl::Label*, 5>& lines) {
     for (const vcl::Label* l : lines)
         out << l->caption();
     return out;
+}
+
+// Every row of a list as "number|question|answer|counter", header included.
+inline QStringList rowsOf(const vcl::StringGrid& grid) {
+    QStringList rows;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < 4; ++c)
+            cells << grid.cell(c, r);
+        rows << cells.join('|');
+    }
+    return rows;
 }
 
 // Five captions: the given ones followed by empty ones.

@@ -24,6 +24,22 @@ enum class Effect {
     ClosesWindow,
     OffersFullStop,
     PausesDrill,
+    EnablesOnOpening, // an enabling handler: with both lists empty it disables list commands
+    ClearsToLearn,
+    ClearsLearnt,
+    SavesToLearn,
+    SavesLearnt,
+    Shuffles,
+    DeletesCurrentRow,
+    MovesLearntBack,
+    GoesToFirstToLearn,
+    GoesToLastToLearn,
+    GoesToFirstLearnt,
+    GoesToLastLearnt,
+    SetsToLearnFont,
+    SetsLearntFont,
+    SetsToLearnColour,
+    SetsLearntColour,
     // The appearance commands, by what they change.
     QuestionFont,
     AnswerFont,
@@ -55,7 +71,10 @@ struct Expected {
 // clang-format off
 const Expected kDesign[] = {
     {"N6",        "MainMenu1", "&Файл",                         true,  Mark::None,   Effect::OffersFullStop},
+    {"Mn1Clear",  "N6",        "Очистить   словарь \"Выучить\"", true, Mark::None,  Effect::ClearsToLearn},
     {"N2",        "N6",        "Загрузить словарь \"Выучить\"", true,  Mark::None,   Effect::OpensLoadDialog},
+    {"mn1mix",    "N6",        "Перемешать словарь \"Выучить\"", true, Mark::None,   Effect::Shuffles},
+    {"mn1save",   "N6",        "Сохранить словарь \"Выучить\"", true,  Mark::None,   Effect::SavesToLearn},
     {"N1",        "N6",        "-",                             true,  Mark::None,   Effect::None},
     {"MnStart",   "N6",        "Старт",                         true,  Mark::None,   Effect::StartsDrill},
     {"MnStop",    "N6",        "Стоп ",                         false, Mark::None,   Effect::StopsDrillFully},
@@ -76,10 +95,28 @@ const Expected kDesign[] = {
     {"N47",       "N46",       "Выйти из программы",            true,  Mark::None,   Effect::ClosesWindow},
     {"N56",       "MainMenu2", "&Вид",                          true,  Mark::None,   Effect::None},
     {"mn2col",    "N56",       "Фон",                           true,  Mark::None,   Effect::SettingsBackground},
-    {"N10",       "MainMenu3", "&Файл",                         true,  Mark::None,   Effect::None},
+    {"N10",       "MainMenu3", "&Файл",                         true,  Mark::None,   Effect::EnablesOnOpening},
+    {"Mn3Clear",  "N10",       "Очистить словарь",              true,  Mark::None,   Effect::ClearsToLearn},
+    {"Mn3Load",   "N10",       "Загрузить словарь",             true,  Mark::None,   Effect::OpensLoadDialog},
+    {"Mn3Save",   "N10",       "Сохранить словарь",             true,  Mark::None,   Effect::SavesToLearn},
+    {"N11",       "N10",       "-",                             true,  Mark::None,   Effect::None},
+    {"Mn3Move",   "N10",       "Переместить из \"Выучено\" в \"Выучить\"", true, Mark::None, Effect::MovesLearntBack},
+    {"Mn3Mix",    "N10",       "Перемешать",                    true,  Mark::None,   Effect::Shuffles},
+    {"Mn3Del",    "N10",       "Удалить выделенную строку",     true,  Mark::None,   Effect::DeletesCurrentRow},
+    {"N15",       "N10",       "-",                             true,  Mark::None,   Effect::None},
     {"N14",       "N10",       "Выйти из программы",            true,  Mark::None,   Effect::ClosesWindow},
-    {"N34",       "MainMenu4", "&Файл",                         true,  Mark::None,   Effect::None},
+    {"N21",       "MainMenu3", "&Вид",                          true,  Mark::None,   Effect::None},
+    {"mn3font",   "N21",       "Шрифт",                         true,  Mark::None,   Effect::SetsToLearnFont},
+    {"mn3col",    "N21",       "Фон",                           true,  Mark::None,   Effect::SetsToLearnColour},
+    {"N34",       "MainMenu4", "&Файл",                         true,  Mark::None,   Effect::EnablesOnOpening},
+    {"Mn4Clear",  "N34",       "Очистить словарь",              true,  Mark::None,   Effect::ClearsLearnt},
+    {"Mn4Save",   "N34",       "Сохранить словарь",             true,  Mark::None,   Effect::SavesLearnt},
+    {"Mn4move",   "N34",       "Переместить из \"Выучено\" в \"Выучить\"", true, Mark::None, Effect::MovesLearntBack},
+    {"N82",       "N34",       "-",                             true,  Mark::None,   Effect::None},
     {"N39",       "N34",       "Выйти из программы",            true,  Mark::None,   Effect::ClosesWindow},
+    {"N36",       "MainMenu4", "&Вид",                          true,  Mark::None,   Effect::None},
+    {"mn4font",   "N36",       "Шрифт",                         true,  Mark::None,   Effect::SetsLearntFont},
+    {"mn4col",    "N36",       "Фон",                           true,  Mark::None,   Effect::SetsLearntColour},
     // A pop-up menu's OnPopup, under the menu's own name.
     {"PU01",      "PU01",      "",                              true,  Mark::None,   Effect::PausesDrill},
     {"pu01font1", "PU01",      "Шрифт вопросов",                true,  Mark::None,   Effect::QuestionFont, true},
@@ -94,6 +131,30 @@ const Expected kDesign[] = {
     {"N27",       "PopupMenu2", "Фон",                          true,  Mark::None,   Effect::SettingsBackground},
     {"N35",       "PopupMenu2", "Восстановить настройки",       true,  Mark::None,   Effect::RestoresOptions},
     {"N37",       "PopupMenu2", "Восстановить цвета и шрифты",  true,  Mark::None,   Effect::RestoresLook},
+    {"PopupMenu3", "PopupMenu3", "",                            true,  Mark::None,   Effect::EnablesOnOpening},
+    {"pu3clear",  "PopupMenu3", "Очистить словарь",             true,  Mark::None,   Effect::ClearsToLearn},
+    {"pu3load",   "PopupMenu3", "Загрузить словарь",            true,  Mark::None,   Effect::OpensLoadDialog},
+    {"pu3save",   "PopupMenu3", "Сохранить словарь",            true,  Mark::None,   Effect::SavesToLearn},
+    {"N44",       "PopupMenu3", "-",                            true,  Mark::None,   Effect::None},
+    {"pu3move",   "PopupMenu3", "Переместить из \"Выучено\" в \"Выучить\"", true, Mark::None, Effect::MovesLearntBack},
+    {"pu3mix",    "PopupMenu3", "Перемешать",                   true,  Mark::None,   Effect::Shuffles},
+    {"pu3del",    "PopupMenu3", "Удалить выделенную строку",    true,  Mark::None,   Effect::DeletesCurrentRow},
+    {"N50",       "PopupMenu3", "-",                            true,  Mark::None,   Effect::None},
+    {"pu3font",   "PopupMenu3", "Шрифт",                        true,  Mark::None,   Effect::SetsToLearnFont},
+    {"pu3col",    "PopupMenu3", "Фон",                          true,  Mark::None,   Effect::SetsToLearnColour},
+    {"N9",        "PopupMenu3", "-",                            true,  Mark::None,   Effect::None},
+    {"pu3top",    "PopupMenu3", "В начало словаря",             true,  Mark::None,   Effect::GoesToFirstToLearn},
+    {"pu3bottom", "PopupMenu3", "В конец  словаря",             true,  Mark::None,   Effect::GoesToLastToLearn},
+    {"PopupMenu4", "PopupMenu4", "",                            true,  Mark::None,   Effect::EnablesOnOpening},
+    {"pu4clear",  "PopupMenu4", "Очистить словарь",             true,  Mark::None,   Effect::ClearsLearnt},
+    {"pu4save",   "PopupMenu4", "Сохранить словарь",            true,  Mark::None,   Effect::SavesLearnt},
+    {"pu4move",   "PopupMenu4", "Переместить из \"Выучено\" в \"Выучить\"", true, Mark::None, Effect::MovesLearntBack},
+    {"N58",       "PopupMenu4", "-",                            true,  Mark::None,   Effect::None},
+    {"pu4font",   "PopupMenu4", "Шрифт",                        true,  Mark::None,   Effect::SetsLearntFont},
+    {"pu4col",    "PopupMenu4", "Фон",                          true,  Mark::None,   Effect::SetsLearntColour},
+    {"N12",       "PopupMenu4", "-",                            true,  Mark::None,   Effect::None},
+    {"pu4top",    "PopupMenu4", "В начало словаря",             true,  Mark::None,   Effect::GoesToFirstLearnt},
+    {"pu4bottom", "PopupMenu4", "В конец словаря",              true,  Mark::None,   Effect::GoesToLastLearnt},
 };
 // clang-format on
 
@@ -140,8 +201,12 @@ void openAndClose(QMenu* menu) {
     menu->hide();
 }
 
-// The control whose right click opens a pop-up menu.
+// The control whose right click opens a pop-up menu (a grid takes it on its viewport).
 QWidget* popupOwner(forms::TForm1& f, const QString& popup) {
+    if (popup == QLatin1String("PopupMenu3"))
+        return f.StringGrid3->viewport();
+    if (popup == QLatin1String("PopupMenu4"))
+        return f.StringGrid4->viewport();
     return popup == QLatin1String("PU01") ? static_cast<QWidget*>(f.Panel1) : f.Panel2;
 }
 
@@ -248,6 +313,7 @@ void MenusTest::menuRow_everyRow_placedCaptionedAndRunsItsCommand() {
             QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5),
                                       owner->mapToGlobal(QPoint(5, 5)));
             QCoreApplication::sendEvent(owner, &request);
+            menu->hide();
         } else if (menu) {
             openAndClose(menu);
         } else if (!action->isSeparator()) {
@@ -326,6 +392,102 @@ void MenusTest::menuRow_everyRow_placedCaptionedAndRunsItsCommand() {
         QVERIFY(f.Paused);
         QVERIFY(!f.Running);
         break;
+    case Effect::EnablesOnOpening: {
+        // Everything is enabled at creation; opening with both lists empty disables the list
+        // commands and leaves the others.
+        f.StringGrid3->setRowCount(1);
+        f.StringGrid4->setRowCount(1);
+        run();
+        QStringList enabled, disabled;
+        for (const QAction* a : menu->actions())
+            if (!a->isSeparator())
+                (a->isEnabled() ? enabled : disabled) << a->objectName();
+        QVERIFY(!enabled.isEmpty());
+        QVERIFY(!disabled.isEmpty());
+        break;
+    }
+    case Effect::ClearsToLearn:
+        f.ActStart.Execute();
+        run();
+        QCOMPARE(f.StringGrid3->rowCount(), 1);
+        QVERIFY(f.Stopped);
+        QVERIFY(displayEmpty(f));
+        break;
+    case Effect::ClearsLearnt:
+        forms::LoadDict(*f.StringGrid4, fx.path("more"));
+        f.ActStart.Execute();
+        run();
+        QCOMPARE(f.StringGrid4->rowCount(), 1);
+        QCOMPARE(f.StringGrid3->rowCount(), 3);
+        QVERIFY(f.Running);
+        break;
+    case Effect::SavesToLearn:
+    case Effect::SavesLearnt: {
+        if (expected->effect == Effect::SavesLearnt) {
+            f.StringGrid3->setRowCount(1);
+            forms::LoadDict(*f.StringGrid4, fx.path("more"));
+        }
+        fx.dialogs.push(std::optional<QString>(fx.path("saved.txt")));
+        run();
+        QCOMPARE(fx.dialogs.asked(), 1);
+        QCOMPARE(fx.readFile("saved.txt"), QByteArray("q1\r\na1\r\nq2\r\na2\r\n"));
+        break;
+    }
+    case Effect::Shuffles:
+        fx.random.values = {0, 1};
+        run();
+        QCOMPARE(f.StringGrid3->cell(1, 1), QStringLiteral("q2"));
+        QCOMPARE(f.StringGrid3->cell(1, 2), QStringLiteral("q1"));
+        break;
+    case Effect::DeletesCurrentRow:
+        f.StringGrid3->setRow(1);
+        run();
+        QCOMPARE(f.StringGrid3->rowCount(), 2);
+        QCOMPARE(f.StringGrid3->cell(1, 1), QStringLiteral("q2"));
+        break;
+    case Effect::MovesLearntBack:
+        forms::LoadDict(*f.StringGrid4, fx.path("more"));
+        run();
+        QCOMPARE(f.StringGrid4->rowCount(), 1);
+        QCOMPARE(f.StringGrid3->rowCount(), 5);
+        QCOMPARE(f.PageControl1->currentWidget(), f.TabSheet3);
+        break;
+    case Effect::GoesToFirstToLearn:
+    case Effect::GoesToLastToLearn:
+    case Effect::GoesToFirstLearnt:
+    case Effect::GoesToLastLearnt: {
+        const bool learnt = expected->effect == Effect::GoesToFirstLearnt ||
+                            expected->effect == Effect::GoesToLastLearnt;
+        const bool first = expected->effect == Effect::GoesToFirstToLearn ||
+                           expected->effect == Effect::GoesToFirstLearnt;
+        vcl::StringGrid* grid = learnt ? f.StringGrid4 : f.StringGrid3;
+        if (learnt)
+            forms::LoadDict(*grid, fx.path("more"));
+        grid->setRow(first ? 2 : 0);
+        run();
+        QCOMPARE(grid->row(), first ? 1 : 2);
+        break;
+    }
+    case Effect::SetsToLearnFont:
+    case Effect::SetsLearntFont: {
+        const bool learnt = expected->effect == Effect::SetsLearntFont;
+        QFont font(QStringLiteral("DejaVu Serif"));
+        font.setPointSize(12);
+        fx.dialogs.push(std::optional<vcl::Font>(font));
+        run();
+        QCOMPARE((learnt ? f.StringGrid4 : f.StringGrid3)->font(), font);
+        QCOMPARE(f.Mm1->font() == font, !learnt);
+        break;
+    }
+    case Effect::SetsToLearnColour:
+    case Effect::SetsLearntColour: {
+        const bool learnt = expected->effect == Effect::SetsLearntColour;
+        fx.dialogs.push(std::optional<QColor>(QColor(Qt::darkGreen)));
+        run();
+        QCOMPARE((learnt ? f.StringGrid4 : f.StringGrid3)->color(), QColor(Qt::darkGreen));
+        QCOMPARE(f.Mm1->color() == QColor(Qt::darkGreen), !learnt);
+        break;
+    }
     case Effect::QuestionFont:
     case Effect::AnswerFont: {
         const bool question = expected->effect == Effect::QuestionFont;

@@ -64,6 +64,33 @@ private slots:
     void dialogExecuteBracketsTheDialog_data();
     void dialogExecuteBracketsTheDialog();
 
+    // File dialogs
+    void fileTypesKeepTheirTextsForQt_data();
+    void fileTypesKeepTheirTextsForQt();
+    void fileDialogRequestsAndRemembers_data();
+    void fileDialogRequestsAndRemembers();
+    void qtFileDialogShowsDesignTextsAndTakesTheChoice_data();
+    void qtFileDialogShowsDesignTextsAndTakesTheChoice();
+    void qtSaveDialogAsksBeforeReplacingAFile();
+
+    // Memo and hourglass cursor
+    void memoKeyPressMaySwallowTheKey_data();
+    void memoKeyPressMaySwallowTheKey();
+    void memoTextHoldsLineBreaksAsCrLf_data();
+    void memoTextHoldsLineBreaksAsCrLf();
+    void memoReturnWithoutHandlerBreaksTheLine();
+    void hourglassShowsWhileItLivesAndComesBackOnFailure();
+
+    // String grid under the user's edits and clicks
+    void gridEditInPlaceKeepsTheTextOnOneLine_data();
+    void gridEditInPlaceKeepsTheTextOnOneLine();
+    void gridEditorPasteOfLinesIsCommittedOnOneLine();
+    void gridOnlyTheLeftButtonChoosesACell_data();
+    void gridOnlyTheLeftButtonChoosesACell();
+    void gridCurrentColumnIsSetAndKeptByBulkChanges();
+    void gridTabMovesTheFocusOn();
+    void gridOnResizeSeesTheNewWidth();
+
     // Word wrapping
     void wrapText_data();
     void wrapText();

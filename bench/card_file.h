@@ -1,0 +1,53 @@
+#pragma once
+// The card file the benchmarks work on: generated deterministically, Windows-1251 words of two
+// to eleven letters, one to three words a question and one to four an answer.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+
+namespace lexorin::bench {
+
+// Windows-1251 words: Cyrillic letters are the bytes 0xC0..0xFF.
+inline std::string word(std::mt19937& random) {
+    std::string text;
+    const int length = 2 + static_cast<int>(random() % 10);
+    const bool cyrillic = random() % 3 != 0;
+    for (int i = 0; i < length; ++i) {
+        text += cyrillic ? static_cast<char>(0xE0 + random() % 32)
+                         : static_cast<char>('a' + random() % 26);
+    }
+    return text;
+}
+
+inline std::string phrase(std::mt19937& random, int maxWords) {
+    std::string text = word(random);
+    const int words = static_cast<int>(random() % static_cast<unsigned>(maxWords));
+    for (int i = 0; i < words; ++i)
+        text += ' ' + word(random);
+    return text;
+}
+
+// Writes a file of `cards` cards; ends the program when it cannot.
+inline void writeCardFile(const std::filesystem::path& file, int cards) {
+    std::mt19937 random(20240601);
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(cards) * 48);
+    for (int card = 0; card < cards; ++card) {
+        bytes += phrase(random, 3);
+        bytes += "\r\n";
+        bytes += phrase(random, 4);
+        bytes += "\r\n";
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        std::cerr << "cannot write " << file << '\n';
+        std::exit(1);
+    }
+}
+
+} // namespace lexorin::bench

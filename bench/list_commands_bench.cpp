@@ -1,0 +1,107 @@
+// The list commands of the main window on a million cards, as a user runs them: appending a
+// dictionary chosen in the load dialog, shuffling, and moving a million learnt cards back. Each
+// measurement takes the command (under its hourglass) and the window's own work until the page
+// is drawn again, with the list page shown (offscreen).
+
+#include "card_file.h"
+
+#include "forms/main_unit.h"
+#include "forms/tform1.h"
+#include "vcl/dialogs.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr int kCards = 1'000'000;
+
+QString g_cardFile;
+
+// A main window over an empty private folder, shown on the to-learn page.
+class Window {
+public:
+    Window() {
+        lexorin::forms::Environment env;
+        env.exeDir = m_dir.path();
+        env.dialogs = &dialogs;
+        form = std::make_unique<lexorin::forms::TForm1>(env);
+        form->show();
+        form->PageControl1->setCurrentWidget(form->TabSheet3);
+        QApplication::processEvents();
+    }
+    // Lets the window lay out and draw what the command changed.
+    static void settle() { QApplication::processEvents(); }
+
+    lexorin::vcl::ScriptedDialogs dialogs;
+    std::unique_ptr<lexorin::forms::TForm1> form;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void BM_LoadCommand(benchmark::State& state) {
+    Window w;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.form->Mn3ClearClick();
+        Window::settle();
+        w.dialogs.push(std::optional<QString>(g_cardFile));
+        state.ResumeTiming();
+        w.form->Mn3LoadClick();
+        Window::settle();
+    }
+    state.counters["rows"] = w.form->StringGrid3->rowCount();
+}
+BENCHMARK(BM_LoadCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MixCommand(benchmark::State& state) {
+    Window w;
+    lexorin::forms::LoadDict(*w.form->StringGrid3, g_cardFile);
+    Window::settle();
+    for (auto _ : state) {
+        w.form->Mn3MixClick();
+        Window::settle();
+    }
+}
+BENCHMARK(BM_MixCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MoveBackCommand(benchmark::State& state) {
+    Window w;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.form->Mn3ClearClick();
+        lexorin::forms::LoadDict(*w.form->StringGrid4, g_cardFile);
+        w.form->PageControl1->setCurrentWidget(w.form->TabSheet4);
+        Window::settle();
+        state.ResumeTiming();
+        w.form->Mn3MoveClick();
+        Window::settle();
+    }
+    state.counters["rows"] = w.form->StringGrid3->rowCount();
+}
+BENCHMARK(BM_MoveBackCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    g_cardFile = folder.filePath(QStringLiteral("cards.txt"));
+    lexorin::bench::writeCardFile(std::filesystem::path(g_cardFile.toStdString()), kCards);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

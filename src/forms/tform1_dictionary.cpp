@@ -1,0 +1,70 @@
+// Loading dictionaries into the to-learn list and saving either list. Each command opens its
+// dialog in its remembered folder and remembers the folder it was left in.
+//
+// The process's current folder carries that state: a command first makes its remembered folder
+// current (a folder that cannot be entered is ignored and the current one stays), opens its
+// dialog there, and after a choice makes the chosen file's folder current, as a file dialog
+// leaves it; what is current at the end becomes the remembered folder.
+#include "tform1.h"
+
+#include "main_unit.h"
+
+#include "core/save_name.h"
+#include "vcl/screen_cursor.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <filesystem>
+
+namespace lexorin::forms {
+
+namespace {
+
+void enterFolder(const QString& folder) {
+    if (!folder.isEmpty())
+        QDir::setCurrent(folder);
+}
+
+void enterFolderOf(const QString& fileName) {
+    enterFolder(QFileInfo(fileName).absolutePath());
+}
+
+// Saves a list to a file the user chooses under a proposed free name. The save dialog does not
+// interrupt the drill; the list is written as it is once the dialog closes.
+void saveList(TForm1& f, const vcl::StringGrid& list) {
+    enterFolder(f.SaveDir);
+    const std::filesystem::path here(QDir::currentPath().toStdU16String());
+    f.SaveDialog1.fileName = QString::fromStdString(core::proposedSaveName(here));
+    if (!f.SaveDialog1.Execute())
+        return;
+    enterFolderOf(f.SaveDialog1.fileName);
+    SaveDict(list, f.SaveDialog1.fileName);
+    f.SaveDir = QDir::currentPath();
+}
+
+} // namespace
+
+// Appends a chosen dictionary to the to-learn list. Opening the dialog stops the drill fully
+// (OpenDialog1Show). A failure to read ends the command with its error and LoadDir unchanged;
+// the cards read before it stay.
+void TForm1::Mn3LoadClick() {
+    enterFolder(LoadDir);
+    if (OpenDialog1.Execute()) {
+        enterFolderOf(OpenDialog1.fileName);
+        const vcl::HourglassCursor hourglass;
+        LoadDict(*StringGrid3, OpenDialog1.fileName);
+    }
+    UpdateRemaining(*this);
+    LoadDir = QDir::currentPath();
+}
+
+void TForm1::Mn3SaveClick() {
+    saveList(*this, *StringGrid3);
+}
+
+void TForm1::Mn4SaveClick() {
+    saveList(*this, *StringGrid4);
+}
+
+} // namespace lexorin::forms

@@ -1,0 +1,139 @@
+// The list pages' menus (enabled as they open), the jumps to the first and last card, the
+// column layouts and the lists' fonts and backgrounds.
+#include "tform1.h"
+
+#include "main_unit.h"
+#include "settings_table.h"
+
+#include "core/layout_rules.h"
+
+#include <algorithm>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace lexorin::forms {
+
+namespace {
+
+bool hasCards(const vcl::StringGrid* list) {
+    return list->rowCount() != 1;
+}
+
+void enable(std::initializer_list<vcl::MenuItem*> items, bool on) {
+    for (vcl::MenuItem* item : items)
+        item->setEnabled(on);
+}
+
+void setColumns(vcl::StringGrid* grid, const core::ColumnWidths& widths) {
+    for (int c = 0; c < static_cast<int>(widths.size()); ++c)
+        grid->setColWidth(c, widths[static_cast<std::size_t>(c)]);
+}
+
+// The grid scrolled to its top with row 1 current, or its last row current and shown.
+void goToFirstCard(vcl::StringGrid* grid) {
+    grid->setTopRow(0);
+    grid->setRow(1);
+}
+
+void goToLastCard(vcl::StringGrid* grid) {
+    grid->setRow(grid->rowCount() - 1);
+}
+
+// A list's font and background are changed as the settings record applies them, so that the
+// commands and the record never differ: the to-learn list's reach the entry memos too, the
+// learnt list's are its own. A cancelled dialog changes nothing.
+template <class Setting>
+const Setting& settingOf(std::span<const Setting> settings, std::string_view name) {
+    const auto found = std::find_if(settings.begin(), settings.end(),
+                                    [&](const Setting& s) { return name == s.name; });
+    if (found == settings.end())
+        throw std::logic_error("no setting for " + std::string(name));
+    return *found;
+}
+
+void chooseListFont(TForm1& f, std::string_view grid) {
+    const FontSetting& setting = settingOf(settingsTable().fonts, grid);
+    f.Fd1.font = setting.get(f);
+    if (f.Fd1.Execute())
+        setting.apply(f, f.Fd1.font);
+}
+
+void chooseListColor(TForm1& f, std::string_view grid) {
+    const ColorSetting& setting = settingOf(settingsTable().colors, grid);
+    f.ColorDialog1.color = setting.get(f);
+    if (f.ColorDialog1.Execute())
+        setting.apply(f, f.ColorDialog1.color);
+}
+
+} // namespace
+
+void TForm1::N10Click() {
+    const bool cards = hasCards(StringGrid3);
+    enable({Mn3Save, Mn3Clear, Mn3Mix}, cards);
+    Mn3Del->setEnabled(cards && StringGrid3->row() > 0);
+    Mn3Move->setEnabled(hasCards(StringGrid4));
+}
+
+void TForm1::N34Click() {
+    enable({Mn4Save, Mn4move, Mn4Clear}, hasCards(StringGrid4));
+}
+
+void TForm1::PopupMenu3Popup() {
+    const bool cards = hasCards(StringGrid3);
+    enable({pu3clear, pu3save, pu3mix, pu3top, pu3bottom}, cards);
+    pu3del->setEnabled(cards && StringGrid3->row() > 0);
+    pu3move->setEnabled(hasCards(StringGrid4));
+}
+
+void TForm1::PopupMenu4Popup() {
+    enable({pu4save, pu4clear, pu4move, pu4top, pu4bottom}, hasCards(StringGrid4));
+}
+
+void TForm1::pu3topClick() {
+    goToFirstCard(StringGrid3);
+}
+
+void TForm1::pu3bottomClick() {
+    goToLastCard(StringGrid3);
+}
+
+void TForm1::pu4topClick() {
+    goToFirstCard(StringGrid4);
+}
+
+void TForm1::pu4bottomClick() {
+    goToLastCard(StringGrid4);
+}
+
+// The to-learn grid's columns and the entry memos below it, from the grid's width: each memo
+// takes half of it less 14, the answer memo starting where the question memo ends.
+void TForm1::ActResize3Execute() {
+    const core::ToLearnLayout layout = core::toLearnLayout(StringGrid3->width());
+    setColumns(StringGrid3, layout.columns);
+    Mm1->resize(layout.memoWidth, Mm1->height());
+    Mm2->setGeometry(layout.answerMemoLeft, Mm2->y(), layout.memoWidth, Mm2->height());
+}
+
+void TForm1::ActResize4Execute() {
+    setColumns(StringGrid4, core::learntColumns(StringGrid4->width()));
+}
+
+void TForm1::mn3fontClick() {
+    chooseListFont(*this, "StringGrid3");
+}
+
+void TForm1::mn4fontClick() {
+    chooseListFont(*this, "StringGrid4");
+}
+
+void TForm1::mn3colClick() {
+    chooseListColor(*this, "StringGrid3");
+}
+
+void TForm1::mn4colClick() {
+    chooseListColor(*this, "StringGrid4");
+}
+
+} // namespace lexorin::forms

@@ -1,0 +1,181 @@
+// The list editing commands through the window: delete, clear, shuffle and moving the learnt
+// cards back.
+#include "form_fixture.h"
+
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QtTest>
+
+#include <stdexcept>
+
+using namespace lexorin;
+using lexorin::test::FormFixture;
+using lexorin::test::rowsOf;
+
+namespace {
+
+Qt::CursorShape screenCursor() {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor ? cursor->shape() : Qt::ArrowCursor;
+}
+
+} // namespace
+
+class ListEditingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void delete_currentRow_keepsNumbersAndRecounts_data();
+    void delete_currentRow_keepsNumbersAndRecounts();
+    void clear_toLearnFromTheDrillPageWhileRunning_stopsFullyAndEmptiesTheDisplay();
+    void clear_learnt_leavesTheDrillAndCounts();
+    void shuffle_threeCards_25ScriptedSwapsUnderTheHourglass();
+    void shuffle_failingPartWay_reportsAndRestoresTheCursor();
+    void moveBack_threeOntoTwo_appendsAndShowsTheToLearnPageDirectly();
+    void moveBack_emptyLearnt_stillShowsTheToLearnPageAtItsLastRow();
+};
+
+void ListEditingTest::delete_currentRow_keepsNumbersAndRecounts_data() {
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("card 2 of four") << 2 << QStringList{"№", "1", "3", "4"} << "3";
+    QTest::newRow("last card") << 4 << QStringList{"№", "1", "2", "3"} << "3";
+    QTest::newRow("header row: nothing") << 0 << QStringList{"№", "1", "2", "3", "4"} << "4";
+}
+
+void ListEditingTest::delete_currentRow_keepsNumbersAndRecounts() {
+    QFETCH(int, current);
+    QFETCH(QStringList, numbers);
+    QFETCH(QString, left);
+    FormFixture fx;
+    forms::TForm1& f = fx.startWithCards(4);
+    f.StringGrid3->setRow(current);
+    f.Lbl44->setCaption(QStringLiteral("stale"));
+    f.Mn3Del->trigger();
+    QStringList after;
+    for (int r = 0; r < f.StringGrid3->rowCount(); ++r)
+        after << f.StringGrid3->cell(0, r);
+    QCOMPARE(after, numbers);
+    QCOMPARE(f.Lbl44->caption(), left);
+    QCOMPARE(fx.beeps, 0);
+    // The next card added is numbered with its row index.
+    f.Mm1->setText(QStringLiteral("q"));
+    f.Mm2->setText(QStringLiteral("a"));
+    f.ActAddLine.Execute();
+    QCOMPARE(f.StringGrid3->cell(0, f.StringGrid3->rowCount() - 1),
+             QString::number(f.StringGrid3->rowCount() - 1));
+}
+
+void ListEditingTest::clear_toLearnFromTheDrillPageWhileRunning_stopsFullyAndEmptiesTheDisplay() {
+    FormFixture fx;
+    forms::TForm1& f = fx.startWithCards(3);
+    f.ActStart.Execute();
+    f.Timer2->fire();
+    const int curRow = f.CurRow;
+    QVERIFY(!f.Lb0->caption().isEmpty());
+    f.Mn1Clear->trigger();
+    QCOMPARE(f.StringGrid3->rowCount(), 1);
+    QCOMPARE(f.StringGrid3->cell(1, 0), QStringLiteral("Вопрос"));
+    QVERIFY(f.Stopped);
+    QVERIFY(!f.Running);
+    QVERIFY(f.MnStart->isEnabled());
+    QVERIFY(!f.MnStop->isEnabled());
+    QVERIFY(f.Lb0->caption().isEmpty());
+    QVERIFY(f.Lb1->caption().isEmpty());
+    QCOMPARE(f.Lbl44->caption(), QStringLiteral("0"));
+    QCOMPARE(f.CurRow, curRow);
+    // A card added afterwards starts with empty cells, counter included.
+    f.Mm1->setText(QStringLiteral("q"));
+    f.Mm2->setText(QStringLiteral("a"));
+    f.ActAddLine.Execute();
+    QCOMPARE(rowsOf(*f.StringGrid3).mid(1), QStringList{"1|q|a|"});
+}
+
+void ListEditingTest::clear_learnt_leavesTheDrillAndCounts() {
+    FormFixture fx;
+    fx.writeCards("learnt", 3);
+    forms::TForm1& f = fx.startWithCards(2);
+    f.ActStart.Execute();
+    const QString left = f.Lbl44->caption();
+    const QString learnt = f.Lbl33->caption();
+    f.pu4clear->trigger();
+    QCOMPARE(rowsOf(*f.StringGrid4), QStringList{"№|Вопрос|Ответ|"});
+    QVERIFY(f.Running);
+    QVERIFY(!f.Stopped);
+    QVERIFY(!f.Lb0->caption().isEmpty());
+    QCOMPARE(f.Lbl44->caption(), left);
+    QCOMPARE(f.Lbl33->caption(), learnt);
+}
+
+void ListEditingTest::shuffle_threeCards_25ScriptedSwapsUnderTheHourglass() {
+    FormFixture fx;
+    forms::TForm1& f = fx.startWithCards(3);
+    f.StringGrid3->setCell(3, 1, QStringLiteral("5"));
+    f.StringGrid3->setCell(3, 2, QStringLiteral("2"));
+    f.StringGrid3->setCell(3, 3, QStringLiteral("0"));
+    f.StringGrid3->setRow(2);
+    f.StringGrid3->setCol(0);
+    // Rows 1 and 3, then 3 and 2; every later draw gives row 1 twice.
+    fx.random.values = {0, 2, 2, 1};
+    QList<Qt::CursorShape> atDraws;
+    fx.random.onDraw = [&] { atDraws << screenCursor(); };
+    f.Mn3Mix->trigger();
+    QCOMPARE(fx.random.asked, 50);
+    QCOMPARE(atDraws, QList<Qt::CursorShape>(50, Qt::WaitCursor));
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(rowsOf(*f.StringGrid3).mid(1), (QStringList{"1|q3|a3|5", "2|q1|a1|2", "3|q2|a2|0"}));
+    QCOMPARE(f.StringGrid3->row(), 2);
+    QCOMPARE(f.StringGrid3->col(), 0);
+}
+
+void ListEditingTest::shuffle_failingPartWay_reportsAndRestoresTheCursor() {
+    FormFixture fx;
+    forms::TForm1& f = fx.startWithCards(3);
+    fx.random.onDraw = [&] {
+        if (fx.random.asked == 5)
+            throw std::runtime_error("out of memory");
+    };
+    f.mn1mix->trigger();
+    QCOMPARE(fx.errors, QStringList{QStringLiteral("out of memory")});
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(f.StringGrid3->rowCount(), 4);
+    QCOMPARE(f.StringGrid3->model()->rowCount(), 4);
+}
+
+void ListEditingTest::moveBack_threeOntoTwo_appendsAndShowsTheToLearnPageDirectly() {
+    FormFixture fx;
+    fx.writeCards("learnt", 3);
+    forms::TForm1& f = fx.startWithCards(2);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.PageControl1->setCurrentWidget(f.TabSheet4);
+    QCOMPARE(f.Lbl44->caption(), QStringLiteral("2"));
+    QList<Qt::CursorShape> cursors;
+    connect(f.StringGrid3->model(), &QAbstractItemModel::modelAboutToBeReset, &f,
+            [&] { cursors << screenCursor(); });
+    f.Mn4move->trigger();
+    QCOMPARE(rowsOf(*f.StringGrid3).mid(1),
+             (QStringList{"1|q1|a1|", "2|q2|a2|", "3|q1|a1|", "4|q2|a2|", "5|q3|a3|"}));
+    QCOMPARE(rowsOf(*f.StringGrid4), QStringList{"№|Вопрос|Ответ|"});
+    QCOMPARE(cursors, QList<Qt::CursorShape>{Qt::WaitCursor});
+    QCOMPARE(f.PageControl1->currentWidget(), f.TabSheet3);
+    QCOMPARE(f.StringGrid3->row(), 5);
+    QVERIFY(f.PageControl1->hasFocus());
+    QCOMPARE(f.menuBar()->actions().value(0), f.N10->menuAction());
+    // Shown directly, without the page change: nothing counted the cards again.
+    QCOMPARE(f.Lbl44->caption(), QStringLiteral("2"));
+}
+
+void ListEditingTest::moveBack_emptyLearnt_stillShowsTheToLearnPageAtItsLastRow() {
+    FormFixture fx;
+    forms::TForm1& f = fx.startWithCards(4);
+    f.PageControl1->setCurrentWidget(f.TabSheet4);
+    f.StringGrid3->setRow(1);
+    f.pu4move->trigger();
+    QCOMPARE(f.StringGrid3->rowCount(), 5);
+    QCOMPARE(f.PageControl1->currentWidget(), f.TabSheet3);
+    QCOMPARE(f.StringGrid3->row(), 4);
+}
+
+QTEST_MAIN(ListEditingTest)
+#include "list_editing_test.moc"

@@ -1,0 +1,235 @@
+// The open and save dialogs: the filter as the user sees it, the requests the components make,
+// and Qt's real dialogs driven as a user would.
+#include "vcl_tests.h"
+
+#include "vcl/dialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace lexorin::vcl;
+
+Q_DECLARE_METATYPE(QList<FileType>)
+
+namespace {
+
+const QString kOpenFilter =
+    QStringLiteral("Текстовые файлы    *.txt|*.txt|Все файлы                |*.*");
+const QString kSaveFilter = QStringLiteral("Текстовые файлы   *.txt|*.txt|Все файлы|*.*");
+
+// What a user saw in a file dialog before acting on it.
+struct Seen {
+    bool dialog = false;
+    QString dir;
+    QStringList types;
+    int type = -1;
+    QString name;
+    bool overwriteAsked = false;
+};
+
+// Runs `act` on the modal file dialog once it is up, after noting what it shows. A dialog left
+// open by `act` is cancelled, so that a failing check never hangs the test.
+void whenDialogOpens(Seen& seen, std::function<void(QFileDialog&, QComboBox&, QLineEdit&)> act) {
+    QTimer::singleShot(0, [&seen, act] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (types && name) {
+            seen.dialog = true;
+            seen.dir = dialog->directory().absolutePath();
+            for (int i = 0; i < types->count(); ++i)
+                seen.types << types->itemText(i);
+            seen.type = types->currentIndex();
+            seen.name = name->text();
+            act(*dialog, *types, *name);
+        }
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+}
+
+} // namespace
+
+void VclTests::fileTypesKeepTheirTextsForQt_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QList<FileType>>("types");
+    QTest::addColumn<QStringList>("qtFilters");
+    QTest::newRow("open dialog's, blanks inside and at the end")
+        << kOpenFilter
+        << QList<FileType>{{"Текстовые файлы    *.txt", "*.txt"},
+                           {"Все файлы                ", "*.*"}}
+        << QStringList{"Текстовые файлы    *.txt (*.txt)", "Все файлы                 (*)"};
+    QTest::newRow("save dialog's")
+        << kSaveFilter
+        << QList<FileType>{{"Текстовые файлы   *.txt", "*.txt"}, {"Все файлы", "*.*"}}
+        << QStringList{"Текстовые файлы   *.txt (*.txt)", "Все файлы (*)"};
+    QTest::newRow("several patterns") << QStringLiteral("Тексты|*.txt;*.text; *.*")
+                                      << QList<FileType>{{"Тексты", "*.txt;*.text; *.*"}}
+                                      << QStringList{"Тексты (*.txt *.text *)"};
+    QTest::newRow("a text without patterns is dropped")
+        << QStringLiteral("Все|*|Лишнее") << QList<FileType>{{"Все", "*"}}
+        << QStringList{"Все (*)"};
+    QTest::newRow("empty") << QString() << QList<FileType>{} << QStringList{};
+}
+
+void VclTests::fileTypesKeepTheirTextsForQt() {
+    QFETCH(QString, filter);
+    QFETCH(QList<FileType>, types);
+    QFETCH(QStringList, qtFilters);
+    const QList<FileType> parsed = fileTypes(filter);
+    QCOMPARE(parsed, types);
+    QStringList translated;
+    for (const FileType& type : parsed)
+        translated << qtNameFilter(type);
+    QCOMPARE(translated, qtFilters);
+}
+
+void VclTests::fileDialogRequestsAndRemembers_data() {
+    QTest::addColumn<QString>("initialDir");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("shownDir"); // "." for the current folder
+    QTest::addColumn<QString>("shownName");
+    QTest::newRow("no folder: the current one") << QString() << QString() << "." << QString();
+    QTest::newRow("a name: offered in the folder given") << "/srv/dicts"
+                                                         << "Словарь3.txt"
+                                                         << "/srv/dicts"
+                                                         << "Словарь3.txt";
+    QTest::newRow("a name with a folder opens there") << QString() << "/home/user/слова/old.txt"
+                                                      << "/home/user/слова"
+                                                      << "old.txt";
+    QTest::newRow("the name's folder wins over the one given") << "/srv/dicts"
+                                                               << "/home/user/old.txt"
+                                                               << "/home/user"
+                                                               << "old.txt";
+}
+
+void VclTests::fileDialogRequestsAndRemembers() {
+    QFETCH(QString, initialDir);
+    QFETCH(QString, fileName);
+    QFETCH(QString, shownDir);
+    QFETCH(QString, shownName);
+    ScriptedDialogs script;
+    SaveDialog save(nullptr);
+    save.setBackend(&script);
+    save.initialDir = initialDir;
+    save.fileName = fileName;
+    save.filter = kSaveFilter;
+    save.defaultExt = QStringLiteral("txt");
+    script.push(std::optional<FileDialogChoice>(FileDialogChoice{"/tmp/chosen.txt", 2}));
+    script.push(std::optional<QString>());
+
+    QVERIFY(save.Execute());
+    QCOMPARE(script.fileRequests().size(), std::size_t{1});
+    const FileDialogRequest& first = script.fileRequests().front();
+    QCOMPARE(first.kind, FileDialogRequest::Kind::Save);
+    QCOMPARE(first.dir, shownDir == "." ? QDir::currentPath() : shownDir);
+    QCOMPARE(first.fileName, shownName);
+    QCOMPARE(first.filter, kSaveFilter);
+    QCOMPARE(first.filterIndex, 1);
+    QCOMPARE(first.defaultExt, QStringLiteral("txt"));
+    QCOMPARE(save.fileName, QStringLiteral("/tmp/chosen.txt"));
+    QCOMPARE(save.filterIndex, 2);
+
+    // The next dialog offers the choice made; cancelling it keeps it.
+    QVERIFY(!save.Execute());
+    const FileDialogRequest& second = script.fileRequests().back();
+    QCOMPARE(second.dir, QStringLiteral("/tmp"));
+    QCOMPARE(second.fileName, QStringLiteral("chosen.txt"));
+    QCOMPARE(second.filterIndex, 2);
+    QCOMPARE(save.fileName, QStringLiteral("/tmp/chosen.txt"));
+    QCOMPARE(save.filterIndex, 2);
+}
+
+void VclTests::qtFileDialogShowsDesignTextsAndTakesTheChoice_data() {
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("offeredName");
+    QTest::addColumn<int>("offeredType");
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<int>("chosenType");
+    QTest::addColumn<QString>("typedName");
+    QTest::addColumn<QString>("chosen");
+    // A name that does not exist, without an extension, is opened as it is.
+    QTest::newRow("open") << false << QString() << 2
+                          << QStringList{"Текстовые файлы    *.txt", "Все файлы                "}
+                          << 1 << "нет такого"
+                          << "нет такого";
+    QTest::newRow("save") << true << "Словарь1.txt" << 1
+                          << QStringList{"Текстовые файлы   *.txt", "Все файлы"} << 2 << "слова"
+                          << "слова.txt";
+}
+
+void VclTests::qtFileDialogShowsDesignTextsAndTakesTheChoice() {
+    QFETCH(bool, save);
+    QFETCH(QString, offeredName);
+    QFETCH(int, offeredType);
+    QFETCH(QStringList, types);
+    QFETCH(int, chosenType);
+    QFETCH(QString, typedName);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    const FileDialogRequest request{
+        .kind = save ? FileDialogRequest::Kind::Save : FileDialogRequest::Kind::Open,
+        .dir = dir.path(),
+        .fileName = offeredName,
+        .filter = save ? kSaveFilter : kOpenFilter,
+        .filterIndex = offeredType,
+        .defaultExt = save ? QStringLiteral("txt") : QString(),
+    };
+    Seen seen;
+    whenDialogOpens(seen, [&](QFileDialog&, QComboBox& typeBox, QLineEdit& name) {
+        typeBox.setCurrentIndex(chosenType - 1);
+        emit typeBox.activated(chosenType - 1);
+        name.setText(typedName);
+        QTest::keyClick(&name, Qt::Key_Return);
+    });
+    QtDialogs qt;
+    const std::optional<FileDialogChoice> choice = qt.chooseFile(nullptr, request);
+    QVERIFY(seen.dialog);
+    QCOMPARE(seen.dir, QDir(dir.path()).absolutePath());
+    QCOMPARE(seen.name, offeredName);
+    QCOMPARE(seen.types, types);
+    QCOMPARE(seen.type, offeredType - 1);
+    QVERIFY(choice);
+    QCOMPARE(choice->fileName, QDir(dir.path()).absoluteFilePath(chosen));
+    QCOMPARE(choice->filterIndex, chosenType);
+}
+
+void VclTests::qtSaveDialogAsksBeforeReplacingAFile() {
+    QTemporaryDir dir;
+    QFile existing(dir.filePath(QStringLiteral("old.txt")));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    QtDialogs qt;
+    const FileDialogRequest request{.kind = FileDialogRequest::Kind::Save,
+                                    .dir = dir.path(),
+                                    .fileName = QStringLiteral("old.txt"),
+                                    .filter = kSaveFilter,
+                                    .defaultExt = QStringLiteral("txt")};
+    Seen seen;
+    whenDialogOpens(seen, [&seen](QFileDialog&, QComboBox&, QLineEdit& name) {
+        // The question comes up in front of the dialog; answering no keeps the dialog open.
+        QTimer::singleShot(0, [&seen] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen.overwriteAsked = true;
+                box->button(QMessageBox::No)->click();
+            }
+        });
+        QTest::keyClick(&name, Qt::Key_Return);
+    });
+    QVERIFY(!qt.chooseFile(nullptr, request));
+    QVERIFY(seen.dialog);
+    QVERIFY(seen.overwriteAsked);
+}
