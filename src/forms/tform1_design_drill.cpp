@@ -44,8 +44,8 @@ const MenuRow kMainMenu1[] = {
     item(&TForm1::mn1col3, "mn1col3", "Цвет индикаторов", &TForm1::mn1col3Click),
     item(&TForm1::MnShowInd, "MnShowInd", "Показывать индикаторы", &TForm1::MnShowIndClick,
          CheckItem | Checked),
-    // The help window comes with its own command; until then the item only blinks.
-    barItem(&TForm1::mnHelp, "mnHelp", "&?", nullptr, Disabled),
+    barItem(&TForm1::MnAbout, "MnAbout", "&О программе", &TForm1::MnAboutClick),
+    barItem(&TForm1::mnHelp, "mnHelp", "&?", &TForm1::mnHelpClick),
 };
 
 // The card area's pop-up menu: the appearance commands. Its first item is shown from the

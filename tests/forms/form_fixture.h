@@ -99,6 +99,7 @@ public:
         env.random = &random;
         env.dialogs = &dialogs;
         env.now = [this] { return clock; };
+        env.helpWindow = helpWindow;
         form = std::make_unique<forms::TForm1>(env);
         return *form;
     }
@@ -148,6 +149,8 @@ public:
     ScriptedRandom random;
     vcl::ScriptedDialogs dialogs;
     std::int64_t clock = 0;
+    // Makes the Help windows when set (before start()); null means the program's own.
+    std::function<forms::TForm3*(forms::TForm1&)> helpWindow;
     QStringList errors;
     int beeps = 0;
     std::unique_ptr<forms::TForm1> form;

@@ -80,6 +80,7 @@ private slots:
     void memoTextHoldsLineBreaksAsCrLf();
     void memoReturnWithoutHandlerBreaksTheLine();
     void hourglassShowsWhileItLivesAndComesBackOnFailure();
+    void screenCursorStaysUntilSetAgainOrWorkEnds();
 
     // String grid under the user's edits and clicks
     void gridEditInPlaceKeepsTheTextOnOneLine_data();
