@@ -390,6 +390,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     // The window's design, page by page, each page with its menus (tform1_design_<page>.cpp).

@@ -54,13 +54,18 @@ void TForm1::PageControl1Change() {
 }
 
 void TForm1::ActResizeExecute() {
-    // The entry panel keeps at least 4 pixels, and leaves at least 40 of the page above it.
-    const int entryPanel =
-        core::resizeHeights({Panel6->height(), TabSheet1->height(), 0}).entryPanel;
-    if (entryPanel != Panel6->height()) {
-        Panel6->resize(Panel6->width(), entryPanel);
+    // The entry panel keeps at least 4 pixels, and leaves at least 40 of the page above it; the
+    // entry memos fill it but for 2 pixels.
+    // Every page of the page control has the drill page's height; a hidden page takes its new
+    // size only when it is shown, so the shown page tells it.
+    const int pageHeight = PageControl1->currentWidget()->height();
+    const core::ResizeHeights heights = core::resizeHeights({Panel6->height(), pageHeight, 0});
+    if (heights.entryPanel != Panel6->height()) {
+        Panel6->resize(Panel6->width(), heights.entryPanel);
         TabSheet3Layout->apply();
     }
+    for (vcl::Memo* memo : {Mm1, Mm2})
+        memo->resize(memo->width(), heights.entryMemos);
     // The question half keeps half of the card area, so that the blocks meet in the middle.
     Pn1->resize(Pn1->width(), Panel1->contentsRect().height() / 2);
     Panel1Layout->apply();
@@ -84,6 +89,17 @@ void TForm1::N6Click() {
         item->setEnabled(cards);
     if (!Lb0->caption().isEmpty() || !Lb1->caption().isEmpty())
         MnStop->setEnabled(true);
+}
+
+} // namespace lexorin::forms
+
+namespace lexorin::forms {
+
+// The window's own resize, also while the drill page is hidden and its card area waits for its
+// size: the entry panel's limits follow the window at once.
+void TForm1::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    vcl::silently([this] { ActResizeExecute(); });
 }
 
 } // namespace lexorin::forms
