@@ -44,6 +44,7 @@ private slots:
     void keyPreviewHandlerMovingTheFocusStillSeesTheKeyOnce();
     void keyPreviewIgnoresKeysOfOtherWindows();
     void keyPreviewFollowsAPlatformWindowMadeAnew();
+    void keyPreviewLeavesTheMenuBarItsKeys();
 
     // Menus
     void menuItemClickNeverTogglesTheMarkByItself_data();
