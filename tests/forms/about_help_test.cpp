@@ -17,22 +17,14 @@
 #include <stdexcept>
 
 using namespace lexorin;
+using lexorin::test::bringTo;
+using lexorin::test::DrillState;
 using lexorin::test::FormFixture;
 
 namespace {
 
-enum class DrillState { Running, Paused, Stopped };
-
 // How the user closes a window.
 enum class Closing { OkButton, CloseBox, Enter };
-
-void bringTo(forms::TForm1& f, DrillState state) {
-    if (state == DrillState::Stopped)
-        return;
-    f.ActStart.Execute();
-    if (state == DrillState::Paused)
-        f.ActStop.Execute();
-}
 
 // Runs `whileUp` with the modal window once it is up (from its own event loop).
 void whileModal(std::function<void(QDialog*)> whileUp) {
@@ -56,16 +48,6 @@ void closeAs(QDialog* window, Closing closing) {
         QTest::keyClick(window->windowHandle(), Qt::Key_Return);
         break;
     }
-}
-
-// A window over n cards, shown and active as the program is when the user asks for a window
-// (the windows then pass the activation among themselves without the application losing it).
-forms::TForm1& startActive(FormFixture& fx, int n) {
-    forms::TForm1& f = fx.startWithCards(n);
-    f.show();
-    if (!QTest::qWaitForWindowActive(&f))
-        qFatal("the main window did not become active");
-    return f;
 }
 
 // The windows of one kind that the main window owns.
@@ -94,7 +76,6 @@ struct CountingHelp {
 
 } // namespace
 
-Q_DECLARE_METATYPE(DrillState)
 Q_DECLARE_METATYPE(Closing)
 
 class AboutHelpTest : public QObject {
@@ -212,7 +193,7 @@ void AboutHelpTest::closing_fromDrillState_resumesOnlyALiveDrillOnTheDrillPage()
     FormFixture fx;
     CountingHelp help;
     fx.helpWindow = std::ref(help);
-    forms::TForm1& f = startActive(fx, 3);
+    forms::TForm1& f = fx.startActive(3);
     bringTo(f, state);
     if (!fromDrillPage)
         f.PageControl1->setCurrentWidget(f.TabSheet4);
@@ -258,7 +239,7 @@ void AboutHelpTest::closing_fromDrillState_resumesOnlyALiveDrillOnTheDrillPage()
 
 void AboutHelpTest::help_threeRequests_leaveThreeHiddenWindows() {
     FormFixture fx;
-    forms::TForm1& f = startActive(fx, 2);
+    forms::TForm1& f = fx.startActive(2);
     QList<QDialog*> shown;
     for (int i = 0; i < 3; ++i) {
         whileModal([&](QDialog* window) {
@@ -300,7 +281,7 @@ void AboutHelpTest::help_enter_closesWhicheverControlHasTheFocus() {
     FormFixture fx;
     CountingHelp help;
     fx.helpWindow = std::ref(help);
-    forms::TForm1& f = startActive(fx, 2);
+    forms::TForm1& f = fx.startActive(2);
     f.ActStart.Execute();
     QWidget* focusedAtOpening = nullptr;
     whileModal([&](QDialog* window) {
@@ -324,7 +305,7 @@ void AboutHelpTest::help_creationFails_showsThePreviousWindowOrNothing() {
     FormFixture fx;
     CountingHelp help;
     fx.helpWindow = std::ref(help);
-    forms::TForm1& f = startActive(fx, 2);
+    forms::TForm1& f = fx.startActive(2);
     f.ActStart.Execute();
 
     // The very first window cannot be made: nothing to show, and the drill is left running
@@ -375,7 +356,7 @@ void AboutHelpTest::links_click_turnPurpleAndOpenTheirAddress() {
     QFETCH(QString, address);
     QFETCH(QString, failure);
     FormFixture fx;
-    forms::TForm1& f = startActive(fx, 0);
+    forms::TForm1& f = fx.startActive(0);
     QList<QUrl> opened;
     vcl::setShellOpenHandler([&](const QUrl& url) {
         opened << url;
@@ -422,7 +403,7 @@ void AboutHelpTest::cursor_mouseMoves_handOverLinksDefaultOverBackground() {
     QFETCH(QStringList, moves);
     QFETCH(int, cursor);
     FormFixture fx;
-    forms::TForm1& f = startActive(fx, 0);
+    forms::TForm1& f = fx.startActive(0);
     forms::TForm2* about = f.Form2;
     about->show();
     QVERIFY(QTest::qWaitForWindowExposed(about));

@@ -8,31 +8,11 @@
 #include <stdexcept>
 
 using namespace lexorin;
+using lexorin::test::bringTo;
+using lexorin::test::DrillState;
 using lexorin::test::FormFixture;
 
 namespace {
-
-enum class DrillState { Running, AnswerDelay, Paused, Stopped };
-
-// Running shows a whole card and waits the question delay; AnswerDelay shows the first half
-// and waits the answer delay.
-void bringTo(forms::TForm1& f, DrillState state) {
-    if (state == DrillState::Stopped)
-        return;
-    f.ActStart.Execute();
-    if (state != DrillState::AnswerDelay)
-        f.Timer2->fire();
-    if (state == DrillState::Paused)
-        f.ActStop.Execute();
-}
-
-forms::TForm1& shownWindow(FormFixture& fx, int cards) {
-    forms::TForm1& f = fx.startWithCards(cards);
-    f.show();
-    if (!QTest::qWaitForWindowExposed(&f))
-        qFatal("the main window was not exposed");
-    return f;
-}
 
 QWidget* pageNamed(forms::TForm1& f, const QString& name) {
     if (name == QLatin1String("drill"))
@@ -45,8 +25,6 @@ QWidget* pageNamed(forms::TForm1& f, const QString& name) {
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(DrillState)
 
 class WindowLayoutTest : public QObject {
     Q_OBJECT
@@ -80,7 +58,7 @@ void WindowLayoutTest::pageSwitch_throughPages_suspendsAndResumesOnlyALiveDrill(
     QFETCH(QStringList, path);
     QFETCH(bool, resumed);
     FormFixture fx;
-    forms::TForm1& f = shownWindow(fx, 3);
+    forms::TForm1& f = fx.startActive(3);
     bringTo(f, state);
     const bool startEnabled = f.MnStart->isEnabled();
     const bool paused = f.Paused;
@@ -137,7 +115,7 @@ void WindowLayoutTest::resize_entryPanel_keptWithinItsLimits() {
     QFETCH(QString, page);
     QFETCH(QString, expected);
     FormFixture fx;
-    forms::TForm1& f = shownWindow(fx, 2);
+    forms::TForm1& f = fx.startActive(2);
     f.PageControl1->setCurrentWidget(pageNamed(f, page));
     f.Panel6->resize(f.Panel6->width(), panel);
     const QSize before = f.size();
@@ -169,7 +147,7 @@ void WindowLayoutTest::resize_pageLayoutFails_theOthersStillRun() {
     QFETCH(QString, failing);
     QStringList ran; // outlives the window, whose actions record into it
     FormFixture fx;
-    forms::TForm1& f = shownWindow(fx, 2);
+    forms::TForm1& f = fx.startActive(2);
     f.ActStart.Execute();
     f.Timer2->fire();
     for (vcl::Action* action : {&f.ActResize2, &f.ActResize3, &f.ActResize4}) {
@@ -210,7 +188,7 @@ void WindowLayoutTest::fileMenu_opening_enablesByListAndDisplay() {
     QFETCH(bool, stopBefore);
     QFETCH(bool, stopAfter);
     FormFixture fx;
-    forms::TForm1& f = shownWindow(fx, cards ? 2 : 0);
+    forms::TForm1& f = fx.startActive(cards ? 2 : 0);
     if (shown == QLatin1String("question"))
         f.Lb0->setCaption(QStringLiteral("q"));
     if (shown == QLatin1String("answer"))
