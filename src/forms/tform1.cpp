@@ -30,7 +30,7 @@ public:
     explicit PageControl(QWidget* parent) : QTabWidget(parent) { setTabBar(new FixedTabBar(this)); }
 };
 
-// The actions of the action list with their handlers; those without a row have none yet.
+// The eighteen actions of the action list with their handlers.
 const std::pair<vcl::Action TForm1::*, Handler> kActions[] = {
     {&TForm1::ActFitMenu, &TForm1::ActFitMenuExecute},
     {&TForm1::ActStart, &TForm1::ActStartExecute},
