@@ -411,6 +411,11 @@ private:
     // The components that belong to no page, and the window's own events.
     void setupTimersAndActions();
     void bindWindowEvents();
+    // The parts of the resize handling that follow the card area's own size (tform1_layout.cpp):
+    // the question half, and the sides on display shown again; both together on its resize.
+    void layoutQuestionHalf();
+    void reshowCard();
+    void cardAreaResized();
     // Runs a handler as one event: a failure ends it and shows the error box.
     template <class F> auto guard(F&& handler) {
         return
@@ -424,6 +429,8 @@ private:
     std::function<TForm3*(TForm1&)> m_helpWindow;
     vcl::KeyPreview* m_keyPreview = nullptr;
     bool m_shown = false;
+    // The window's resize handling is waiting for the layouts to settle.
+    bool m_resizePending = false;
     // The list files not read to their end at start-up; the close first moves them to .bak.
     bool m_studyNotReadWhole = false;
     bool m_learntNotReadWhole = false;

@@ -190,11 +190,11 @@ void TForm1::setupDrillPage() {
         bindAnswer(l->events);
     connect(CheckBox2, &QCheckBox::toggled, this, guard([this] { CheckBox2Click(); }));
 
-    // The card area follows every change of the window's size. The card area and the two
-    // wrapping engines get their new sizes one after the other, in an order that depends on the
-    // layouts; the lines are laid out again after each, so the last run sees all three at their
-    // new sizes and both halves wrap at the new width.
-    const auto resized = [this] { vcl::silently([this] { ActResizeExecute(); }); };
+    // The card area follows its own size. The card area and the two wrapping engines get their
+    // new sizes one after the other, in an order that depends on the layouts; the lines are laid
+    // out again after each, so the last run sees all three at their new sizes and both halves
+    // wrap at the new width.
+    const auto resized = [this] { vcl::silently([this] { cardAreaResized(); }); };
     Panel1->OnResize = resized;
     Re1->OnResize = resized;
     Re2->OnResize = resized;

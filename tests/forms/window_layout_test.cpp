@@ -1,6 +1,6 @@
 // The window's layout on resizing, page switching with the drill around it, and the enabling of
 // the drill page's File menu.
-#include "form_fixture.h"
+#include "settings_fixture.h"
 
 #include <QMenu>
 #include <QtTest>
@@ -33,6 +33,8 @@ private slots:
     void pageSwitch_throughPages_suspendsAndResumesOnlyALiveDrill();
     void resize_entryPanel_keptWithinItsLimits_data();
     void resize_entryPanel_keptWithinItsLimits();
+    void start_rememberedEntryPanel_keptWithinItsLimits_data();
+    void start_rememberedEntryPanel_keptWithinItsLimits();
     void resize_pageLayoutFails_theOthersStillRun_data();
     void resize_pageLayoutFails_theOthersStillRun();
     void fileMenu_opening_enablesByListAndDisplay_data();
@@ -128,10 +130,36 @@ void WindowLayoutTest::resize_entryPanel_keptWithinItsLimits() {
         want = 4;
     else if (expected == QLatin1String("page - 40"))
         want = shownPage->height() - 40;
-    QTRY_COMPARE(f.Panel6->height(), want);
-    QCOMPARE(f.Mm1->height(), want - 2);
+    // Run once the layouts have settled, on the next turn of the event loop.
+    QTRY_COMPARE(f.Mm1->height(), want - 2);
+    QCOMPARE(f.Panel6->height(), want);
     QCOMPARE(f.Mm2->height(), want - 2);
     QCOMPARE(fx.errors, QStringList());
+}
+
+void WindowLayoutTest::start_rememberedEntryPanel_keptWithinItsLimits_data() {
+    QTest::addColumn<int>("remembered");
+    QTest::addColumn<QString>("expected"); // as in resize_entryPanel_keptWithinItsLimits
+    QTest::newRow("none") << 0 << "4";
+    QTest::newRow("ordinary") << 70 << "as set";
+    QTest::newRow("higher than the page") << 100000 << "page - 40";
+}
+
+// The limits hold once at the end of start-up, on the window's first size.
+void WindowLayoutTest::start_rememberedEntryPanel_keptWithinItsLimits() {
+    QFETCH(int, remembered);
+    QFETCH(QString, expected);
+    FormFixture fx;
+    fx.writeFile("position.dat",
+                 test::bytesOf(core::encodePositionRec({60, 50, 640, 440, false, remembered})));
+    forms::TForm1& f = fx.startActive(2);
+    int want = remembered;
+    if (expected == QLatin1String("4"))
+        want = 4;
+    else if (expected == QLatin1String("page - 40"))
+        want = f.TabSheet1->height() - 40;
+    QCOMPARE(f.Panel6->height(), want);
+    QCOMPARE(f.Mm1->height(), want - 2);
 }
 
 void WindowLayoutTest::resize_pageLayoutFails_theOthersStillRun_data() {
