@@ -1,6 +1,7 @@
 // The program's entry: one copy per desktop, the application object, the windows and the
 // event loop.
 #include "core/state_folder.h"
+#include "forms/program_icon.h"
 #include "forms/tform1.h"
 #include "vcl/event_guard.h"
 #include "vcl/single_instance.h"
@@ -19,6 +20,8 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lexorin"));
+    // Every window and the desktop's task switcher show the program's icon.
+    QApplication::setWindowIcon(lexorin::forms::programIcon());
     lexorin::vcl::TerminationSignals terminations;
 
     // The design's Windows fonts and Qt's own dialogs in Russian.

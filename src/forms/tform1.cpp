@@ -3,6 +3,7 @@
 #include "tform1.h"
 
 #include "design.h"
+#include "program_icon.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,7 +30,7 @@ public:
     explicit PageControl(QWidget* parent) : QTabWidget(parent) { setTabBar(new FixedTabBar(this)); }
 };
 
-// The actions of the action list with their handlers; those without a row have none yet.
+// The eighteen actions of the action list with their handlers.
 const std::pair<vcl::Action TForm1::*, Handler> kActions[] = {
     {&TForm1::ActFitMenu, &TForm1::ActFitMenuExecute},
     {&TForm1::ActStart, &TForm1::ActStartExecute},
@@ -79,6 +80,7 @@ TForm1::TForm1(Environment environment, QWidget* parent)
 
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Lexorin 1.5"));
+    setWindowIcon(programIcon());
     setFont(designFont(QStringLiteral("MS Sans Serif"), 14));
     move(72, 66);
     resize(651 - kFrameWidth, 438 - kFrameHeight);
@@ -113,6 +115,7 @@ TForm1::TForm1(Environment environment, QWidget* parent)
 
     // The About window comes right after the main window, hidden until asked for.
     Form2 = environment.aboutWindow ? environment.aboutWindow(*this) : new TForm2(this);
+    Form2->OnClose = [this] { AuxWindowClose(); };
 }
 
 TForm1::~TForm1() = default;
@@ -126,7 +129,9 @@ std::vector<MenuTable> TForm1::menuTables() {
 }
 
 TForm3* TForm1::newHelpWindow() {
-    Form3 = m_helpWindow ? m_helpWindow(*this) : new TForm3(this);
+    TForm3* help = m_helpWindow ? m_helpWindow(*this) : new TForm3(this);
+    help->OnClose = [this] { AuxWindowClose(); };
+    Form3 = help;
     return Form3;
 }
 

@@ -155,12 +155,14 @@ public:
     vcl::MenuItem* mn1col1 = nullptr;
     vcl::MenuItem* mn1col3 = nullptr;
     vcl::MenuItem* MnShowInd = nullptr;
+    vcl::MenuItem* MnAbout = nullptr;
     vcl::MenuItem* mnHelp = nullptr;
     vcl::Menu* N46 = nullptr; // "&Файл" of the settings page
     vcl::MenuItem* N47 = nullptr;
     vcl::Menu* N56 = nullptr; // "&Вид" of the settings page
     vcl::MenuItem* mn2col = nullptr;
-    vcl::Menu* N10 = nullptr; // "&Файл" of the to-learn page
+    vcl::MenuItem* N17 = nullptr; // About, on the settings page's menu bar
+    vcl::Menu* N10 = nullptr;     // "&Файл" of the to-learn page
     vcl::MenuItem* Mn3Clear = nullptr;
     vcl::MenuItem* Mn3Load = nullptr;
     vcl::MenuItem* Mn3Save = nullptr;
@@ -171,7 +173,8 @@ public:
     vcl::Menu* N21 = nullptr; // "&Вид" of the to-learn page
     vcl::MenuItem* mn3font = nullptr;
     vcl::MenuItem* mn3col = nullptr;
-    vcl::Menu* N34 = nullptr; // "&Файл" of the learnt page
+    vcl::MenuItem* N20 = nullptr; // About, on the to-learn page's menu bar
+    vcl::Menu* N34 = nullptr;     // "&Файл" of the learnt page
     vcl::MenuItem* Mn4Clear = nullptr;
     vcl::MenuItem* Mn4Save = nullptr;
     vcl::MenuItem* Mn4move = nullptr;
@@ -179,6 +182,7 @@ public:
     vcl::Menu* N36 = nullptr; // "&Вид" of the learnt page
     vcl::MenuItem* mn4font = nullptr;
     vcl::MenuItem* mn4col = nullptr;
+    vcl::MenuItem* N24 = nullptr;   // About, on the learnt page's menu bar
     vcl::PopupMenu* PU01 = nullptr; // the card area's pop-up menu
     vcl::MenuItem* pu01font1 = nullptr;
     vcl::MenuItem* pu01font2 = nullptr;
@@ -240,6 +244,14 @@ public:
     TForm3* Form3 = nullptr;
     // Makes a new Help window owned by this window and keeps it in Form3.
     TForm3* newHelpWindow();
+
+    // ---- About and Help (tform1_about.cpp)
+    // Suspend the drill and show the About window (every page's About item).
+    void MnAboutClick();
+    // Suspend the drill and show a new Help window.
+    void mnHelpClick();
+    // When the About or a Help window closes: a drill that was live on the drill page resumes.
+    void AuxWindowClose();
 
     // ---- State of the window
     QString ExeDir;
@@ -378,6 +390,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     // The window's design, page by page, each page with its menus (tform1_design_<page>.cpp).
@@ -398,6 +411,11 @@ private:
     // The components that belong to no page, and the window's own events.
     void setupTimersAndActions();
     void bindWindowEvents();
+    // The parts of the resize handling that follow the card area's own size (tform1_layout.cpp):
+    // the question half, and the sides on display shown again; both together on its resize.
+    void layoutQuestionHalf();
+    void reshowCard();
+    void cardAreaResized();
     // Runs a handler as one event: a failure ends it and shows the error box.
     template <class F> auto guard(F&& handler) {
         return
@@ -411,6 +429,8 @@ private:
     std::function<TForm3*(TForm1&)> m_helpWindow;
     vcl::KeyPreview* m_keyPreview = nullptr;
     bool m_shown = false;
+    // The window's resize handling is waiting for the layouts to settle.
+    bool m_resizePending = false;
     // The list files not read to their end at start-up; the close first moves them to .bak.
     bool m_studyNotReadWhole = false;
     bool m_learntNotReadWhole = false;

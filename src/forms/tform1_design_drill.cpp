@@ -44,8 +44,8 @@ const MenuRow kMainMenu1[] = {
     item(&TForm1::mn1col3, "mn1col3", "Цвет индикаторов", &TForm1::mn1col3Click),
     item(&TForm1::MnShowInd, "MnShowInd", "Показывать индикаторы", &TForm1::MnShowIndClick,
          CheckItem | Checked),
-    // The help window comes with its own command; until then the item only blinks.
-    barItem(&TForm1::mnHelp, "mnHelp", "&?", nullptr, Disabled),
+    barItem(&TForm1::MnAbout, "MnAbout", "&О программе", &TForm1::MnAboutClick),
+    barItem(&TForm1::mnHelp, "mnHelp", "&?", &TForm1::mnHelpClick),
 };
 
 // The card area's pop-up menu: the appearance commands. Its first item is shown from the
@@ -190,11 +190,11 @@ void TForm1::setupDrillPage() {
         bindAnswer(l->events);
     connect(CheckBox2, &QCheckBox::toggled, this, guard([this] { CheckBox2Click(); }));
 
-    // The card area follows every change of the window's size. The card area and the two
-    // wrapping engines get their new sizes one after the other, in an order that depends on the
-    // layouts; the lines are laid out again after each, so the last run sees all three at their
-    // new sizes and both halves wrap at the new width.
-    const auto resized = [this] { vcl::silently([this] { ActResizeExecute(); }); };
+    // The card area follows its own size. The card area and the two wrapping engines get their
+    // new sizes one after the other, in an order that depends on the layouts; the lines are laid
+    // out again after each, so the last run sees all three at their new sizes and both halves
+    // wrap at the new width.
+    const auto resized = [this] { vcl::silently([this] { cardAreaResized(); }); };
     Panel1->OnResize = resized;
     Re1->OnResize = resized;
     Re2->OnResize = resized;

@@ -26,6 +26,7 @@ const MenuRow kMainMenu3[] = {
     subMenu(&TForm1::N21, "N21", "&Вид"),
     item(&TForm1::mn3font, "mn3font", "Шрифт", &TForm1::mn3fontClick),
     item(&TForm1::mn3col, "mn3col", "Фон", &TForm1::mn3colClick),
+    barItem(&TForm1::N20, "N20", "&О программе", &TForm1::MnAboutClick),
 };
 
 // The window menu of the learnt page; there is no load command here.
@@ -40,6 +41,7 @@ const MenuRow kMainMenu4[] = {
     subMenu(&TForm1::N36, "N36", "&Вид"),
     item(&TForm1::mn4font, "mn4font", "Шрифт", &TForm1::mn4fontClick),
     item(&TForm1::mn4col, "mn4col", "Фон", &TForm1::mn4colClick),
+    barItem(&TForm1::N24, "N24", "&О программе", &TForm1::MnAboutClick),
 };
 
 // The to-learn grid's pop-up menu. The last caption has two blanks before its last word.

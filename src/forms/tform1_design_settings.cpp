@@ -152,12 +152,13 @@ const SettingsTable kSettingsTable{kFonts, kColors, kNumerics, kFlags};
 
 // ---- Menus
 
-// The window menu of the settings page. Its About command comes with the About window's own.
+// The window menu of the settings page.
 const MenuRow kMainMenu2[] = {
     subMenu(&TForm1::N46, "N46", "&Файл"),
     item(&TForm1::N47, "N47", "Выйти из программы", &TForm1::N47Click),
     subMenu(&TForm1::N56, "N56", "&Вид"),
     item(&TForm1::mn2col, "mn2col", "Фон", &TForm1::mn2colClick),
+    barItem(&TForm1::N17, "N17", "&О программе", &TForm1::MnAboutClick),
 };
 
 // The pop-up menu of the page's background.

@@ -54,26 +54,45 @@ void TForm1::PageControl1Change() {
 }
 
 void TForm1::ActResizeExecute() {
-    // The entry panel keeps at least 4 pixels, and leaves at least 40 of the page above it.
-    const int entryPanel =
-        core::resizeHeights({Panel6->height(), TabSheet1->height(), 0}).entryPanel;
-    if (entryPanel != Panel6->height()) {
-        Panel6->resize(Panel6->width(), entryPanel);
+    // The entry panel keeps at least 4 pixels, and leaves at least 40 of the page above it; the
+    // entry memos fill it but for 2 pixels. Every page of the page control has the drill page's
+    // height; a hidden page takes its new size only when it is shown, so the shown page tells it.
+    const int pageHeight = PageControl1->currentWidget()->height();
+    const core::ResizeHeights heights = core::resizeHeights({Panel6->height(), pageHeight, 0});
+    if (heights.entryPanel != Panel6->height()) {
+        Panel6->resize(Panel6->width(), heights.entryPanel);
         TabSheet3Layout->apply();
     }
-    // The question half keeps half of the card area, so that the blocks meet in the middle.
-    Pn1->resize(Pn1->width(), Panel1->contentsRect().height() / 2);
-    Panel1Layout->apply();
+    for (vcl::Memo* memo : {Mm1, Mm2})
+        memo->resize(memo->width(), heights.entryMemos);
+    layoutQuestionHalf();
     // The other pages' layouts, each on its own: a failure in one leaves the rest to run.
     vcl::silently([this] { ActResize2.Execute(); });
     vcl::silently([this] { ActResize3.Execute(); });
     vcl::silently([this] { ActResize4.Execute(); });
+    reshowCard();
+}
+
+// The question half keeps half of the card area, so that the blocks meet in the middle.
+void TForm1::layoutQuestionHalf() {
+    Pn1->resize(Pn1->width(), Panel1->contentsRect().height() / 2);
+    Panel1Layout->apply();
+}
+
+// The sides on display are read again from the wrapping engines at their new size; the question
+// goes to the clipboard again.
+void TForm1::reshowCard() {
     if (!Lb0->caption().isEmpty()) {
         ShowQuestion(*this);
         LayoutQuestion(*this);
     }
     if (!Lb1->caption().isEmpty())
         ShowAnswer(*this);
+}
+
+void TForm1::cardAreaResized() {
+    layoutQuestionHalf();
+    reshowCard();
 }
 
 // Opening the drill page's File menu offers the list commands when there are cards, and the full
@@ -84,6 +103,28 @@ void TForm1::N6Click() {
         item->setEnabled(cards);
     if (!Lb0->caption().isEmpty() || !Lb1->caption().isEmpty())
         MnStop->setEnabled(true);
+}
+
+} // namespace lexorin::forms
+
+namespace lexorin::forms {
+
+// The window's resize handling runs once the layouts have settled: Qt gives the pages their sizes
+// in several passes (the page control places its pages after its own showing), and a limit taken
+// against a passing page height would cut the entry panel for good. Several resizes in a row run
+// it once.
+void TForm1::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    if (m_resizePending)
+        return;
+    m_resizePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_resizePending = false;
+            vcl::silently([this] { ActResizeExecute(); });
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace lexorin::forms

@@ -1,5 +1,7 @@
 #include "key_preview.h"
 
+#include <QMenuBar>
+
 namespace lexorin::vcl {
 
 KeyPreview::KeyPreview(QWidget* window) : QObject(window), m_window(window) {
@@ -12,6 +14,10 @@ QChar KeyPreview::character(const QKeyEvent& e) {
         return QChar(13);
     const QString text = e.text();
     return text.isEmpty() ? QChar() : text.front();
+}
+
+bool KeyPreview::inMenuBar() const {
+    return qobject_cast<const QMenuBar*>(m_window->focusWidget()) != nullptr;
 }
 
 void KeyPreview::attach() {
@@ -29,7 +35,7 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* e) {
     if (watched == m_window) {
         if (e->type() == QEvent::Show || e->type() == QEvent::WinIdChange)
             attach();
-    } else if (watched == m_handle && e->type() == QEvent::KeyPress) {
+    } else if (watched == m_handle && e->type() == QEvent::KeyPress && !inMenuBar()) {
         const QChar c = character(*static_cast<QKeyEvent*>(e));
         if (!c.isNull() && OnKeyPress)
             OnKeyPress(c);

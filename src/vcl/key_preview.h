@@ -18,7 +18,8 @@ namespace lexorin::vcl {
 // focused control and on up through that control's parents. So each key press is seen exactly
 // once: whatever a handler does with the focus (a modal dialog that leaves it nowhere, or in
 // another window, when it closes), the same key travelling on through the controls cannot reach
-// OnKeyPress again. Keys sent straight to a control, bypassing the window, are not previewed.
+// OnKeyPress again. Keys sent straight to a control, bypassing the window, are not previewed, and
+// neither are the keys that walk the window's menu bar (after Alt), which belong to the menus.
 class KeyPreview : public QObject {
 public:
     explicit KeyPreview(QWidget* window);
@@ -36,6 +37,8 @@ private:
     // Follows the window's platform window, which exists from the window's first showing on and
     // may be made anew.
     void attach();
+    // The window's menu bar has the keyboard (the user walks the menus by keyboard).
+    bool inMenuBar() const;
     QWidget* m_window;
     QPointer<QWindow> m_handle;
 };

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <array>
 #include <cstdint>
@@ -79,6 +80,20 @@ inline QStringList fiveLines(QStringList lines) {
     return lines;
 }
 
+// The drill states a test starts from. Running shows a whole card and waits the question delay;
+// AnswerDelay shows the first half and waits the answer delay.
+enum class DrillState { Running, AnswerDelay, Paused, Stopped };
+
+inline void bringTo(forms::TForm1& f, DrillState state) {
+    if (state == DrillState::Stopped)
+        return;
+    f.ActStart.Execute();
+    if (state != DrillState::AnswerDelay)
+        f.Timer2->fire();
+    if (state == DrillState::Paused)
+        f.ActStop.Execute();
+}
+
 // A main window over a private state folder, with scripted draws and dialogs, a hand-moved
 // clock, and the error boxes and beeps recorded instead of shown.
 class FormFixture {
@@ -99,6 +114,7 @@ public:
         env.random = &random;
         env.dialogs = &dialogs;
         env.now = [this] { return clock; };
+        env.helpWindow = helpWindow;
         form = std::make_unique<forms::TForm1>(env);
         return *form;
     }
@@ -144,10 +160,23 @@ public:
         return f;
     }
 
+    // As startWithCards, the window shown and active, as the program is while the user works in
+    // it (its own windows then pass the activation among themselves, the application keeps it).
+    forms::TForm1& startActive(int n) {
+        forms::TForm1& f = startWithCards(n);
+        f.show();
+        f.activateWindow();
+        if (!QTest::qWaitForWindowActive(&f))
+            throw std::runtime_error("the main window did not become active");
+        return f;
+    }
+
     QTemporaryDir dir;
     ScriptedRandom random;
     vcl::ScriptedDialogs dialogs;
     std::int64_t clock = 0;
+    // Makes the Help windows when set (before start()); null means the program's own.
+    std::function<forms::TForm3*(forms::TForm1&)> helpWindow;
     QStringList errors;
     int beeps = 0;
     std::unique_ptr<forms::TForm1> form;
@@ -158,3 +187,5 @@ private:
 };
 
 } // namespace lexorin::test
+
+Q_DECLARE_METATYPE(lexorin::test::DrillState)

@@ -4,7 +4,9 @@
 #include "form_fixture.h"
 #include "forms/settings_table.h"
 
+#include <QApplication>
 #include <QMenuBar>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -51,6 +53,9 @@ enum class Effect {
     // The settings page's restore commands.
     RestoresOptions,
     RestoresLook,
+    // The About and Help windows, shown modally over a running drill.
+    OpensAbout,
+    OpensHelp,
 };
 
 // The check box beside an item.
@@ -90,11 +95,13 @@ const Expected kDesign[] = {
     {"N28",       "N5",        "-",                             true,  Mark::None,   Effect::None},
     {"mn1col3",   "N5",        "Цвет индикаторов",              true,  Mark::None,   Effect::IndicatorColour},
     {"MnShowInd", "N5",        "Показывать индикаторы",         true,  Mark::Ticked, Effect::TogglesIndicators},
-    {"mnHelp",    "MainMenu1", "&?",                            false, Mark::None,   Effect::None},
+    {"MnAbout",   "MainMenu1", "&О программе",                  true,  Mark::None,   Effect::OpensAbout},
+    {"mnHelp",    "MainMenu1", "&?",                            true,  Mark::None,   Effect::OpensHelp},
     {"N46",       "MainMenu2", "&Файл",                         true,  Mark::None,   Effect::None},
     {"N47",       "N46",       "Выйти из программы",            true,  Mark::None,   Effect::ClosesWindow},
     {"N56",       "MainMenu2", "&Вид",                          true,  Mark::None,   Effect::None},
     {"mn2col",    "N56",       "Фон",                           true,  Mark::None,   Effect::SettingsBackground},
+    {"N17",       "MainMenu2", "&О программе",                  true,  Mark::None,   Effect::OpensAbout},
     {"N10",       "MainMenu3", "&Файл",                         true,  Mark::None,   Effect::EnablesOnOpening},
     {"Mn3Clear",  "N10",       "Очистить словарь",              true,  Mark::None,   Effect::ClearsToLearn},
     {"Mn3Load",   "N10",       "Загрузить словарь",             true,  Mark::None,   Effect::OpensLoadDialog},
@@ -108,6 +115,7 @@ const Expected kDesign[] = {
     {"N21",       "MainMenu3", "&Вид",                          true,  Mark::None,   Effect::None},
     {"mn3font",   "N21",       "Шрифт",                         true,  Mark::None,   Effect::SetsToLearnFont},
     {"mn3col",    "N21",       "Фон",                           true,  Mark::None,   Effect::SetsToLearnColour},
+    {"N20",       "MainMenu3", "&О программе",                  true,  Mark::None,   Effect::OpensAbout},
     {"N34",       "MainMenu4", "&Файл",                         true,  Mark::None,   Effect::EnablesOnOpening},
     {"Mn4Clear",  "N34",       "Очистить словарь",              true,  Mark::None,   Effect::ClearsLearnt},
     {"Mn4Save",   "N34",       "Сохранить словарь",             true,  Mark::None,   Effect::SavesLearnt},
@@ -117,6 +125,7 @@ const Expected kDesign[] = {
     {"N36",       "MainMenu4", "&Вид",                          true,  Mark::None,   Effect::None},
     {"mn4font",   "N36",       "Шрифт",                         true,  Mark::None,   Effect::SetsLearntFont},
     {"mn4col",    "N36",       "Фон",                           true,  Mark::None,   Effect::SetsLearntColour},
+    {"N24",       "MainMenu4", "&О программе",                  true,  Mark::None,   Effect::OpensAbout},
     // A pop-up menu's OnPopup, under the menu's own name.
     {"PU01",      "PU01",      "",                              true,  Mark::None,   Effect::PausesDrill},
     {"pu01font1", "PU01",      "Шрифт вопросов",                true,  Mark::None,   Effect::QuestionFont, true},
@@ -228,6 +237,17 @@ QStringList changedColours(Effect effect) {
     }
 }
 
+// The page on which a menu is offered.
+QWidget* pageOf(forms::TForm1& f, const QString& table) {
+    if (table.endsWith(QLatin1Char('2')))
+        return f.TabSheet2;
+    if (table.endsWith(QLatin1Char('3')))
+        return f.TabSheet3;
+    if (table.endsWith(QLatin1Char('4')))
+        return f.TabSheet4;
+    return f.TabSheet1;
+}
+
 bool displayEmpty(const forms::TForm1& f) {
     return f.Lb0->caption().isEmpty() && f.Lb1->caption().isEmpty();
 }
@@ -271,6 +291,9 @@ void MenusTest::menuRow_everyRow_placedCaptionedAndRunsItsCommand() {
     forms::TForm1& f = fx.startWithCards(2);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
+    // Each menu is opened on its own page, as the user reaches it.
+    QWidget* const page = pageOf(f, tableName);
+    f.PageControl1->setCurrentWidget(page);
 
     // Where the row is, and how it looks.
     QAction* action = nullptr;
@@ -525,6 +548,33 @@ void MenusTest::menuRow_everyRow_placedCaptionedAndRunsItsCommand() {
         run();
         QCOMPARE(f.Pn1->color(), QColor(Qt::black));
         break;
+    case Effect::OpensAbout:
+    case Effect::OpensHelp: {
+        // Opened over a running drill on its page: the drill waits while the window is up, and
+        // its closing resumes it only on the drill page.
+        f.PageControl1->setCurrentWidget(f.TabSheet1);
+        f.ActStart.Execute();
+        f.PageControl1->setCurrentWidget(page);
+        QWidget* shown = nullptr;
+        bool runningWhileShown = true;
+        QTimer::singleShot(0, &f, [&] {
+            shown = QApplication::activeModalWidget();
+            runningWhileShown = f.Running;
+            if (shown)
+                shown->close();
+        });
+        run();
+        if (expected->effect == Effect::OpensAbout) {
+            QCOMPARE(shown, static_cast<QWidget*>(f.Form2));
+        } else {
+            QVERIFY(f.Form3);
+            QCOMPARE(shown, static_cast<QWidget*>(f.Form3));
+        }
+        QVERIFY(!runningWhileShown);
+        QVERIFY(!shown->isVisible());
+        QCOMPARE(f.Running, page == f.TabSheet1);
+        break;
+    }
     }
     QCOMPARE(fx.errors, QStringList());
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -146,4 +147,22 @@ void VclTests::keyPreviewFollowsAPlatformWindowMadeAnew() {
     QTest::keyClick(w.window.windowHandle(), Qt::Key_B);
     QCOMPARE(QString(w.keys.constData(), w.keys.size()), QStringLiteral("b"));
     QCOMPARE(w.edit->text(), QStringLiteral("b"));
+}
+
+// After Alt the keys walk the menu bar: Enter opens the menu there, it is no key of the window.
+void VclTests::keyPreviewLeavesTheMenuBarItsKeys() {
+    PreviewedWindow w;
+    auto* bar = new QMenuBar(&w.window);
+    bar->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("Exit"));
+    w.window.layout()->setMenuBar(bar);
+    QVERIFY(w.showActive());
+    QTest::keyClick(w.window.windowHandle(), Qt::Key_Alt);
+    QTest::keyClick(w.window.windowHandle(), Qt::Key_Return);
+    QVERIFY(w.keys.isEmpty());
+    QVERIFY(QApplication::activePopupWidget());
+    QApplication::activePopupWidget()->close();
+    QTest::keyClick(w.window.windowHandle(), Qt::Key_Escape);
+    w.edit->setFocus();
+    QTest::keyClick(w.window.windowHandle(), Qt::Key_Return);
+    QCOMPARE(QString(w.keys.constData(), w.keys.size()), QStringLiteral("\r"));
 }

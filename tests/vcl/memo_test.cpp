@@ -94,3 +94,24 @@ void VclTests::hourglassShowsWhileItLivesAndComesBackOnFailure() {
     }
     QVERIFY(!QGuiApplication::overrideCursor());
 }
+
+// The screen cursor is one shape for the whole program until it is set again; an hourglass shows
+// over it while work runs, and the work's end leaves the default behind.
+void VclTests::screenCursorStaysUntilSetAgainOrWorkEnds() {
+    QVERIFY(!QGuiApplication::overrideCursor());
+    setScreenCursor(Qt::PointingHandCursor);
+    setScreenCursor(Qt::PointingHandCursor);
+    QCOMPARE(screenCursor(), Qt::PointingHandCursor);
+    setScreenCursor(Qt::ArrowCursor);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    setScreenCursor(Qt::ArrowCursor);
+    QVERIFY(!QGuiApplication::overrideCursor());
+
+    setScreenCursor(Qt::PointingHandCursor);
+    {
+        const HourglassCursor work;
+        QCOMPARE(screenCursor(), Qt::WaitCursor);
+    }
+    QCOMPARE(screenCursor(), Qt::ArrowCursor);
+    QVERIFY(!QGuiApplication::overrideCursor());
+}

@@ -44,6 +44,7 @@ private slots:
     void keyPreviewHandlerMovingTheFocusStillSeesTheKeyOnce();
     void keyPreviewIgnoresKeysOfOtherWindows();
     void keyPreviewFollowsAPlatformWindowMadeAnew();
+    void keyPreviewLeavesTheMenuBarItsKeys();
 
     // Menus
     void menuItemClickNeverTogglesTheMarkByItself_data();
@@ -80,6 +81,7 @@ private slots:
     void memoTextHoldsLineBreaksAsCrLf();
     void memoReturnWithoutHandlerBreaksTheLine();
     void hourglassShowsWhileItLivesAndComesBackOnFailure();
+    void screenCursorStaysUntilSetAgainOrWorkEnds();
 
     // String grid under the user's edits and clicks
     void gridEditInPlaceKeepsTheTextOnOneLine_data();

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The whole window as a user drives it, on a real X display (run under xvfb-run): start the drill
+# with Enter, read the question from the clipboard, switch pages and come back, pause, open Help
+# from the menu bar by keyboard and close it with Enter, leave through the File menu, and check
+# the files the program left in its folder.
+#
+# Usage: window_scenario.sh PROGRAM. With LEXORIN_SHOTS set to a folder, a screenshot of each
+# page with its File menu open is kept there.
+set -euo pipefail
+
+program=$1
+shots=${LEXORIN_SHOTS:-}
+
+folder=$(mktemp -d)
+runtime=$(mktemp -d)
+pid=
+cleanup() {
+    if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
+        kill -KILL "$pid" 2>/dev/null || true
+    fi
+    rm -rf "$folder" "$runtime"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Waits (at most about 20 seconds) until the command succeeds.
+waitFor() {
+    local i
+    for ((i = 0; i < 100; ++i)); do
+        if "$@"; then
+            return 0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+
+clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
+isCard() { [[ $(clipboard) =~ ^(дом|q2|q3)$ ]]; }
+clipboardChangedFrom() { isCard && [[ $(clipboard) != "$1" ]]; }
+visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+notVisible() { ! visible "$1"; }
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+shot() {
+    if [[ -n $shots ]]; then
+        mkdir -p "$shots"
+        import -window root "$shots/$1.png"
+    fi
+}
+
+# Opens the File menu of the page shown (Alt reaches the menu bar, Enter opens its first menu),
+# keeps a picture of it, and closes it again.
+pictureWithFileMenu() {
+    xdotool key alt
+    sleep 0.3
+    xdotool key Return
+    sleep 0.5
+    shot "$1"
+    xdotool key Escape
+    sleep 0.2
+    xdotool key Escape
+    sleep 0.2
+}
+
+cp "$program" "$folder/lexorin"
+# Three cards in the list files' code page (Windows-1251), one of them in Russian.
+printf '\xe4\xee\xec\r\nhouse\r\nq2\r\na2\r\nq3\r\na3\r\n' >"$folder/study"
+cards=$(od -An -tx1 "$folder/study")
+
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR=$runtime
+"$folder/lexorin" &
+pid=$!
+
+waitFor visible '^Lexorin 1.5$' || fail "the main window did not appear"
+window=$(xdotool search --onlyvisible --name '^Lexorin 1.5$' | head -1)
+xdotool windowfocus --sync "$window"
+sleep 0.5
+
+# Enter starts the drill; the question shown is on the clipboard, whichever side comes first.
+xdotool key Return
+waitFor isCard || fail "no question on the clipboard after the start: '$(clipboard)'"
+first=$(clipboard)
+shot drill-page
+
+# Through the list pages and the settings page and back; each page brings its own menu.
+pictureWithFileMenu drill-page-file-menu
+for page in to-learn-page learnt-page settings-page; do
+    xdotool key ctrl+Tab
+    sleep 0.3
+    pictureWithFileMenu "$page-file-menu"
+done
+for _ in 1 2 3; do
+    xdotool key ctrl+shift+Tab
+    sleep 0.2
+done
+
+# Back on the drill page the drill goes on: a new card's question comes to the clipboard.
+waitFor clipboardChangedFrom "$first" || fail "the drill did not go on after the page changes"
+
+# Enter pauses; the help item opens Help by keyboard, and Enter closes it.
+xdotool key Return
+sleep 0.3
+xdotool key alt+question
+waitFor visible '^Помощь$' || fail "the Help window did not open"
+shot help-window
+help=$(xdotool search --onlyvisible --name '^Помощь$' | head -1)
+xdotool windowfocus --sync "$help"
+xdotool key Return
+waitFor notVisible '^Помощь$' || fail "Enter did not close the Help window"
+
+# The File menu's last item closes the window and ends the program. Without a window manager
+# the closed window hands the keyboard to no one: it is given back to the main window first.
+xdotool windowfocus --sync "$window"
+sleep 0.5
+xdotool key alt
+sleep 0.3
+xdotool key Return
+sleep 0.5
+xdotool key Up Return
+waitFor ended || fail "the program did not end through the File menu"
+wait "$pid" || fail "the program ended with status $?"
+pid=
+
+# Written on closing: both lists as they were (no card reached the repeat limit in so short a
+# run), the settings record and the window position.
+[[ $(od -An -tx1 "$folder/study") == "$cards" ]] || fail "study changed: $(od -c "$folder/study")"
+[[ -f $folder/learnt && ! -s $folder/learnt ]] || fail "learnt is missing or not empty"
+[[ $(stat -c %s "$folder/data.dat") == 1168 ]] || fail "data.dat is not one settings record"
+[[ $(stat -c %s "$folder/position.dat") == 24 ]] || fail "position.dat is not one position record"
+[[ -f $folder/dir.dat ]] || fail "dir.dat is missing"
+echo "PASS: the window scenario"
