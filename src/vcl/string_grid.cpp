@@ -89,7 +89,7 @@ public:
     QString text(int column, int row) const {
         if (!contains(column, row))
             return {};
-        const std::string_view utf8 = m_list.cell(column, row);
+        const std::string utf8 = m_list.cell(column, row);
         return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     }
 
@@ -99,7 +99,8 @@ public:
     QString displayText(int column, int row) const {
         if (!contains(column, row))
             return {};
-        std::string_view utf8 = m_list.cell(column, row);
+        const std::string text = m_list.cell(column, row);
+        std::string_view utf8 = text;
         if (utf8.size() > kDisplayBytes) {
             std::size_t cut = kDisplayBytes;
             while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)

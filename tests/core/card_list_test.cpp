@@ -309,13 +309,14 @@ TEST(CardListLongTexts, TextsOf16MiBAndMoreSurviveCompaction) {
 }
 
 TEST(CardListMemory, ReservedRoomCountsAndIsUsedWithoutGrowing) {
-    // A row is four 8-byte references and nothing more.
-    constexpr std::size_t kRowBytes = 4 * sizeof(std::uint64_t);
+    // A row is 16 bytes; a card of texts of the list's own adds a pair of 8-byte references.
+    constexpr std::size_t kRowBytes = 16;
+    constexpr std::size_t kPairBytes = 2 * sizeof(std::uint64_t);
     CardList list;
     list.reserve(1000, 50'000);
     const std::size_t reserved = list.memoryBytes();
-    EXPECT_GE(reserved, 1001 * kRowBytes + 50'000);
-    EXPECT_LT(reserved, 1001 * kRowBytes + 50'100);
+    EXPECT_GE(reserved, 1001 * kRowBytes + 1000 * kPairBytes + 50'000);
+    EXPECT_LT(reserved, 1001 * kRowBytes + 1000 * kPairBytes + 50'100);
     for (int i = 1; i <= 1000; ++i)
         list.appendRow(std::to_string(i), std::string(40, 'q'), "a");
     EXPECT_EQ(list.memoryBytes(), reserved);
