@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -96,15 +97,6 @@ template <class T> std::size_t capacityBytes(const std::vector<T>& v) {
 }
 
 } // namespace
-
-void FileText::truncate(std::size_t size) {
-    if (size >= m_size)
-        return;
-    auto kept = std::make_unique_for_overwrite<char[]>(size);
-    std::memcpy(kept.get(), m_bytes.get(), size);
-    m_bytes = std::move(kept);
-    m_size = size;
-}
 
 CardList::CardList() : m_rows(1) {}
 
@@ -292,7 +284,9 @@ void CardList::reserve(std::size_t rows, std::size_t textBytes) {
 }
 
 void CardList::shrinkToFit() {
-    m_rows.shrink_to_fit();
+    // A little slack is not worth copying the rows for.
+    if (m_rows.capacity() - m_rows.size() > m_rows.size() / 16 + 64)
+        m_rows.shrink_to_fit();
 }
 
 std::size_t CardList::memoryBytes() const noexcept {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "file_text.h"
 #include "text_encoding.h"
 
 #include <cstddef>
@@ -16,27 +17,6 @@ namespace lexorin::core {
 // The four text columns of a card list row.
 enum class Column : int { Number = 0, Question = 1, Answer = 2, Counter = 3 };
 inline constexpr int kColumnCount = 4;
-
-// The bytes of a loaded file kept as they were read: Windows-1251 or UTF-8 text (a byte-order
-// mark stays at the start, outside every cell). Cells refer to their spans in it instead of holding
-// copies, and are decoded only when something reads them. Shared by every list that holds a card of
-// the file, and released with the last such card.
-class FileText {
-public:
-    FileText(std::unique_ptr<char[]> bytes, std::size_t size, TextEncoding encoding)
-        : m_bytes(std::move(bytes)), m_size(size), m_encoding(encoding) {}
-
-    std::string_view bytes() const noexcept { return {m_bytes.get(), m_size}; }
-    TextEncoding encoding() const noexcept { return m_encoding; }
-    // Keeps the first `size` bytes only and gives the memory of the rest back; for the reader,
-    // when the cards end long before the file does.
-    void truncate(std::size_t size);
-
-private:
-    std::unique_ptr<char[]> m_bytes;
-    std::size_t m_size;
-    TextEncoding m_encoding;
-};
 
 // A table of rows of four UTF-8 text cells; row 0 is the header, rows 1..n the cards.
 //
@@ -107,7 +87,7 @@ public:
     // Hints for bulk loading: room for `rows` more rows and `textBytes` more bytes of text.
     void reserve(std::size_t rows, std::size_t textBytes);
 
-    // Gives back the room for rows reserved beyond those the list holds.
+    // Gives back the room for rows reserved beyond those the list holds, unless it is little.
     void shrinkToFit();
 
     // Bytes held by the rows, the side tables, the arena (capacity, not size) and the files the

@@ -32,102 +32,122 @@ std::size_t countByte(std::string_view bytes, char byte) {
 }
 
 // Takes the lines of one file's text as cards into a list, following the line rules of
-// dictionary.h. The cards refer to their lines in the file's bytes; nothing is decoded or
-// copied, except the texts of lines that hold a CR to be dropped.
+// dictionary.h, while the file is being read: each piece is looked at right after it arrived,
+// while it is still in the cache. The cards refer to their lines in the file's bytes; nothing
+// is decoded or copied, except the texts of lines that hold a CR to be dropped.
 class CardReader {
 public:
-    // text: the part of file's bytes that holds the cards (past the byte-order mark). complete:
-    // whether text runs to the end of the file; when it does not (a read failed), the card that
-    // is cut off is left out.
-    CardReader(std::shared_ptr<FileText> file, std::string_view text, bool complete)
-        : m_file(std::move(file)), m_text(text), m_complete(complete) {
+    // The text starts at textStart in the file's bytes (past the byte-order mark); expected is
+    // the size the file is thought to have, for sizing the list.
+    CardReader(CardList& list, std::shared_ptr<FileText> file, std::size_t textStart,
+               std::size_t expected)
+        : m_list(list), m_file(std::move(file)), m_handle(list.adoptFile(m_file)),
+          m_firstRow(list.rowCount()), m_textStart(textStart), m_at(textStart), m_looked(textStart),
+          m_expected(expected) {}
+
+    // Takes the cards whose lines are all in the file's bytes so far; atEnd tells that no more
+    // bytes will come. Returns false once no more bytes are wanted.
+    bool take(bool atEnd) {
+        const std::string_view bytes = m_file->bytes();
+        std::size_t end = bytes.size();
         // A Ctrl+Z as the very last byte is no text.
-        if (m_complete && !m_text.empty() && m_text.back() == kCtrlZ)
-            m_text.remove_suffix(1);
+        if (atEnd && end > m_textStart && bytes[end - 1] == kCtrlZ)
+            --end;
+        if (!m_stopped) {
+            const std::size_t from = m_at;
+            takeCards(bytes.substr(0, end), atEnd);
+            m_carriageReturns += countByte(bytes.substr(from, m_at - from), '\r');
+            reserveRows();
+            m_looked = m_at;
+        }
+        if (m_stopped && !m_textFollows) {
+            // After the line that ended the list, text follows unless every byte is a line
+            // end. The last byte so far may yet turn out to be a final Ctrl+Z.
+            const std::size_t upTo = atEnd ? end : std::max(m_looked, end - (end > 0 ? 1 : 0));
+            const std::string_view rest = bytes.substr(m_looked, upTo - m_looked);
+            m_textFollows = rest.find_first_not_of("\r\n") != std::string_view::npos;
+            m_looked = upTo;
+        }
+        return !m_textFollows;
     }
 
-    LoadReport read(CardList& list) {
-        // Room for every card the lines could make; given back below if the list stops early.
-        list.reserve(countByte(m_text, '\n') / 2 + 1, 0);
-        const int firstRow = list.rowCount();
-        const CardList::FileHandle handle = list.adoptFile(m_file);
-        const std::size_t cards = takeCards(list, handle);
-        dropLoneCarriageReturns(list, firstRow);
+    // The cards are all taken (or the reading failed): what they need done once.
+    LoadReport finish() {
+        dropLoneCarriageReturns();
+        m_list.shrinkToFit();
         if (m_stopped) {
-            list.shrinkToFit();
             // The bytes past the end of the list are no card's: let them go.
-            const std::size_t used = static_cast<std::size_t>(m_end - m_file->bytes().data());
-            if (m_file->bytes().size() - used > used / 16 + 1024)
-                m_file->truncate(used);
+            const std::size_t size = m_file->bytes().size();
+            if (size - m_at > m_at / 16 + 1024)
+                m_file->truncate(m_at);
         }
-        list.releaseFileIfUnused(handle);
-        // Text after the line that ended the list: only line ends may follow.
-        const std::string_view rest(m_end, static_cast<std::size_t>(m_text.end() - m_end));
-        const bool textFollows = m_stopped && rest.find_first_not_of("\r\n") != rest.npos;
-        return {cards, !textFollows};
+        m_list.releaseFileIfUnused(m_handle);
+        return {m_cards, !m_textFollows};
     }
 
 private:
     // The end of the line that starts at `from`: its LF, or the end of the text.
-    const char* lineEnd(const char* from) const {
-        const auto left = static_cast<std::size_t>(m_text.end() - from);
-        const void* found = std::memchr(from, '\n', left);
-        return found != nullptr ? static_cast<const char*>(found) : m_text.end();
+    static std::size_t lineEnd(std::string_view text, std::size_t from) {
+        const void* found = std::memchr(text.data() + from, '\n', text.size() - from);
+        return found != nullptr
+                   ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data())
+                   : text.size();
     }
 
-    // The length of a line's text without its CR before the LF (which is counted).
-    std::size_t textLength(const char* begin, const char* end) {
-        if (end != begin && end[-1] == '\r') {
-            ++m_strippedCarriageReturns;
-            return static_cast<std::size_t>(end - begin - 1);
-        }
-        return static_cast<std::size_t>(end - begin);
+    // The length of a line's text: without the CR before its LF.
+    static std::size_t textLength(std::string_view text, std::size_t begin, std::size_t end) {
+        return end != begin && text[end - 1] == '\r' ? end - begin - 1 : end - begin;
     }
 
-    std::size_t takeCards(CardList& list, CardList::FileHandle handle) {
-        const char* const base = m_file->bytes().data();
-        const char* const end = m_text.end();
-        const char* at = m_text.begin();
-        std::size_t cards = 0;
-        while (at != end) {
-            const std::size_t strippedBefore = m_strippedCarriageReturns;
-            const char* const questionEnd = lineEnd(at);
-            if (!m_complete && questionEnd == end)
-                break;
-            const std::size_t question = textLength(at, questionEnd);
+    void takeCards(std::string_view text, bool atEnd) {
+        const std::size_t end = text.size();
+        while (m_at != end) {
+            const std::size_t questionEnd = lineEnd(text, m_at);
+            if (!atEnd && questionEnd == end)
+                return;
+            const std::size_t question = textLength(text, m_at, questionEnd);
             // An empty question line ends the list; CRs that are dropped leave a line empty.
-            if (question == 0 || (*at == '\r' && onlyCarriageReturns({at, question}))) {
+            if (question == 0 ||
+                (text[m_at] == '\r' && onlyCarriageReturns(text.substr(m_at, question)))) {
                 m_stopped = true;
-                break;
+                return;
             }
-            const bool crlf = question != static_cast<std::size_t>(questionEnd - at);
             // Past the end of the text every line reads as empty.
-            const char* const answerBegin = questionEnd == end ? end : questionEnd + 1;
-            const char* const answerEnd = lineEnd(answerBegin);
-            if (!m_complete && answerEnd == end) {
-                m_strippedCarriageReturns = strippedBefore;
-                break;
-            }
-            const std::size_t answer = textLength(answerBegin, answerEnd);
-            list.appendFileCard(handle, static_cast<std::size_t>(at - base), question, crlf,
-                                answer);
-            ++cards;
-            at = answerEnd == end ? end : answerEnd + 1;
+            const std::size_t answerBegin = questionEnd == end ? end : questionEnd + 1;
+            const std::size_t answerEnd = lineEnd(text, answerBegin);
+            if (!atEnd && answerEnd == end)
+                return;
+            const std::size_t answer = textLength(text, answerBegin, answerEnd);
+            const bool crlf = question != questionEnd - m_at;
+            m_strippedCarriageReturns += (crlf ? 1 : 0) + (answer != answerEnd - answerBegin);
+            m_list.appendFileCard(m_handle, m_at, question, crlf, answer);
+            ++m_cards;
+            m_at = answerEnd == end ? end : answerEnd + 1;
         }
-        m_end = at;
-        return cards;
+    }
+
+    // Once the first cards are in, room for as many more as the rest of the file looks to hold,
+    // so that the list is sized once.
+    void reserveRows() {
+        constexpr std::size_t kSample = 64;
+        if (m_reserved || m_cards < kSample || m_at <= m_textStart)
+            return;
+        m_reserved = true;
+        const double perByte =
+            static_cast<double>(m_cards) / static_cast<double>(m_at - m_textStart);
+        const double rest = static_cast<double>(m_expected > m_at ? m_expected - m_at : 0);
+        m_list.reserve(static_cast<std::size_t>(rest * perByte * 1.03) + kSample, 0);
     }
 
     // A CR that does not end a line is dropped. Such CRs are rare: they are looked for only when
     // the text read holds more CRs than the line ends took, and only the texts that hold one are
     // changed (into texts of the list's own).
-    void dropLoneCarriageReturns(CardList& list, int firstRow) const {
-        const std::string_view read(m_text.data(), static_cast<std::size_t>(m_end - m_text.data()));
-        if (countByte(read, '\r') == m_strippedCarriageReturns)
+    void dropLoneCarriageReturns() {
+        if (m_carriageReturns == m_strippedCarriageReturns)
             return;
-        for (int row = firstRow; row < list.rowCount(); ++row) {
+        for (int row = m_firstRow; row < m_list.rowCount(); ++row) {
             for (const Column column : {Column::Question, Column::Answer}) {
-                const CardList::StoredText text = list.storedText(column, row);
+                const CardList::StoredText text = m_list.storedText(column, row);
                 if (text.bytes.find('\r') == std::string_view::npos)
                     continue;
                 std::string kept;
@@ -136,17 +156,27 @@ private:
                     if (c != '\r')
                         kept += c;
                 }
-                list.setCell(column, row,
-                             text.encoding == TextEncoding::Cp1251 ? cp1251ToUtf8(kept) : kept);
+                m_list.setCell(column, row,
+                               text.encoding == TextEncoding::Cp1251 ? cp1251ToUtf8(kept) : kept);
             }
         }
     }
 
+    CardList& m_list;
     std::shared_ptr<FileText> m_file;
-    std::string_view m_text;
-    const bool m_complete;
-    const char* m_end = nullptr;
+    const CardList::FileHandle m_handle;
+    const int m_firstRow;
+    const std::size_t m_textStart;
+    // Where the next card's question line starts.
+    std::size_t m_at;
+    // How far the bytes after the end of the list have been looked at.
+    std::size_t m_looked;
+    const std::size_t m_expected;
+    std::size_t m_cards = 0;
+    bool m_reserved = false;
     bool m_stopped = false;
+    bool m_textFollows = false;
+    std::size_t m_carriageReturns = 0;
     std::size_t m_strippedCarriageReturns = 0;
 };
 
@@ -158,34 +188,46 @@ bool isUtf16(TextEncoding encoding) {
     return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be;
 }
 
-std::unique_ptr<char[]> copyOf(std::string_view bytes) {
-    auto copy = std::make_unique_for_overwrite<char[]>(bytes.size());
-    std::memcpy(copy.get(), bytes.data(), bytes.size());
-    return copy;
-}
-
-// Reads the cards of a whole file's bytes (or, when !complete, of the bytes read before a read
-// failed) into list.
-LoadReport readCards(std::unique_ptr<char[]> bytes, std::size_t size, bool complete,
-                     CardList& list) {
-    const std::string_view all(bytes.get(), size);
-    const std::optional<ByteOrderMark> mark = markAt(all);
-    if (mark && isUtf16(mark->encoding)) {
-        // The cards of a UTF-16 file are kept in UTF-8, decoded once.
-        Utf16Decoder decoder(byteOrderOf(mark->encoding));
-        std::string decoded;
-        decoder.decode(all.substr(mark->length), decoded);
-        if (complete)
-            decoder.finish(decoded);
-        bytes.reset();
-        auto file = std::make_shared<FileText>(copyOf(decoded), decoded.size(), TextEncoding::Utf8);
-        const std::string_view text = file->bytes();
-        return CardReader(file, text, complete).read(list);
+// Tells UTF-8 text from Windows-1251 as the bytes of a file without a byte-order mark come in.
+class EncodingWatch {
+public:
+    void look(std::string_view bytes) {
+        if (!m_mayBeUtf8)
+            return;
+        const Utf8Scan scan = scanUtf8(bytes.substr(m_valid));
+        m_valid += scan.validLength;
+        m_anyMultiByte = m_anyMultiByte || scan.hasMultiByte;
+        // A scan that stops this close to the end may have met a sequence cut by the read.
+        if (bytes.size() - m_valid > kUtf8Carry)
+            m_mayBeUtf8 = false;
     }
-    const TextEncoding encoding = detectEncoding(all);
-    auto file = std::make_shared<FileText>(std::move(bytes), size, encoding);
-    const std::string_view text = file->bytes().substr(mark ? mark->length : 0);
-    return CardReader(file, text, complete).read(list);
+    TextEncoding encoding(std::string_view bytes) const {
+        return m_mayBeUtf8 && m_valid == bytes.size() && m_anyMultiByte ? TextEncoding::Utf8
+                                                                        : TextEncoding::Cp1251;
+    }
+
+private:
+    // The longest incomplete UTF-8 sequence that a piece can end with.
+    static constexpr std::size_t kUtf8Carry = 3;
+    std::size_t m_valid = 0;
+    bool m_mayBeUtf8 = true;
+    bool m_anyMultiByte = false;
+};
+
+// The cards of a UTF-16 text are kept in UTF-8, decoded once.
+LoadReport readUtf16(std::string_view text, TextEncoding encoding, bool complete, CardList& list) {
+    Utf16Decoder decoder(byteOrderOf(encoding));
+    std::string decoded;
+    decoder.decode(text, decoded);
+    if (complete)
+        decoder.finish(decoded);
+    auto file = std::make_shared<FileText>(decoded.size());
+    std::memcpy(file->data(), decoded.data(), decoded.size());
+    file->setSize(decoded.size());
+    file->setEncoding(TextEncoding::Utf8);
+    CardReader reader(list, file, 0, decoded.size());
+    reader.take(complete);
+    return reader.finish();
 }
 
 class FileDescriptor {
@@ -234,33 +276,67 @@ std::size_t readAt(int fd, char* buffer, std::size_t size, std::uint64_t offset)
     }
 }
 
-// Reads the whole file into one buffer: the size it had when opened is a hint, as the file may
-// change while it is read. A read failure throws after the cards of the bytes read before it
-// have gone into list.
-LoadReport readFile(int fd, std::uint64_t sizeHint, CardList& list) {
-    std::size_t capacity = static_cast<std::size_t>(sizeHint) + 1;
-    auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+// Reads a whole file into one buffer in pieces, taking the cards of each piece while it is still
+// in the cache. The size the file had when opened is a hint: it may change while it is read. A
+// read failure throws after the cards of the bytes read before it have gone into list.
+LoadReport readFile(int fd, std::size_t sizeHint, CardList& list) {
+    // Small enough to stay in the cache between the copy from the system and the look at it.
+    constexpr std::size_t kPiece = std::size_t{256} << 10;
+    auto file = std::make_shared<FileText>(sizeHint + 1);
     std::size_t size = 0;
-    for (;;) {
-        if (size == capacity) {
-            const std::size_t larger = capacity * 2;
-            auto grown = std::make_unique_for_overwrite<char[]>(larger);
-            std::memcpy(grown.get(), bytes.get(), size);
-            bytes = std::move(grown);
-            capacity = larger;
-        }
-        std::size_t got = 0;
+    const auto readPiece = [&] {
+        if (size == file->capacity())
+            file->reserve(file->capacity() * 2);
+        const std::size_t got =
+            readAt(fd, file->data() + size, std::min(kPiece, file->capacity() - size), size);
+        size += got;
+        file->setSize(size);
+        return got;
+    };
+    // The first piece tells the byte-order mark.
+    std::size_t got = readPiece();
+    while (got != 0 && size < kUtf8Mark.size())
+        got = readPiece();
+    const std::optional<ByteOrderMark> mark = markAt(file->bytes());
+    if (mark && isUtf16(mark->encoding)) {
+        bool complete = false;
         try {
-            got = readAt(fd, bytes.get() + size, capacity - size, size);
+            while (readPiece() != 0) {
+            }
+            complete = true;
         } catch (const FileError&) {
-            readCards(std::move(bytes), size, false, list);
+            readUtf16(file->bytes().substr(mark->length), mark->encoding, false, list);
             throw;
         }
-        if (got == 0)
-            break;
-        size += got;
+        const std::string_view text = file->bytes().substr(mark->length);
+        return readUtf16(text, mark->encoding, complete, list);
     }
-    return readCards(std::move(bytes), size, true, list);
+
+    EncodingWatch watch;
+    CardReader reader(list, file, mark ? mark->length : 0, sizeHint);
+    const auto settleEncoding = [&] {
+        file->setEncoding(mark ? mark->encoding : watch.encoding(file->bytes()));
+    };
+    try {
+        while (got != 0) {
+            if (!mark)
+                watch.look(file->bytes());
+            if (!reader.take(false))
+                break;
+            got = readPiece();
+        }
+    } catch (const FileError&) {
+        settleEncoding();
+        reader.finish();
+        throw;
+    }
+    if (got == 0) {
+        if (!mark)
+            watch.look(file->bytes());
+        reader.take(true);
+    }
+    settleEncoding();
+    return reader.finish();
 }
 
 } // namespace
@@ -274,7 +350,16 @@ TextEncoding detectEncoding(std::string_view fileBytes) {
 }
 
 LoadReport appendDictionary(std::string_view fileBytes, CardList& list) {
-    return readCards(copyOf(fileBytes), fileBytes.size(), true, list);
+    const std::optional<ByteOrderMark> mark = markAt(fileBytes);
+    if (mark && isUtf16(mark->encoding))
+        return readUtf16(fileBytes.substr(mark->length), mark->encoding, true, list);
+    auto file = std::make_shared<FileText>(fileBytes.size());
+    std::memcpy(file->data(), fileBytes.data(), fileBytes.size());
+    file->setSize(fileBytes.size());
+    file->setEncoding(detectEncoding(fileBytes));
+    CardReader reader(list, file, mark ? mark->length : 0, fileBytes.size());
+    reader.take(true);
+    return reader.finish();
 }
 
 LoadReport loadDictionary(const std::filesystem::path& file, CardList& list) {
@@ -284,7 +369,7 @@ LoadReport loadDictionary(const std::filesystem::path& file, CardList& list) {
     if (::fstat(fd, &opened) != 0)
         throwFileError(errno);
     refuseIfNotRegular(opened);
-    return readFile(fd, static_cast<std::uint64_t>(opened.st_size), list);
+    return readFile(fd, static_cast<std::size_t>(opened.st_size), list);
 }
 
 } // namespace lexorin::core
