@@ -311,6 +311,13 @@ CardList::FileHandle CardList::adoptFile(std::shared_ptr<const FileText> file) {
 void CardList::appendFileCard(FileHandle file, std::size_t questionAt, std::size_t questionLength,
                               bool crlf, std::size_t answerLength) {
     Source& source = m_sources[file];
+    // The file may still be growing as it is read: the last file adopted takes the room.
+    const std::uint64_t reach = questionAt + questionLength + 2 + answerLength;
+    if (reach > source.size) {
+        if (&source != &m_sources.back() || source.base + reach > kFileSpace)
+            throw std::length_error("card list file space exhausted");
+        source.size = reach;
+    }
     const std::uint64_t position = source.base + questionAt;
     Row row;
     row.number = rowNumber(rowCount());
@@ -363,8 +370,6 @@ std::size_t CardList::sourceFor(const std::shared_ptr<const FileText>& file) {
         return m_sources.empty() ? 0 : m_sources.back().base + m_sources.back().size;
     };
     if (end() + size > kFileSpace)
-        repackSources();
-    if (end() + size > kFileSpace)
         throw std::length_error("card list file space exhausted");
     m_sources.push_back({end(), size, file, 0});
     return m_sources.size() - 1;
@@ -373,37 +378,6 @@ std::size_t CardList::sourceFor(const std::shared_ptr<const FileText>& file) {
 void CardList::trimSources() {
     while (!m_sources.empty() && !m_sources.back().file)
         m_sources.pop_back();
-}
-
-void CardList::repackSources() {
-    std::vector<Source> packed;
-    std::vector<std::int64_t> shift(m_sources.size(), 0);
-    std::uint64_t base = 0;
-    for (std::size_t i = 0; i < m_sources.size(); ++i) {
-        if (!m_sources[i].file)
-            continue;
-        shift[i] = static_cast<std::int64_t>(base) - static_cast<std::int64_t>(m_sources[i].base);
-        packed.push_back(m_sources[i]);
-        packed.back().base = base;
-        base += m_sources[i].size;
-    }
-    const auto moved = [&](std::uint64_t position) {
-        return static_cast<std::uint64_t>(static_cast<std::int64_t>(position) +
-                                          shift[sourceAt(position)]);
-    };
-    const auto moveText = [&](TextRef& ref) {
-        if (isFile(ref))
-            ref = fileTextRef(moved(refOffset(ref)), static_cast<std::size_t>(refLength(ref)));
-    };
-    for (Row& row : m_rows) {
-        if (isFile(row.card))
-            row.card = withCardPosition(row.card, moved(cardPosition(row.card)));
-    }
-    for (TextPair& pair : m_pairs) {
-        moveText(pair.question);
-        moveText(pair.answer);
-    }
-    m_sources = std::move(packed);
 }
 
 CardList::CardRef CardList::importCard(const CardList& from, CardRef card) {

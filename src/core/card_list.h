@@ -191,8 +191,6 @@ private:
     std::size_t sourceFor(const std::shared_ptr<const FileText>& file);
     // Drops files no longer used from the end of the file space, so that it is used again.
     void trimSources();
-    // Packs the files still in use at the start of the file space, moving every reference.
-    void repackSources();
     CardRef importCard(const CardList& from, CardRef card);
     TextRef importText(const CardList& from, TextRef ref);
 

@@ -1,5 +1,6 @@
 #include "random_source.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace lexorin::core {
@@ -23,6 +24,35 @@ int ClockSeededRandom::below(int n) {
         return 0;
     std::uniform_int_distribution<int> distribution(0, n - 1);
     return distribution(m_engine);
+}
+
+void ClockSeededRandom::fill(int n, std::span<int> out) {
+    if (n <= 1) {
+        std::fill(out.begin(), out.end(), 0);
+        return;
+    }
+    // Two draws from each 64-bit output, each mapped onto 0..n-1 by a multiplication; the few
+    // products that would make some values likelier are drawn again (Lemire's method).
+    const auto range = static_cast<std::uint32_t>(n);
+    const std::uint32_t threshold = (0u - range) % range;
+    std::uint64_t bits = 0;
+    int bitsLeft = 0;
+    for (int& value : out) {
+        for (;;) {
+            if (bitsLeft == 0) {
+                bits = m_engine();
+                bitsLeft = 2;
+            }
+            const auto word = static_cast<std::uint32_t>(bits);
+            bits >>= 32;
+            --bitsLeft;
+            const std::uint64_t product = std::uint64_t{word} * range;
+            if (static_cast<std::uint32_t>(product) >= threshold) {
+                value = static_cast<int>(product >> 32);
+                break;
+            }
+        }
+    }
 }
 
 } // namespace lexorin::core
