@@ -8,7 +8,7 @@ set -eu
 
 build_dir=${1:-build/release}
 runs=${2:-5}
-program="$build_dir/src/app/lexorin"
+program="$build_dir/lexorin"
 bench="$build_dir/bench/lexorin_bench"
 starter="$build_dir/bench/lexorin_program_bench"
 for binary in "$program" "$bench" "$starter"; do

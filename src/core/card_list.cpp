@@ -92,8 +92,8 @@ bool plainNumber(std::string_view text, std::uint32_t limit, std::uint32_t& valu
     return true;
 }
 
-template <class T> std::size_t capacityBytes(const std::vector<T>& v) {
-    return v.capacity() * sizeof(T);
+template <class Vector> std::size_t capacityBytes(const Vector& v) {
+    return v.capacity() * sizeof(typename Vector::value_type);
 }
 
 } // namespace

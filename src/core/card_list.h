@@ -1,6 +1,7 @@
 #pragma once
 
 #include "file_text.h"
+#include "large_pages.h"
 #include "text_encoding.h"
 
 #include <cstddef>
@@ -89,6 +90,8 @@ public:
 
     // Gives back the room for rows reserved beyond those the list holds, unless it is little.
     void shrinkToFit();
+    // How many more rows fit in the room taken.
+    std::size_t spareRows() const noexcept { return m_rows.capacity() - m_rows.size(); }
 
     // Bytes held by the rows, the side tables, the arena (capacity, not size) and the files the
     // cells refer to: the footprint of the list.
@@ -194,7 +197,7 @@ private:
     CardRef importCard(const CardList& from, CardRef card);
     TextRef importText(const CardList& from, TextRef ref);
 
-    std::vector<Row> m_rows;
+    std::vector<Row, LargePageAllocator<Row>> m_rows;
     std::vector<TextPair> m_pairs;
     std::vector<std::uint32_t> m_freePairs;
     std::vector<TextRef> m_otherTexts;

@@ -22,6 +22,9 @@ namespace lexorin::core {
 namespace {
 
 constexpr char kCtrlZ = '\x1A';
+// Files are read in pieces small enough to stay in the cache between the copy from the system
+// and the look at them.
+constexpr std::size_t kPiece = std::size_t{256} << 10;
 
 bool onlyCarriageReturns(std::string_view bytes) {
     return bytes.find_first_not_of('\r') == std::string_view::npos;
@@ -127,16 +130,22 @@ private:
     }
 
     // Once the first cards are in, room for as many more as the rest of the file looks to hold,
-    // so that the list is sized once.
+    // so that the list is sized once; more only when the rest proves denser (each time the rows
+    // are copied).
     void reserveRows() {
         constexpr std::size_t kSample = 64;
-        if (m_reserved || m_cards < kSample || m_at <= m_textStart)
+        if (m_cards < kSample || m_at <= m_textStart)
             return;
-        m_reserved = true;
         const double perByte =
             static_cast<double>(m_cards) / static_cast<double>(m_at - m_textStart);
         const double rest = static_cast<double>(m_expected > m_at ? m_expected - m_at : 0);
-        m_list.reserve(static_cast<std::size_t>(rest * perByte * 1.03) + kSample, 0);
+        const auto nextPiece = static_cast<std::size_t>(2 * perByte * kPiece) + kSample;
+        if (m_reserved && m_list.spareRows() >= nextPiece)
+            return;
+        m_reserved = true;
+        const auto wanted = static_cast<std::size_t>(rest * perByte * 1.01) + nextPiece;
+        if (m_list.spareRows() < wanted)
+            m_list.reserve(wanted, 0);
     }
 
     // A CR that does not end a line is dropped. Such CRs are rare: they are looked for only when
@@ -280,8 +289,6 @@ std::size_t readAt(int fd, char* buffer, std::size_t size, std::uint64_t offset)
 // in the cache. The size the file had when opened is a hint: it may change while it is read. A
 // read failure throws after the cards of the bytes read before it have gone into list.
 LoadReport readFile(int fd, std::size_t sizeHint, CardList& list) {
-    // Small enough to stay in the cache between the copy from the system and the look at it.
-    constexpr std::size_t kPiece = std::size_t{256} << 10;
     auto file = std::make_shared<FileText>(sizeHint + 1);
     std::size_t size = 0;
     const auto readPiece = [&] {

@@ -13,7 +13,7 @@ namespace lexorin::core {
 // holds a card of the file, and released with the last such card.
 //
 // The reader fills it in place: room is taken once for the whole file, in large pages where the
-// system offers them, so that reading a big file costs few page faults.
+// system offers them (large_pages.h), so that reading a big file costs few page faults.
 class FileText {
 public:
     // Room for `capacity` bytes, none of them there yet; Windows-1251 until told otherwise.
@@ -37,15 +37,9 @@ public:
     void truncate(std::size_t size);
 
 private:
-    void allocate(std::size_t capacity);
-    void free() noexcept;
-
     char* m_data = nullptr;
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
-    // Where the room was mapped from the system, and how much: the pages given back on free.
-    void* m_mapping = nullptr;
-    std::size_t m_mappingLength = 0;
     TextEncoding m_encoding = TextEncoding::Cp1251;
 };
 
