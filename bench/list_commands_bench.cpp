@@ -89,15 +89,16 @@ void BM_MoveBackCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveBackCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The middle button on the drill page retires the card at CurRow (the middle one of a million):
-// it joins the learnt list and leaves the to-learn list, and both grids follow.
+// The middle button on the drill page retires the card at CurRow, a card drawn from the rotation
+// window at the top of a million: it joins the learnt list and leaves the to-learn list, and
+// both grids follow.
 void BM_RetireCommand(benchmark::State& state) {
     Window w;
     lexorin::forms::LoadDict(*w.form->StringGrid3, g_cardFile);
     w.form->PageControl1->setCurrentWidget(w.form->TabSheet1);
     Window::settle();
     for (auto _ : state) {
-        w.form->CurRow = w.form->StringGrid3->rowCount() / 2;
+        w.form->CurRow = 1 + w.form->random().below(w.form->Edit3->text().toInt());
         w.form->Pn1MouseDown(Qt::MiddleButton);
         Window::settle();
     }

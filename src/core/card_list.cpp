@@ -102,10 +102,12 @@ CardList::CardList() : m_rows(1) {}
 
 void CardList::setRowCount(int count) {
     const auto wanted = static_cast<std::size_t>(count < 1 ? 1 : count);
-    if (wanted < m_rows.size()) {
-        for (std::size_t row = wanted; row < m_rows.size(); ++row)
+    const std::size_t current = static_cast<std::size_t>(rowCount());
+    if (wanted < current) {
+        for (std::size_t row = m_first + wanted; row < m_rows.size(); ++row)
             releaseRow(m_rows[row]);
-        m_rows.resize(wanted);
+        m_rows.resize(m_first + wanted);
+        closeGap();
         // Emptying a big list (before loading another) should give its memory back.
         if (m_rows.size() < m_rows.capacity() / 4)
             m_rows.shrink_to_fit();
@@ -113,7 +115,7 @@ void CardList::setRowCount(int count) {
             m_currentRow = static_cast<int>(wanted) - 1;
         compactIfWorthIt();
     } else {
-        m_rows.resize(wanted);
+        m_rows.resize(m_first + wanted);
     }
 }
 
@@ -121,7 +123,7 @@ std::string CardList::cell(Column column, int row) const {
     const int c = static_cast<int>(column);
     if (row < 0 || row >= rowCount() || c < 0 || c >= kColumnCount)
         return {};
-    const Row& r = m_rows[static_cast<std::size_t>(row)];
+    const Row& r = rowAt(row);
     switch (column) {
     case Column::Number:
         return numberText(r.number);
@@ -138,7 +140,7 @@ std::string CardList::cell(Column column, int row) const {
 CardList::StoredText CardList::storedText(Column column, int row) const {
     if (row < 0 || row >= rowCount())
         return {};
-    const TextPair texts = cardTexts(m_rows[static_cast<std::size_t>(row)].card);
+    const TextPair texts = cardTexts(rowAt(row).card);
     if (column == Column::Question)
         return stored(texts.question);
     if (column == Column::Answer)
@@ -150,7 +152,7 @@ void CardList::setCell(Column column, int row, std::string_view utf8) {
     const int c = static_cast<int>(column);
     if (row < 0 || row >= rowCount() || c < 0 || c >= kColumnCount)
         return;
-    Row& r = m_rows[static_cast<std::size_t>(row)];
+    Row& r = rowAt(row);
     if (column == Column::Number || column == Column::Counter) {
         NumberRef& slot = column == Column::Number ? r.number : r.counter;
         const NumberRef stored = storeNumber(utf8);
@@ -193,12 +195,21 @@ int CardList::appendRow(std::string_view number, std::string_view question, std:
 bool CardList::deleteRow(int index) {
     if (index < 0 || index >= rowCount())
         return false;
-    releaseRow(m_rows[static_cast<std::size_t>(index)]);
-    if (m_rows.size() == 1) {
+    releaseRow(rowAt(index));
+    if (rowCount() == 1) {
         // The row count cannot fall below one: the only row just loses its texts.
-        m_rows[0] = Row{};
+        rowAt(0) = Row{};
+    } else if (index < rowCount() / 2) {
+        // The rows above move down one place: fewer of them than below.
+        const auto first = m_rows.begin() + static_cast<std::ptrdiff_t>(m_first);
+        std::move_backward(first, first + index, first + index + 1);
+        ++m_first;
+        if (m_first > 4096 && m_first > static_cast<std::size_t>(rowCount()) / 8)
+            closeGap();
+        if (m_currentRow >= rowCount())
+            m_currentRow = rowCount() - 1;
     } else {
-        m_rows.erase(m_rows.begin() + index);
+        m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(m_first) + index);
         if (m_currentRow >= rowCount())
             m_currentRow = rowCount() - 1;
     }
@@ -209,13 +220,13 @@ bool CardList::deleteRow(int index) {
 void CardList::swapRows(int a, int b) {
     if (a < 0 || b < 0 || a >= rowCount() || b >= rowCount())
         return;
-    std::swap(m_rows[static_cast<std::size_t>(a)], m_rows[static_cast<std::size_t>(b)]);
+    std::swap(rowAt(a), rowAt(b));
 }
 
 void CardList::swapCards(int a, int b) {
     if (a < 0 || b < 0 || a >= rowCount() || b >= rowCount())
         return;
-    std::swap(m_rows[static_cast<std::size_t>(a)].card, m_rows[static_cast<std::size_t>(b)].card);
+    std::swap(rowAt(a).card, rowAt(b).card);
 }
 
 void CardList::swapCards(std::span<const std::pair<int, int>> pairs) {
@@ -234,7 +245,7 @@ void CardList::prefetchCard(int row) const noexcept {
 #if defined(__GNUC__)
     if (row < 0 || row >= rowCount())
         return;
-    __builtin_prefetch(&m_rows[static_cast<std::size_t>(row)].card, 1);
+    __builtin_prefetch(&rowAt(row).card, 1);
 #else
     (void)row;
 #endif
@@ -243,7 +254,7 @@ void CardList::prefetchCard(int row) const noexcept {
 void CardList::rotateCardsDown(int first) {
     if (first < 0 || first >= rowCount())
         return;
-    const auto top = static_cast<std::size_t>(first);
+    const std::size_t top = m_first + static_cast<std::size_t>(first);
     const CardRef last = m_rows.back().card;
     for (std::size_t row = m_rows.size() - 1; row > top; --row)
         m_rows[row].card = m_rows[row - 1].card;
@@ -265,7 +276,7 @@ int CardList::appendCards(const CardList& source) {
     for (int row = 1; row <= cards; ++row) {
         Row r;
         r.number = rowNumber(rowCount());
-        r.card = importCard(source, source.m_rows[static_cast<std::size_t>(row)].card);
+        r.card = importCard(source, source.rowAt(row).card);
         m_rows.push_back(r);
     }
     return cards;
@@ -283,7 +294,15 @@ void CardList::reserve(std::size_t rows, std::size_t textBytes) {
     }
 }
 
+void CardList::closeGap() {
+    if (m_first == 0)
+        return;
+    m_rows.erase(m_rows.begin(), m_rows.begin() + static_cast<std::ptrdiff_t>(m_first));
+    m_first = 0;
+}
+
 void CardList::shrinkToFit() {
+    closeGap();
     // A little slack is not worth copying the rows for.
     if (m_rows.capacity() - m_rows.size() > m_rows.size() / 16 + 64)
         m_rows.shrink_to_fit();

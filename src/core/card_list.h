@@ -41,7 +41,7 @@ class CardList {
 public:
     CardList();
 
-    int rowCount() const noexcept { return static_cast<int>(m_rows.size()); }
+    int rowCount() const noexcept { return static_cast<int>(m_rows.size() - m_first); }
     // Sets the number of rows; a request below 1 gives 1.
     void setRowCount(int count);
 
@@ -197,7 +197,17 @@ private:
     CardRef importCard(const CardList& from, CardRef card);
     TextRef importText(const CardList& from, TextRef ref);
 
+    Row& rowAt(int row) noexcept { return m_rows[m_first + static_cast<std::size_t>(row)]; }
+    const Row& rowAt(int row) const noexcept {
+        return m_rows[m_first + static_cast<std::size_t>(row)];
+    }
+    // Closes the gap that deleting rows near the top leaves before the first row.
+    void closeGap();
+
+    // The rows are m_rows[m_first..]: a row deleted near the top moves the rows above it down
+    // into its place, so that the rows before m_first are a gap of no rows.
     std::vector<Row, LargePageAllocator<Row>> m_rows;
+    std::size_t m_first = 0;
     std::vector<TextPair> m_pairs;
     std::vector<std::uint32_t> m_freePairs;
     std::vector<TextRef> m_otherTexts;

@@ -229,6 +229,54 @@ TEST(CardListSwapRows, OutOfRangeChangesNothing) {
     EXPECT_EQ(numbers(list), (std::vector<std::string>{"#", "1", "2", "3"}));
 }
 
+// Deleting rows anywhere, many times (rows near the top move the rows above them, and the gap
+// they leave is closed now and then), keeps the list the same as a plain list of the rows.
+struct DeletionCase {
+    const char* name;
+    int (*position)(int step, int rows);
+};
+
+void PrintTo(const DeletionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CardListDeletion : public ::testing::TestWithParam<DeletionCase> {};
+
+TEST_P(CardListDeletion, MatchesAPlainListWhereverRowsGo) {
+    constexpr int kCards = 10'000;
+    CardList list = numberedList(kCards);
+    std::vector<std::string> expected = numbers(list);
+    for (int step = 0; step < 6'000; ++step) {
+        const int row = GetParam().position(step, list.rowCount());
+        ASSERT_TRUE(list.deleteRow(row));
+        expected.erase(expected.begin() + row);
+        if (step % 1'000 == 999) {
+            ASSERT_EQ(numbers(list), expected) << "after " << step + 1 << " deletions";
+        }
+    }
+    // The rows stay whole for the other row operations.
+    list.appendRow("new", "qn", "an");
+    expected.push_back("new");
+    list.swapRows(1, list.rowCount() - 1);
+    std::swap(expected[1], expected.back());
+    EXPECT_EQ(numbers(list), expected);
+    EXPECT_EQ(list.cell(Column::Question, 1), "qn");
+    list.setRowCount(10);
+    expected.resize(10);
+    EXPECT_EQ(numbers(list), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, CardListDeletion,
+    ::testing::Values(DeletionCase{"Top", [](int, int) { return 1; }},
+                      DeletionCase{"HeaderRow", [](int, int) { return 0; }},
+                      DeletionCase{"NearTheTop", [](int step, int) { return 1 + step % 7; }},
+                      DeletionCase{"Middle", [](int, int rows) { return rows / 2; }},
+                      DeletionCase{"Bottom", [](int, int rows) { return rows - 1; }},
+                      DeletionCase{"Alternating",
+                                   [](int step, int rows) { return step % 2 ? 2 : rows - 2; }}),
+    [](const auto& info) { return info.param.name; });
+
 // Fills a list with enough text that compaction is allowed to run.
 class CardListCompaction : public ::testing::Test {
 protected:
