@@ -17,7 +17,26 @@ std::uint64_t clockSeed() {
 }
 } // namespace
 
-ClockSeededRandom::ClockSeededRandom() : m_engine(clockSeed()) {}
+ClockSeededRandom::ClockSeededRandom() : m_engine(clockSeed()) {
+    // Never all zero: the one state the generator cannot leave.
+    do {
+        for (std::uint64_t& word : m_bulk)
+            word = m_engine();
+    } while ((m_bulk[0] | m_bulk[1] | m_bulk[2] | m_bulk[3]) == 0);
+}
+
+std::uint64_t ClockSeededRandom::nextBulkBits() noexcept {
+    const auto rotate = [](std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); };
+    const std::uint64_t result = rotate(m_bulk[1] * 5, 7) * 9;
+    const std::uint64_t shifted = m_bulk[1] << 17;
+    m_bulk[2] ^= m_bulk[0];
+    m_bulk[3] ^= m_bulk[1];
+    m_bulk[1] ^= m_bulk[2];
+    m_bulk[0] ^= m_bulk[3];
+    m_bulk[2] ^= shifted;
+    m_bulk[3] = rotate(m_bulk[3], 45);
+    return result;
+}
 
 int ClockSeededRandom::below(int n) {
     if (n <= 1)
@@ -40,7 +59,7 @@ void ClockSeededRandom::fill(int n, std::span<int> out) {
     for (int& value : out) {
         for (;;) {
             if (bitsLeft == 0) {
-                bits = m_engine();
+                bits = nextBulkBits();
                 bitsLeft = 2;
             }
             const auto word = static_cast<std::uint32_t>(bits);

@@ -28,7 +28,12 @@ public:
     void fill(int n, std::span<int> out) override;
 
 private:
+    // A draw of 64 bits for bulk draws: a small, fast generator (xoshiro256**), seeded from the
+    // engine, so that shuffling a million cards is not held up by the engine.
+    std::uint64_t nextBulkBits() noexcept;
+
     std::mt19937_64 m_engine;
+    std::uint64_t m_bulk[4];
 };
 
 } // namespace lexorin::core
