@@ -42,26 +42,24 @@ using lexorin::core::CardList;
 
 constexpr int kCards = 1'000'000;
 
-// Peak resident set size of this process in bytes, or 0 where /proc does not tell.
-double peakResidentBytes() {
+// A memory figure of this process from /proc/self/status ("VmHWM" the peak resident set,
+// "VmRSS" the resident set now) in bytes, or 0 where /proc does not tell.
+double statusBytes(const std::string& key) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) * 1024.0;
+        if (line.rfind(key + ":", 0) == 0)
+            return std::stod(line.substr(key.size() + 1)) * 1024.0;
     }
     return 0;
 }
 
-// Resident set size of this process now, in bytes.
+double peakResidentBytes() {
+    return statusBytes("VmHWM");
+}
+
 double residentBytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6)) * 1024.0;
-    }
-    return 0;
+    return statusBytes("VmRSS");
 }
 
 // Resets the peak so that each benchmark reports its own (Linux: "5" to clear_refs).
@@ -111,9 +109,9 @@ void BM_LoadDictionary(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDictionary)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_SaveDictionary(benchmark::State& state) {
-    CardList list;
-    lexorin::core::loadDictionary(g_cardFile, list);
+// Saves the list over and over (atomically, flushed to disk, as the program does), reporting the
+// peak memory the saves add.
+void measureSaves(benchmark::State& state, const CardList& list) {
     const auto target = g_cardFile.parent_path() / "saved.txt";
     resetPeakResident();
     const double before = peakResidentBytes();
@@ -125,6 +123,13 @@ void BM_SaveDictionary(benchmark::State& state) {
     state.counters["extra_peak_MB"] = (peakResidentBytes() - before) / 1e6;
     std::filesystem::remove(target);
 }
+
+// A save of the list as it was read: the file's bytes are copied through.
+void BM_SaveDictionary(benchmark::State& state) {
+    CardList list;
+    lexorin::core::loadDictionary(g_cardFile, list);
+    measureSaves(state, list);
+}
 BENCHMARK(BM_SaveDictionary)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A save after 1 % of the cards were edited (every hundredth question): the edited cards are
@@ -135,15 +140,7 @@ void BM_SaveAfterEditing(benchmark::State& state) {
     for (int row = 1; row < list.rowCount(); row += 100)
         list.setCell(lexorin::core::Column::Question, row,
                      "изменённый вопрос " + std::to_string(row));
-    const auto target = g_cardFile.parent_path() / "saved.txt";
-    resetPeakResident();
-    const double before = peakResidentBytes();
-    for (auto _ : state)
-        lexorin::core::saveDictionary(target, list);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(std::filesystem::file_size(target)));
-    state.counters["extra_peak_MB"] = (peakResidentBytes() - before) / 1e6;
-    std::filesystem::remove(target);
+    measureSaves(state, list);
 }
 BENCHMARK(BM_SaveAfterEditing)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -444,16 +444,18 @@ CardList::TextPair CardList::cardTexts(CardRef card) const {
 CardList::CardRef CardList::pairCard(TextPair pair) {
     if (pair.question == 0 && pair.answer == 0)
         return 0;
-    std::size_t index;
+    return static_cast<CardRef>(newPair(pair)) + 1;
+}
+
+std::size_t CardList::newPair(TextPair pair) {
     if (m_freePairs.empty()) {
-        index = m_pairs.size();
         m_pairs.push_back(pair);
-    } else {
-        index = m_freePairs.back();
-        m_freePairs.pop_back();
-        m_pairs[index] = pair;
+        return m_pairs.size() - 1;
     }
-    return static_cast<CardRef>(index) + 1;
+    const std::size_t index = m_freePairs.back();
+    m_freePairs.pop_back();
+    m_pairs[index] = pair;
+    return index;
 }
 
 std::size_t CardList::ownPair(Row& row) {
@@ -470,15 +472,7 @@ std::size_t CardList::ownPair(Row& row) {
         unuse(cardPosition(row.card));
     }
     // A pair of two empty texts is no card; make room for one that is about to be filled.
-    std::size_t index;
-    if (m_freePairs.empty()) {
-        index = m_pairs.size();
-        m_pairs.push_back(pair);
-    } else {
-        index = m_freePairs.back();
-        m_freePairs.pop_back();
-        m_pairs[index] = pair;
-    }
+    const std::size_t index = newPair(pair);
     row.card = static_cast<CardRef>(index) + 1;
     return index;
 }

@@ -171,6 +171,8 @@ private:
     // Cards.
     TextPair cardTexts(CardRef card) const;
     CardRef pairCard(TextPair pair);
+    // Stores a pair in a free place of the side table; returns its index.
+    std::size_t newPair(TextPair pair);
     void releaseCard(CardRef card);
     // The card as a TextPair of its own that may be changed; returns its index.
     std::size_t ownPair(Row& row);
