@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -108,6 +109,27 @@ void BM_LoadDictionary(benchmark::State& state) {
     state.counters["peak_over_start_MB"] = (peakResidentBytes() - before) / 1e6;
 }
 BENCHMARK(BM_LoadDictionary)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The other yardstick, for saving: the card file's bytes written to a new file and flushed to
+// disk, the least any durable save of them costs on this disk.
+void BM_WriteAndSync(benchmark::State& state) {
+    std::ifstream in(g_cardFile, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto target = g_cardFile.parent_path() / "written.txt";
+    for (auto _ : state) {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const bool written =
+            fd >= 0 &&
+            ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+            ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!written)
+            state.SkipWithError("cannot write");
+        std::filesystem::remove(target);
+    }
+}
+BENCHMARK(BM_WriteAndSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Saves the list over and over (atomically, flushed to disk, as the program does), reporting the
 // peak memory the saves add.
