@@ -148,6 +148,35 @@ CardList::StoredText CardList::storedText(Column column, int row) const {
     return {};
 }
 
+CardList::FileRun CardList::fileRun(int row) const {
+    if (row < 0 || row >= rowCount())
+        return {};
+    const CardRef first = rowAt(row).card;
+    if (!isFile(first) || (first & kCrlfBit) == 0)
+        return {};
+    const Source& source = m_sources[sourceAt(cardPosition(first))];
+    const std::string_view all = source.file->bytes();
+    const std::uint64_t begin = cardPosition(first);
+    std::uint64_t end = begin;
+    int rows = 0;
+    for (int r = row; r < rowCount(); ++r) {
+        const CardRef card = rowAt(r).card;
+        if (!isFile(card) || (card & kCrlfBit) == 0 || cardPosition(card) != end)
+            break;
+        const auto answerEnd = static_cast<std::size_t>(
+            end - source.base + cardQuestionLength(card) + 2 + cardAnswerLength(card));
+        if (all.substr(answerEnd, 2) != "\r\n")
+            break;
+        end = source.base + answerEnd + 2;
+        ++rows;
+    }
+    if (rows == 0)
+        return {};
+    return {all.substr(static_cast<std::size_t>(begin - source.base),
+                       static_cast<std::size_t>(end - begin)),
+            source.file->encoding(), source.file.get(), rows};
+}
+
 void CardList::setCell(Column column, int row, std::string_view utf8) {
     const int c = static_cast<int>(column);
     if (row < 0 || row >= rowCount() || c < 0 || c >= kColumnCount)

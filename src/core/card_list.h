@@ -110,6 +110,16 @@ public:
     };
     // Question and answer only; any other column reads as an empty text.
     StoredText storedText(Column column, int row) const;
+    // The rows from `row` on whose cards lie one after the other in one file, each line ended by
+    // CR LF there: those bytes (as they would be written), their encoding and file, and how
+    // many rows they hold; no rows when the card at `row` is not such a card.
+    struct FileRun {
+        std::string_view bytes;
+        TextEncoding encoding = TextEncoding::Utf8;
+        const FileText* file = nullptr;
+        int rows = 0;
+    };
+    FileRun fileRun(int row) const;
 
     // Loading: cards that refer to the bytes of a file rather than hold copies of their texts.
     using FileHandle = std::size_t;

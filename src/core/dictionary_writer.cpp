@@ -36,6 +36,15 @@ public:
         if (m_encoding == TextEncoding::Utf8)
             m_out.append(kUtf8Mark);
         for (int row = 1; row < m_list.rowCount(); ++row) {
+            // Cards still as they lie in a file of this encoding go out as they are, many at a
+            // time. (The first question is looked at on its own: it must not look like a mark.)
+            if (const CardList::FileRun run = row > 1 ? m_list.fileRun(row) : CardList::FileRun{};
+                run.rows > 0 && run.encoding == m_encoding) {
+                putRun(run);
+                row += run.rows - 1;
+                flushIfFull();
+                continue;
+            }
             for (const Column column : {Column::Question, Column::Answer}) {
                 CardList::StoredText text = m_list.storedText(column, row);
                 const bool first = row == 1 && column == Column::Question;
@@ -45,10 +54,7 @@ public:
                 if (!put(text, first))
                     return false;
             }
-            if (m_out.size() >= kWriteChunk) {
-                m_sink(m_out);
-                m_out.clear();
-            }
+            flushIfFull();
         }
         endRun();
         if (!m_out.empty())
@@ -57,6 +63,24 @@ public:
     }
 
 private:
+    void flushIfFull() {
+        if (m_out.size() >= kWriteChunk) {
+            m_sink(m_out);
+            m_out.clear();
+        }
+    }
+
+    // Bytes of whole cards in a file, line ends included, joined to the run so far when they
+    // follow it there.
+    void putRun(const CardList::FileRun& run) {
+        if (run.file != m_runFile || run.bytes.data() != m_runEnd) {
+            endRun();
+            m_runFile = run.file;
+            m_runBegin = run.bytes.data();
+        }
+        m_runEnd = run.bytes.data() + run.bytes.size();
+    }
+
     bool put(const CardList::StoredText& text, bool first) {
         if (text.file != nullptr && text.encoding == m_encoding) {
             // Bytes of a file in the encoding written: no line break is in them, nothing to do.
