@@ -5,8 +5,10 @@
 // the time, each benchmark reports the footprint of the loaded list and the process's peak
 // resident memory (VmHWM), which together show what a load costs beyond the bare texts.
 //
-//   lexorin_bench --keep-file=PATH   writes the card file to PATH, leaves it there and runs
-//                                    the benchmarks on it (for comparing with other tools).
+//   lexorin_bench --keep-file=PATH   writes the card file to PATH (unless it is there already),
+//                                    leaves it there and runs the benchmarks on it (for
+//                                    comparing with other tools, and for running benchmarks one
+//                                    process each).
 
 #include "card_file.h"
 
@@ -22,12 +24,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -35,15 +43,24 @@ using lexorin::core::CardList;
 
 constexpr int kCards = 1'000'000;
 
-// Peak resident set size of this process in bytes, or 0 where /proc does not tell.
-double peakResidentBytes() {
+// A memory figure of this process from /proc/self/status ("VmHWM" the peak resident set,
+// "VmRSS" the resident set now) in bytes, or 0 where /proc does not tell.
+double statusBytes(const std::string& key) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) * 1024.0;
+        if (line.rfind(key + ":", 0) == 0)
+            return std::stod(line.substr(key.size() + 1)) * 1024.0;
     }
     return 0;
+}
+
+double peakResidentBytes() {
+    return statusBytes("VmHWM");
+}
+
+double residentBytes() {
+    return statusBytes("VmRSS");
 }
 
 // Resets the peak so that each benchmark reports its own (Linux: "5" to clear_refs).
@@ -54,7 +71,27 @@ void resetPeakResident() {
 
 std::filesystem::path g_cardFile;
 
+// The yardstick: `wc -l` on the same file, started as its own process as a user would.
+void BM_WcL(benchmark::State& state) {
+    const std::string path = g_cardFile.string();
+    for (auto _ : state) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        char* const args[] = {const_cast<char*>("wc"), const_cast<char*>("-l"),
+                              const_cast<char*>(path.c_str()), nullptr};
+        pid_t child = 0;
+        const int spawned = posix_spawnp(&child, "wc", &actions, nullptr, args, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        if (spawned != 0 || waitpid(child, &status, 0) != child || status != 0)
+            state.SkipWithError("wc -l failed");
+    }
+}
+BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_LoadDictionary(benchmark::State& state) {
+    const double before = residentBytes();
     resetPeakResident();
     std::size_t footprint = 0;
     for (auto _ : state) {
@@ -69,12 +106,34 @@ void BM_LoadDictionary(benchmark::State& state) {
                             static_cast<std::int64_t>(std::filesystem::file_size(g_cardFile)));
     state.counters["list_MB"] = static_cast<double>(footprint) / 1e6;
     state.counters["peak_rss_MB"] = peakResidentBytes() / 1e6;
+    state.counters["peak_over_start_MB"] = (peakResidentBytes() - before) / 1e6;
 }
 BENCHMARK(BM_LoadDictionary)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_SaveDictionary(benchmark::State& state) {
-    CardList list;
-    lexorin::core::loadDictionary(g_cardFile, list);
+// The other yardstick, for saving: the card file's bytes written to a new file and flushed to
+// disk, the least any durable save of them costs on this disk.
+void BM_WriteAndSync(benchmark::State& state) {
+    std::ifstream in(g_cardFile, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto target = g_cardFile.parent_path() / "written.txt";
+    for (auto _ : state) {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const bool written =
+            fd >= 0 &&
+            ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+            ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!written)
+            state.SkipWithError("cannot write");
+        std::filesystem::remove(target);
+    }
+}
+BENCHMARK(BM_WriteAndSync)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Saves the list over and over (atomically, flushed to disk, as the program does), reporting the
+// peak memory the saves add.
+void measureSaves(benchmark::State& state, const CardList& list) {
     const auto target = g_cardFile.parent_path() / "saved.txt";
     resetPeakResident();
     const double before = peakResidentBytes();
@@ -86,7 +145,26 @@ void BM_SaveDictionary(benchmark::State& state) {
     state.counters["extra_peak_MB"] = (peakResidentBytes() - before) / 1e6;
     std::filesystem::remove(target);
 }
+
+// A save of the list as it was read: the file's bytes are copied through.
+void BM_SaveDictionary(benchmark::State& state) {
+    CardList list;
+    lexorin::core::loadDictionary(g_cardFile, list);
+    measureSaves(state, list);
+}
 BENCHMARK(BM_SaveDictionary)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A save after 1 % of the cards were edited (every hundredth question): the edited cards are
+// encoded, the runs of untouched cards between them copied as they are.
+void BM_SaveAfterEditing(benchmark::State& state) {
+    CardList list;
+    lexorin::core::loadDictionary(g_cardFile, list);
+    for (int row = 1; row < list.rowCount(); row += 100)
+        list.setCell(lexorin::core::Column::Question, row,
+                     "изменённый вопрос " + std::to_string(row));
+    measureSaves(state, list);
+}
+BENCHMARK(BM_SaveAfterEditing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The encoding work of a save without the disk: the bytes of the file, built in memory.
 void BM_DictionaryBytes(benchmark::State& state) {
@@ -173,7 +251,10 @@ int main(int argc, char** argv) {
     } else {
         g_cardFile = keep;
     }
-    lexorin::bench::writeCardFile(g_cardFile, kCards);
+    // A kept file that is there already is used as it is, so that runs of single benchmarks (one
+    // process each, for honest peaks) share one file.
+    if (keep.empty() || !std::filesystem::exists(g_cardFile))
+        lexorin::bench::writeCardFile(g_cardFile, kCards);
     std::cerr << "card file: " << g_cardFile << " (" << std::filesystem::file_size(g_cardFile)
               << " bytes)\n";
 

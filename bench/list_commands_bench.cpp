@@ -1,5 +1,6 @@
 // The list commands of the main window on a million cards, as a user runs them: appending a
-// dictionary chosen in the load dialog, shuffling, and moving a million learnt cards back. Each
+// dictionary chosen in the load dialog, shuffling, moving a million learnt cards back, and
+// retiring a card with the middle button. Each
 // measurement takes the command (under its hourglass) and the window's own work until the page
 // is drawn again, with the list page shown (offscreen).
 
@@ -87,6 +88,23 @@ void BM_MoveBackCommand(benchmark::State& state) {
     state.counters["rows"] = w.form->StringGrid3->rowCount();
 }
 BENCHMARK(BM_MoveBackCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The middle button on the drill page retires the card at CurRow, a card drawn from the rotation
+// window at the top of a million: it joins the learnt list and leaves the to-learn list, and
+// both grids follow.
+void BM_RetireCommand(benchmark::State& state) {
+    Window w;
+    lexorin::forms::LoadDict(*w.form->StringGrid3, g_cardFile);
+    w.form->PageControl1->setCurrentWidget(w.form->TabSheet1);
+    Window::settle();
+    for (auto _ : state) {
+        w.form->CurRow = 1 + w.form->random().below(w.form->Edit3->text().toInt());
+        w.form->Pn1MouseDown(Qt::MiddleButton);
+        Window::settle();
+    }
+    state.counters["learnt_rows"] = w.form->StringGrid4->rowCount();
+}
+BENCHMARK(BM_RetireCommand)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

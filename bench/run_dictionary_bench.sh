@@ -1,12 +1,15 @@
 #!/bin/sh
-# Runs the dictionary benchmarks and, for scale, times `wc -l` on the same card file: the
-# cost of merely reading the file once. Builds nothing; pass the build folder that holds
-# bench/lexorin_bench (default: build/release). Extra arguments go to the benchmark.
+# Runs the dictionary benchmarks on the million-card file, each benchmark in a process of its
+# own so that the peak memory each reports is its own, and beside them `wc -l` on the same file
+# (BM_WcL: the cost of merely reading the file once, as its own process). Then the list commands
+# through the main window (offscreen). Builds nothing; pass the build folder that holds
+# bench/lexorin_bench (default: build/release). Extra arguments go to the benchmarks.
 set -eu
 
 build_dir=${1:-build/release}
 [ $# -gt 0 ] && shift
 bench="$build_dir/bench/lexorin_bench"
+forms="$build_dir/bench/lexorin_forms_bench"
 if [ ! -x "$bench" ]; then
     echo "no benchmark binary at $bench (build the lexorin_bench target first)" >&2
     exit 1
@@ -15,17 +18,19 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 cards="$work/cards.txt"
+"$bench" --keep-file="$cards" --benchmark_filter='^$' >/dev/null 2>&1
+echo "card file: $(wc -c <"$cards") bytes, $(wc -l <"$cards") lines"
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-"$bench" --keep-file="$cards" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true "$@"
-
-echo
-echo "wc -l on the same file ($(wc -c <"$cards") bytes), three runs:"
-for run in 1 2 3; do
-    start=$(date +%s%N)
-    lines=$(wc -l <"$cards")
-    end=$(date +%s%N)
-    echo "  $lines lines in $(((end - start) / 1000000)) ms"
+for name in $("$bench" --keep-file="$cards" --benchmark_list_tests=true 2>/dev/null); do
+    "$bench" --keep-file="$cards" --benchmark_filter="^$name\$" --benchmark_repetitions=5 \
+        --benchmark_report_aggregates_only=true "$@" 2>/dev/null | grep '_median'
 done
-if [ -x /usr/bin/time ]; then
-    /usr/bin/time -f "  peak memory of wc -l: %M KiB" wc -l "$cards" >/dev/null
+
+if [ -x "$forms" ]; then
+    echo
+    echo "through the main window (offscreen):"
+    QT_QPA_PLATFORM=offscreen "$forms" --benchmark_repetitions=5 \
+        --benchmark_report_aggregates_only=true "$@" 2>/dev/null | grep '_median'
 fi
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -31,8 +31,11 @@ void writeAll(int fd, std::string_view bytes) {
     }
 }
 
+using Producer = std::function<void(const ByteSink&, const StartOver&)>;
+
 // Runs the producer and writes what it gives to fd, gathering small pieces into large writes.
-void writeProduced(int fd, const std::function<void(const ByteSink&)>& produce) {
+// fd is an empty file, written from its start.
+void writeProduced(int fd, const Producer& produce) {
     std::string buffer;
     buffer.reserve(kWriteBuffer);
     const ByteSink sink = [&](std::string_view bytes) {
@@ -45,7 +48,12 @@ void writeProduced(int fd, const std::function<void(const ByteSink&)>& produce) 
         else
             buffer.append(bytes);
     };
-    produce(sink);
+    const StartOver startOver = [&] {
+        buffer.clear();
+        if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
+            throwFileError(errno);
+    };
+    produce(sink, startOver);
     writeAll(fd, buffer);
 }
 
@@ -156,8 +164,7 @@ void keepOwner(int fd, const struct stat& old) {
 // The fallback for a target beside which no file can be created (a link into a folder the user
 // may not write) while the target itself may be written: it is emptied and written in place.
 // This is not atomic: a failure part-way leaves the file incomplete.
-void writeInPlace(const std::filesystem::path& target,
-                  const std::function<void(const ByteSink&)>& produce) {
+void writeInPlace(const std::filesystem::path& target, const Producer& produce) {
     // Not following a link and not blocking: the name may have been replaced since it was
     // looked at, and a FIFO would wait for a reader.
     Descriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
@@ -188,8 +195,13 @@ void syncFolder(const std::filesystem::path& target) {
 
 } // namespace
 
-void writeFileAtomically(const std::filesystem::path& requestedTarget,
+void writeFileAtomically(const std::filesystem::path& target,
                          const std::function<void(const ByteSink&)>& produce) {
+    writeFileAtomically(target,
+                        [&produce](const ByteSink& sink, const StartOver&) { produce(sink); });
+}
+
+void writeFileAtomically(const std::filesystem::path& requestedTarget, const Producer& produce) {
     const std::filesystem::path target = resolveLink(requestedTarget);
 
     struct stat old {};

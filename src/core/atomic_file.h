@@ -20,6 +20,11 @@ namespace lexorin::core {
 using ByteSink = std::function<void(std::string_view)>;
 void writeFileAtomically(const std::filesystem::path& target,
                          const std::function<void(const ByteSink&)>& produce);
+// The same for a producer that may find part-way that it must start over: calling `startOver`
+// throws away everything given to the sink so far.
+using StartOver = std::function<void()>;
+void writeFileAtomically(const std::filesystem::path& target,
+                         const std::function<void(const ByteSink&, const StartOver&)>& produce);
 
 // Renames a file (of any kind) to `to`, replacing a file already there. Throws FileError.
 void renameFile(const std::filesystem::path& from, const std::filesystem::path& to);

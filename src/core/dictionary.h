@@ -1,6 +1,7 @@
 #pragma once
 
 #include "card_list.h"
+#include "text_encoding.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -31,7 +32,6 @@ namespace lexorin::core {
 // cards after it load back; line breaks inside a text are written as blanks, so that a text
 // can never shift the question/answer pairing. A Windows-1251 file whose bytes would read back
 // in another encoding (they start with a byte-order mark, or form UTF-8) is written as UTF-8.
-enum class TextEncoding { Cp1251, Utf8, Utf16Le, Utf16Be };
 
 // Detects the encoding of a whole file's bytes as described above.
 TextEncoding detectEncoding(std::string_view fileBytes);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -23,298 +22,171 @@ namespace lexorin::core {
 namespace {
 
 constexpr char kCtrlZ = '\x1A';
-// Reading in blocks keeps a whole file out of memory; at this size the system calls cost
-// nothing measurable.
-constexpr std::size_t kReadBlock = std::size_t{1} << 20;
-// The longest incomplete UTF-8 sequence that a block can end with.
-constexpr std::size_t kUtf8Carry = 3;
+// Files are read in pieces small enough to stay in the cache between the copy from the system
+// and the look at them.
+constexpr std::size_t kPiece = std::size_t{256} << 10;
 
 bool onlyCarriageReturns(std::string_view bytes) {
     return bytes.find_first_not_of('\r') == std::string_view::npos;
 }
 
-// Counts over bytes of a file, gathered before its cards are read so that the list is sized
-// once.
-struct ByteCounts {
-    std::uint64_t bytes = 0;
-    std::uint64_t lineFeeds = 0;
-    std::uint64_t carriageReturns = 0;
-    // Bytes from 0x80 up take two bytes in UTF-8 when decoded as Windows-1251, some of those
-    // below 0xC0 three. Counting every byte of 0x80..0xBF as three bytes gives a bound that is
-    // nearly exact for real text and keeps this loop free of table lookups, so it vectorizes.
-    std::uint64_t highBytes = 0;
-    std::uint64_t lowHighBytes = 0;
-    // Lines that start with a CR or LF: only such a line can be empty, and so end the reading.
-    std::uint64_t lineBreakStarts = 0;
-
-    // Counts block; lineBlankSoFar tells whether the line that block continues holds nothing
-    // but CRs so far (true at the start of a file).
-    void add(std::string_view block, bool lineBlankSoFar) {
-        if (block.empty())
-            return;
-        const auto* data = reinterpret_cast<const unsigned char*>(block.data());
-        bytes += block.size();
-        const unsigned char first = data[0];
-        lineFeeds += first == '\n';
-        carriageReturns += first == '\r';
-        highBytes += first >= 0x80;
-        lowHighBytes += (first & 0xC0) == 0x80;
-        lineBreakStarts += lineBlankSoFar && (first == '\n' || first == '\r');
-        // From the second byte on, each byte is looked at together with the one before it.
-        // Narrow counters over slices short enough that they cannot overflow.
-        constexpr std::size_t kSlice = 255;
-        const unsigned char* at = data + 1;
-        std::size_t left = block.size() - 1;
-        while (left > 0) {
-            const std::size_t n = std::min(left, kSlice);
-            unsigned char lf = 0;
-            unsigned char cr = 0;
-            unsigned char high = 0;
-            unsigned char lowHigh = 0;
-            unsigned char breakStarts = 0;
-            for (std::size_t i = 0; i < n; ++i) {
-                const unsigned char byte = at[i];
-                const unsigned char before = at[i - 1];
-                lf += byte == '\n';
-                cr += byte == '\r';
-                high += byte >= 0x80;
-                lowHigh += (byte & 0xC0) == 0x80;
-                breakStarts += (before == '\n') & ((byte == '\n') | (byte == '\r'));
-            }
-            lineFeeds += lf;
-            carriageReturns += cr;
-            highBytes += high;
-            lowHighBytes += lowHigh;
-            lineBreakStarts += breakStarts;
-            at += n;
-            left -= n;
-        }
-    }
-
-    void add(const ByteCounts& other) {
-        bytes += other.bytes;
-        lineFeeds += other.lineFeeds;
-        carriageReturns += other.carriageReturns;
-        highBytes += other.highBytes;
-        lowHighBytes += other.lowHighBytes;
-        lineBreakStarts += other.lineBreakStarts;
-    }
-
-    std::uint64_t cp1251Growth() const { return highBytes + lowHighBytes; }
-};
-
-// Counts the bytes that reading will take from a text: those before the empty question line at
-// which reading will stop. Sizing the list from them reserves room for the cards that will be
-// read, not for every line the rest of the file could hold. The text comes in blocks of any
-// size, without its byte-order mark.
-class Survey {
-public:
-    void add(std::string_view bytes) {
-        if (m_stopFound || bytes.empty())
-            return;
-        ByteCounts counts;
-        counts.add(bytes, m_lineBlank);
-        if (counts.lineBreakStarts == 0) {
-            // No line in these bytes can be empty: the common case, counted in one sweep.
-            m_counts.add(counts);
-            m_lineBlank = blankAfter(bytes);
-            return;
-        }
-        walkLines(bytes);
-    }
-
-    const ByteCounts& counts() const noexcept { return m_counts; }
-
-private:
-    // Whether the line still open after bytes holds nothing but CRs.
-    bool blankAfter(std::string_view bytes) const {
-        const std::size_t last = bytes.find_last_not_of('\r');
-        if (last == std::string_view::npos)
-            return m_lineBlank;
-        return bytes[last] == '\n';
-    }
-
-    void walkLines(std::string_view bytes) {
-        while (!bytes.empty()) {
-            const std::size_t lineFeed = bytes.find('\n');
-            if (lineFeed == std::string_view::npos) {
-                m_lineBlank = m_lineBlank && onlyCarriageReturns(bytes);
-                m_counts.add(bytes, false);
-                return;
-            }
-            // Lines alternate question, answer up to the stop, so a line is a question when an
-            // even number of line feeds comes before it.
-            const bool question = m_counts.lineFeeds % 2 == 0;
-            if (question && m_lineBlank && onlyCarriageReturns(bytes.substr(0, lineFeed))) {
-                m_stopFound = true;
-                return;
-            }
-            m_counts.add(bytes.substr(0, lineFeed + 1), false);
-            m_lineBlank = true;
-            bytes.remove_prefix(lineFeed + 1);
-        }
-    }
-
-    ByteCounts m_counts;
-    bool m_stopFound = false;
-    // The line being read holds nothing but CRs so far.
-    bool m_lineBlank = true;
-};
-
-std::size_t decimalDigits(std::uint64_t value) {
-    std::size_t digits = 1;
-    while (value >= 10) {
-        value /= 10;
-        ++digits;
-    }
-    return digits;
+std::size_t countByte(std::string_view bytes, char byte) {
+    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), byte));
 }
 
-// Total length of the decimal numbers first..first+count-1.
-std::uint64_t numberTextBytes(std::uint64_t first, std::uint64_t count) {
-    std::uint64_t total = 0;
-    std::uint64_t value = first;
-    const std::uint64_t end = first + count;
-    while (value < end) {
-        const std::size_t digits = decimalDigits(value);
-        std::uint64_t nextPower = 1;
-        for (std::size_t i = 0; i < digits; ++i)
-            nextPower *= 10;
-        const std::uint64_t upTo = std::min(end, nextPower);
-        total += (upTo - value) * digits;
-        value = upTo;
-    }
-    return total;
-}
-
-// Sizes the list for the cards the counted bytes hold, so that loading a big file neither
-// copies the arena while growing nor leaves it up to twice the size it needs.
-void reserveFor(const ByteCounts& counts, TextEncoding encoding, CardList& list) {
-    // Every card takes two lines; the last line needs no line end.
-    const std::uint64_t rows = counts.lineFeeds / 2 + 1;
-    std::uint64_t textBytes = counts.bytes - counts.lineFeeds - counts.carriageReturns;
-    if (encoding == TextEncoding::Cp1251)
-        textBytes += counts.cp1251Growth();
-    textBytes += numberTextBytes(static_cast<std::uint64_t>(list.rowCount()), rows);
-    list.reserve(static_cast<std::size_t>(rows), static_cast<std::size_t>(textBytes));
-}
-
-// Turns a stream of text bytes (Windows-1251 or UTF-8, without a byte-order mark) into cards,
-// following the line rules of dictionary.h. The bytes may come in blocks of any size; a line
-// may span blocks. Once the list has ended, the bytes after it are only looked at for text.
+// Takes the lines of one file's text as cards into a list, following the line rules of
+// dictionary.h, while the file is being read: each piece is looked at right after it arrived,
+// while it is still in the cache. The cards refer to their lines in the file's bytes; nothing
+// is decoded or copied, except the texts of lines that hold a CR to be dropped.
 class CardReader {
 public:
-    CardReader(CardList& list, TextEncoding encoding) : m_list(list), m_encoding(encoding) {}
+    // The text starts at textStart in the file's bytes (past the byte-order mark); expected is
+    // the size the file is thought to have, for sizing the list.
+    CardReader(CardList& list, std::shared_ptr<FileText> file, std::size_t textStart,
+               std::size_t expected)
+        : m_list(list), m_file(std::move(file)), m_handle(list.adoptFile(m_file)),
+          m_firstRow(list.rowCount()), m_textStart(textStart), m_at(textStart), m_looked(textStart),
+          m_expected(expected) {}
 
-    // Takes the next bytes; false once no more bytes are wanted.
-    bool feed(std::string_view bytes) {
-        while (!m_ended && !bytes.empty()) {
-            const void* lineFeed = std::memchr(bytes.data(), '\n', bytes.size());
-            if (lineFeed == nullptr) {
-                m_unfinished.append(bytes);
-                return true;
-            }
-            const auto length =
-                static_cast<std::size_t>(static_cast<const char*>(lineFeed) - bytes.data());
-            if (m_unfinished.empty()) {
-                line(bytes.substr(0, length));
-            } else {
-                m_unfinished.append(bytes.substr(0, length));
-                line(m_unfinished);
-                m_unfinished.clear();
-            }
-            bytes.remove_prefix(length + 1);
+    // Takes the cards whose lines are all in the file's bytes so far; atEnd tells that no more
+    // bytes will come. Returns false once no more bytes are wanted.
+    bool take(bool atEnd) {
+        const std::string_view bytes = m_file->bytes();
+        std::size_t end = bytes.size();
+        // A Ctrl+Z as the very last byte is no text.
+        if (atEnd && end > m_textStart && bytes[end - 1] == kCtrlZ)
+            --end;
+        if (!m_stopped) {
+            const std::size_t from = m_at;
+            takeCards(bytes.substr(0, end), atEnd);
+            m_carriageReturns += countByte(bytes.substr(from, m_at - from), '\r');
+            reserveRows();
+            m_looked = m_at;
         }
-        if (m_ended)
-            lookForText(bytes);
+        if (m_stopped && !m_textFollows) {
+            // After the line that ended the list, text follows unless every byte is a line
+            // end. The last byte so far may yet turn out to be a final Ctrl+Z.
+            const std::size_t upTo = atEnd ? end : std::max(m_looked, end - (end > 0 ? 1 : 0));
+            const std::string_view rest = bytes.substr(m_looked, upTo - m_looked);
+            m_textFollows = rest.find_first_not_of("\r\n") != std::string_view::npos;
+            m_looked = upTo;
+        }
         return !m_textFollows;
     }
 
-    // The end of the text: what follows the last line end is the last line.
-    void finish() {
-        if (!m_unfinished.empty() && m_unfinished.back() == kCtrlZ)
-            m_unfinished.pop_back();
-        if (!m_ended && !m_unfinished.empty())
-            line(m_unfinished);
-        m_unfinished.clear();
-        // Past the end every line reads as empty: a question waiting there gets an empty answer.
-        if (!m_ended && m_haveQuestion)
-            appendCard({});
-        m_ended = true;
+    // The cards are all taken (or the reading failed): what they need done once.
+    LoadReport finish() {
+        dropLoneCarriageReturns();
+        m_list.shrinkToFit();
+        if (m_stopped) {
+            // The bytes past the end of the list are no card's: let them go.
+            const std::size_t size = m_file->bytes().size();
+            if (size - m_at > m_at / 16 + 1024)
+                m_file->truncate(m_at);
+        }
+        m_list.releaseFileIfUnused(m_handle);
+        return {m_cards, !m_textFollows};
     }
-
-    LoadReport report() const noexcept { return {m_appended, !m_textFollows}; }
 
 private:
-    void line(std::string_view raw) {
-        // A CR before the LF is part of the line end, any other CR is dropped.
-        std::string_view text = raw;
-        if (!text.empty() && text.back() == '\r')
-            text.remove_suffix(1);
-        if (!text.empty() && std::memchr(text.data(), '\r', text.size()) != nullptr) {
-            m_withoutCr.clear();
-            for (const char c : text) {
-                if (c != '\r')
-                    m_withoutCr += c;
-            }
-            text = m_withoutCr;
-        }
-        if (!m_haveQuestion) {
-            if (text.empty()) {
-                m_ended = true;
+    // The end of the line that starts at `from`: its LF, or the end of the text.
+    static std::size_t lineEnd(std::string_view text, std::size_t from) {
+        const void* found = std::memchr(text.data() + from, '\n', text.size() - from);
+        return found != nullptr
+                   ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data())
+                   : text.size();
+    }
+
+    // The length of a line's text: without the CR before its LF.
+    static std::size_t textLength(std::string_view text, std::size_t begin, std::size_t end) {
+        return end != begin && text[end - 1] == '\r' ? end - begin - 1 : end - begin;
+    }
+
+    void takeCards(std::string_view text, bool atEnd) {
+        const std::size_t end = text.size();
+        while (m_at != end) {
+            const std::size_t questionEnd = lineEnd(text, m_at);
+            if (!atEnd && questionEnd == end)
+                return;
+            const std::size_t question = textLength(text, m_at, questionEnd);
+            // An empty question line ends the list; CRs that are dropped leave a line empty.
+            if (question == 0 ||
+                (text[m_at] == '\r' && onlyCarriageReturns(text.substr(m_at, question)))) {
+                m_stopped = true;
                 return;
             }
-            m_question.clear();
-            decodeInto(text, m_question);
-            m_haveQuestion = true;
-        } else if (m_encoding == TextEncoding::Cp1251) {
-            m_decoded.clear();
-            decodeInto(text, m_decoded);
-            appendCard(m_decoded);
-        } else {
-            appendCard(text);
-        }
-    }
-
-    // After the list has ended: text follows unless every byte is a line end, or a Ctrl+Z
-    // that turns out to be the very last byte.
-    void lookForText(std::string_view bytes) {
-        for (const char c : bytes) {
-            if (m_ctrlZPending || (c != '\r' && c != '\n' && c != kCtrlZ)) {
-                m_textFollows = true;
+            // Past the end of the text every line reads as empty.
+            const std::size_t answerBegin = questionEnd == end ? end : questionEnd + 1;
+            const std::size_t answerEnd = lineEnd(text, answerBegin);
+            if (!atEnd && answerEnd == end)
                 return;
-            }
-            m_ctrlZPending = c == kCtrlZ;
+            const std::size_t answer = textLength(text, answerBegin, answerEnd);
+            const bool crlf = question != questionEnd - m_at;
+            m_strippedCarriageReturns += (crlf ? 1 : 0) + (answer != answerEnd - answerBegin);
+            m_list.appendFileCard(m_handle, m_at, question, crlf, answer);
+            ++m_cards;
+            m_at = answerEnd == end ? end : answerEnd + 1;
         }
     }
 
-    void decodeInto(std::string_view text, std::string& out) const {
-        if (m_encoding == TextEncoding::Cp1251)
-            appendCp1251AsUtf8(text, out);
-        else
-            out.append(text);
+    // Once the first cards are in, room for as many more as the rest of the file looks to hold,
+    // so that the list is sized once; more only when the rest proves denser (each time the rows
+    // are copied).
+    void reserveRows() {
+        constexpr std::size_t kSample = 64;
+        if (m_cards < kSample || m_at <= m_textStart)
+            return;
+        const double perByte =
+            static_cast<double>(m_cards) / static_cast<double>(m_at - m_textStart);
+        const double rest = static_cast<double>(m_expected > m_at ? m_expected - m_at : 0);
+        const auto nextPiece = static_cast<std::size_t>(2 * perByte * kPiece) + kSample;
+        if (m_reserved && m_list.spareRows() >= nextPiece)
+            return;
+        m_reserved = true;
+        const auto wanted = static_cast<std::size_t>(rest * perByte * 1.01) + nextPiece;
+        if (m_list.spareRows() < wanted)
+            m_list.reserve(wanted, 0);
     }
 
-    void appendCard(std::string_view answer) {
-        char number[24];
-        const auto result = std::to_chars(std::begin(number), std::end(number), m_list.rowCount());
-        m_list.appendRow({number, static_cast<std::size_t>(result.ptr - number)}, m_question,
-                         answer);
-        m_haveQuestion = false;
-        ++m_appended;
+    // A CR that does not end a line is dropped. Such CRs are rare: they are looked for only when
+    // the text read holds more CRs than the line ends took, and only the texts that hold one are
+    // changed (into texts of the list's own).
+    void dropLoneCarriageReturns() {
+        if (m_carriageReturns == m_strippedCarriageReturns)
+            return;
+        for (int row = m_firstRow; row < m_list.rowCount(); ++row) {
+            for (const Column column : {Column::Question, Column::Answer}) {
+                const CardList::StoredText text = m_list.storedText(column, row);
+                if (text.bytes.find('\r') == std::string_view::npos)
+                    continue;
+                std::string kept;
+                kept.reserve(text.bytes.size());
+                for (const char c : text.bytes) {
+                    if (c != '\r')
+                        kept += c;
+                }
+                m_list.setCell(column, row,
+                               text.encoding == TextEncoding::Cp1251 ? cp1251ToUtf8(kept) : kept);
+            }
+        }
     }
 
     CardList& m_list;
-    const TextEncoding m_encoding;
-    std::string m_unfinished;
-    std::string m_question;
-    std::string m_withoutCr;
-    std::string m_decoded;
-    bool m_haveQuestion = false;
-    bool m_ended = false;
-    bool m_ctrlZPending = false;
+    std::shared_ptr<FileText> m_file;
+    const CardList::FileHandle m_handle;
+    const int m_firstRow;
+    const std::size_t m_textStart;
+    // Where the next card's question line starts.
+    std::size_t m_at;
+    // How far the bytes after the end of the list have been looked at.
+    std::size_t m_looked;
+    const std::size_t m_expected;
+    std::size_t m_cards = 0;
+    bool m_reserved = false;
+    bool m_stopped = false;
     bool m_textFollows = false;
-    std::size_t m_appended = 0;
+    std::size_t m_carriageReturns = 0;
+    std::size_t m_strippedCarriageReturns = 0;
 };
 
 ByteOrder byteOrderOf(TextEncoding encoding) {
@@ -323,6 +195,48 @@ ByteOrder byteOrderOf(TextEncoding encoding) {
 
 bool isUtf16(TextEncoding encoding) {
     return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be;
+}
+
+// Tells UTF-8 text from Windows-1251 as the bytes of a file without a byte-order mark come in.
+class EncodingWatch {
+public:
+    void look(std::string_view bytes) {
+        if (!m_mayBeUtf8)
+            return;
+        const Utf8Scan scan = scanUtf8(bytes.substr(m_valid));
+        m_valid += scan.validLength;
+        m_anyMultiByte = m_anyMultiByte || scan.hasMultiByte;
+        // A scan that stops this close to the end may have met a sequence cut by the read.
+        if (bytes.size() - m_valid > kUtf8Carry)
+            m_mayBeUtf8 = false;
+    }
+    TextEncoding encoding(std::string_view bytes) const {
+        return m_mayBeUtf8 && m_valid == bytes.size() && m_anyMultiByte ? TextEncoding::Utf8
+                                                                        : TextEncoding::Cp1251;
+    }
+
+private:
+    // The longest incomplete UTF-8 sequence that a piece can end with.
+    static constexpr std::size_t kUtf8Carry = 3;
+    std::size_t m_valid = 0;
+    bool m_mayBeUtf8 = true;
+    bool m_anyMultiByte = false;
+};
+
+// The cards of a UTF-16 text are kept in UTF-8, decoded once.
+LoadReport readUtf16(std::string_view text, TextEncoding encoding, bool complete, CardList& list) {
+    Utf16Decoder decoder(byteOrderOf(encoding));
+    std::string decoded;
+    decoder.decode(text, decoded);
+    if (complete)
+        decoder.finish(decoded);
+    auto file = std::make_shared<FileText>(decoded.size());
+    std::memcpy(file->data(), decoded.data(), decoded.size());
+    file->setSize(decoded.size());
+    file->setEncoding(TextEncoding::Utf8);
+    CardReader reader(list, file, 0, decoded.size());
+    reader.take(complete);
+    return reader.finish();
 }
 
 class FileDescriptor {
@@ -371,34 +285,65 @@ std::size_t readAt(int fd, char* buffer, std::size_t size, std::uint64_t offset)
     }
 }
 
-// The text in a block read at offset: its bytes without the byte-order mark of the file.
-std::string_view textOf(const char* block, std::size_t got, std::uint64_t offset,
-                        std::size_t markLength) {
-    std::string_view bytes(block, got);
-    if (offset == 0)
-        bytes.remove_prefix(std::min(markLength, bytes.size()));
-    return bytes;
-}
-
-// Reads a UTF-16 file in one pass: its cards go into the list as they are decoded, which grows
-// with them.
-LoadReport readUtf16File(int fd, char* block, const ByteOrderMark& mark, CardList& list) {
-    Utf16Decoder decoder(byteOrderOf(mark.encoding));
-    CardReader reader(list, TextEncoding::Utf8);
-    std::string decoded;
-    for (std::uint64_t offset = 0;;) {
-        const std::size_t got = readAt(fd, block, kReadBlock, offset);
-        decoded.clear();
-        if (got == 0)
-            decoder.finish(decoded);
-        else
-            decoder.decode(textOf(block, got, offset, mark.length), decoded);
-        if (!reader.feed(decoded) || got == 0)
-            break;
-        offset += got;
+// Reads a whole file into one buffer in pieces, taking the cards of each piece while it is still
+// in the cache. The size the file had when opened is a hint: it may change while it is read. A
+// read failure throws after the cards of the bytes read before it have gone into list.
+LoadReport readFile(int fd, std::size_t sizeHint, CardList& list) {
+    auto file = std::make_shared<FileText>(sizeHint + 1);
+    std::size_t size = 0;
+    const auto readPiece = [&] {
+        if (size == file->capacity())
+            file->reserve(file->capacity() * 2);
+        const std::size_t got =
+            readAt(fd, file->data() + size, std::min(kPiece, file->capacity() - size), size);
+        size += got;
+        file->setSize(size);
+        return got;
+    };
+    // The first piece tells the byte-order mark.
+    std::size_t got = readPiece();
+    while (got != 0 && size < kUtf8Mark.size())
+        got = readPiece();
+    const std::optional<ByteOrderMark> mark = markAt(file->bytes());
+    if (mark && isUtf16(mark->encoding)) {
+        bool complete = false;
+        try {
+            while (readPiece() != 0) {
+            }
+            complete = true;
+        } catch (const FileError&) {
+            readUtf16(file->bytes().substr(mark->length), mark->encoding, false, list);
+            throw;
+        }
+        const std::string_view text = file->bytes().substr(mark->length);
+        return readUtf16(text, mark->encoding, complete, list);
     }
-    reader.finish();
-    return reader.report();
+
+    EncodingWatch watch;
+    CardReader reader(list, file, mark ? mark->length : 0, sizeHint);
+    const auto settleEncoding = [&] {
+        file->setEncoding(mark ? mark->encoding : watch.encoding(file->bytes()));
+    };
+    try {
+        while (got != 0) {
+            if (!mark)
+                watch.look(file->bytes());
+            if (!reader.take(false))
+                break;
+            got = readPiece();
+        }
+    } catch (const FileError&) {
+        settleEncoding();
+        reader.finish();
+        throw;
+    }
+    if (got == 0) {
+        if (!mark)
+            watch.look(file->bytes());
+        reader.take(true);
+    }
+    settleEncoding();
+    return reader.finish();
 }
 
 } // namespace
@@ -412,27 +357,16 @@ TextEncoding detectEncoding(std::string_view fileBytes) {
 }
 
 LoadReport appendDictionary(std::string_view fileBytes, CardList& list) {
-    const TextEncoding encoding = detectEncoding(fileBytes);
     const std::optional<ByteOrderMark> mark = markAt(fileBytes);
-    const std::string_view text = fileBytes.substr(mark ? mark->length : 0);
-    std::string decoded;
-    std::string_view cards = text;
-    TextEncoding cardEncoding = encoding;
-    if (isUtf16(encoding)) {
-        Utf16Decoder decoder(byteOrderOf(encoding));
-        decoder.decode(text, decoded);
-        decoder.finish(decoded);
-        cards = decoded;
-        cardEncoding = TextEncoding::Utf8;
-    } else {
-        Survey survey;
-        survey.add(text);
-        reserveFor(survey.counts(), encoding, list);
-    }
-    CardReader reader(list, cardEncoding);
-    reader.feed(cards);
-    reader.finish();
-    return reader.report();
+    if (mark && isUtf16(mark->encoding))
+        return readUtf16(fileBytes.substr(mark->length), mark->encoding, true, list);
+    auto file = std::make_shared<FileText>(fileBytes.size());
+    std::memcpy(file->data(), fileBytes.data(), fileBytes.size());
+    file->setSize(fileBytes.size());
+    file->setEncoding(detectEncoding(fileBytes));
+    CardReader reader(list, file, mark ? mark->length : 0, fileBytes.size());
+    reader.take(true);
+    return reader.finish();
 }
 
 LoadReport loadDictionary(const std::filesystem::path& file, CardList& list) {
@@ -442,56 +376,7 @@ LoadReport loadDictionary(const std::filesystem::path& file, CardList& list) {
     if (::fstat(fd, &opened) != 0)
         throwFileError(errno);
     refuseIfNotRegular(opened);
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-
-    // The buffer keeps room in front of each block for the end of an incomplete UTF-8 sequence
-    // left over from the block before.
-    std::unique_ptr<char[]> buffer(new char[kUtf8Carry + kReadBlock]);
-    char* const block = buffer.get() + kUtf8Carry;
-
-    std::size_t got = readAt(fd, block, kReadBlock, 0);
-    const std::optional<ByteOrderMark> mark = markAt({block, got});
-    if (mark && isUtf16(mark->encoding))
-        return readUtf16File(fd, block, *mark, list);
-    const std::size_t markLength = mark ? mark->length : 0;
-
-    // First pass: the encoding, and the counts that size the list.
-    Survey survey;
-    bool mayBeUtf8 = true;
-    bool anyMultiByte = false;
-    std::size_t carried = 0;
-    for (std::uint64_t offset = 0; got > 0;) {
-        survey.add(textOf(block, got, offset, markLength));
-        if (mayBeUtf8 && !mark) {
-            const std::string_view bytes(block - carried, carried + got);
-            const Utf8Scan scan = scanUtf8(bytes);
-            anyMultiByte = anyMultiByte || scan.hasMultiByte;
-            carried = bytes.size() - scan.validLength;
-            if (carried > kUtf8Carry)
-                mayBeUtf8 = false;
-            else
-                std::memmove(block - carried, bytes.data() + scan.validLength, carried);
-        }
-        offset += got;
-        got = readAt(fd, block, kReadBlock, offset);
-    }
-    const TextEncoding encoding =
-        mark ? mark->encoding
-             : (mayBeUtf8 && carried == 0 && anyMultiByte ? TextEncoding::Utf8
-                                                          : TextEncoding::Cp1251);
-    reserveFor(survey.counts(), encoding, list);
-
-    // Second pass: the cards. They go into the list as they are read, so that a read failure
-    // keeps those read before it.
-    CardReader reader(list, encoding);
-    for (std::uint64_t offset = 0;;) {
-        got = readAt(fd, block, kReadBlock, offset);
-        if (got == 0 || !reader.feed(textOf(block, got, offset, markLength)))
-            break;
-        offset += got;
-    }
-    reader.finish();
-    return reader.report();
+    return readFile(fd, static_cast<std::size_t>(opened.st_size), list);
 }
 
 } // namespace lexorin::core

@@ -14,93 +14,184 @@ constexpr std::string_view kLineEnd = "\r\n";
 // Writing hands the bytes on in chunks of about this size.
 constexpr std::size_t kWriteChunk = std::size_t{1} << 20;
 
-// Whether the card texts must be written as UTF-8. Windows-1251 is preferred, but only when it
-// holds every text and the file it gives cannot be mistaken for another encoding when read
-// back: that happens when it starts with the bytes of a byte-order mark, or when all of it
-// happens to be well-formed UTF-8 with a multi-byte sequence in it.
-bool needsUtf8(const CardList& list) {
-    bool mayReadAsUtf8 = true;
-    bool anyMultiByte = false;
-    std::string encoded;
-    for (int row = 1; row < list.rowCount(); ++row) {
-        for (const Column column : {Column::Question, Column::Answer}) {
-            const std::string_view text = list.cell(column, row);
-            if (!mayReadAsUtf8) {
-                if (!fitsCp1251(text))
-                    return true;
+// Writes the cards of a list in one encoding, handing the bytes to a sink in chunks. Texts whose
+// stored bytes are already in that encoding are copied as they are, and runs of them that lie
+// one after the other in a file, with CR LF between them, are handed on in one piece: saving a
+// list read from a file and left as it was copies the file's bytes.
+//
+// Windows-1251 is preferred, but only when it holds every text and the file it gives cannot be
+// mistaken for another encoding when read back: that happens when it starts with the bytes of a
+// byte-order mark, or when all of it happens to be well-formed UTF-8 with a multi-byte sequence
+// in it. write() finds out as it goes and returns false when the file must be UTF-8 instead.
+class CardWriter {
+public:
+    CardWriter(const CardList& list, TextEncoding encoding, const ByteSink& sink)
+        : m_list(list), m_encoding(encoding), m_sink(sink) {
+        m_out.reserve(kWriteChunk + kWriteChunk / 4);
+    }
+
+    bool write() {
+        if (m_list.rowCount() <= 1)
+            return true;
+        if (m_encoding == TextEncoding::Utf8)
+            m_out.append(kUtf8Mark);
+        for (int row = 1; row < m_list.rowCount(); ++row) {
+            // Cards still as they lie in a file of this encoding go out as they are, many at a
+            // time. (The first question is looked at on its own: it must not look like a mark.)
+            if (const CardList::FileRun run = row > 1 ? m_list.fileRun(row) : CardList::FileRun{};
+                run.rows > 0 && run.encoding == m_encoding) {
+                putRun(run);
+                row += run.rows - 1;
+                flushIfFull();
                 continue;
             }
-            encoded.clear();
-            if (!appendUtf8AsCp1251(text, encoded))
-                return true;
-            if (row == 1 && column == Column::Question && markAt(encoded))
-                return true;
+            for (const Column column : {Column::Question, Column::Answer}) {
+                CardList::StoredText text = m_list.storedText(column, row);
+                const bool first = row == 1 && column == Column::Question;
+                // An empty question would end the list when read back.
+                if (column == Column::Question && text.bytes.empty())
+                    text = {" ", TextEncoding::Utf8, false, nullptr};
+                if (!put(text, first))
+                    return false;
+            }
+            flushIfFull();
+        }
+        endRun();
+        if (!m_out.empty())
+            m_sink(m_out);
+        return !(m_mayReadAsUtf8 && m_anyMultiByte);
+    }
+
+private:
+    void flushIfFull() {
+        if (m_out.size() >= kWriteChunk) {
+            m_sink(m_out);
+            m_out.clear();
+        }
+    }
+
+    // Bytes of whole cards in a file, line ends included, joined to the run so far when they
+    // follow it there.
+    void putRun(const CardList::FileRun& run) {
+        if (run.file != m_runFile || run.bytes.data() != m_runEnd) {
+            endRun();
+            m_runFile = run.file;
+            m_runBegin = run.bytes.data();
+        }
+        m_runEnd = run.bytes.data() + run.bytes.size();
+    }
+
+    bool put(const CardList::StoredText& text, bool first) {
+        if (text.file != nullptr && text.encoding == m_encoding) {
+            // Bytes of a file in the encoding written: no line break is in them, nothing to do.
+            if (first && m_encoding == TextEncoding::Cp1251 && markAt(text.bytes))
+                return false;
+            if (text.file != m_runFile || text.bytes.data() != m_runEnd) {
+                endRun();
+                m_runFile = text.file;
+                m_runBegin = text.bytes.data();
+            }
+            m_runEnd = text.bytes.data() + text.bytes.size();
+            if (text.lineEndFollows) {
+                m_runEnd += kLineEnd.size();
+            } else {
+                endRun();
+                m_out.append(kLineEnd);
+            }
+            return true;
+        }
+        endRun();
+        const std::size_t start = m_out.size();
+        if (m_encoding == TextEncoding::Utf8) {
+            if (text.encoding == TextEncoding::Cp1251)
+                appendCp1251AsUtf8(text.bytes, m_out);
+            else
+                m_out.append(text.bytes);
+        } else if (text.encoding == TextEncoding::Cp1251) {
+            m_out.append(text.bytes);
+        } else if (!appendUtf8AsCp1251(text.bytes, m_out)) {
+            return false;
+        }
+        const std::string_view encoded = std::string_view(m_out).substr(start);
+        if (m_encoding == TextEncoding::Cp1251) {
+            if (first && markAt(encoded))
+                return false;
             // Line ends and blanks between texts are ASCII, so the file is well-formed UTF-8
             // exactly when each text is.
-            const Utf8Scan scan = scanUtf8(encoded);
-            if (scan.validLength != encoded.size())
-                mayReadAsUtf8 = false;
-            anyMultiByte = anyMultiByte || scan.hasMultiByte;
+            scan(encoded);
         }
+        // Line breaks inside a text become blanks, so that no text can shift the pairing of
+        // questions and answers. Written as a select rather than a branch so that the loop
+        // vectorizes.
+        for (auto it = m_out.begin() + static_cast<std::ptrdiff_t>(start); it != m_out.end(); ++it)
+            *it = (*it == '\r' || *it == '\n') ? ' ' : *it;
+        m_out.append(kLineEnd);
+        return true;
     }
-    return mayReadAsUtf8 && anyMultiByte;
-}
 
-void appendText(std::string_view text, TextEncoding encoding, std::string& out) {
-    const std::size_t start = out.size();
-    if (encoding == TextEncoding::Cp1251)
-        appendUtf8AsCp1251(text, out);
-    else
-        out.append(text);
-    // Written as a select rather than a branch so that the loop vectorizes.
-    for (auto it = out.begin() + static_cast<std::ptrdiff_t>(start); it != out.end(); ++it)
-        *it = (*it == '\r' || *it == '\n') ? ' ' : *it;
-}
+    void scan(std::string_view bytes) {
+        if (!m_mayReadAsUtf8)
+            return;
+        const Utf8Scan result = scanUtf8(bytes);
+        m_mayReadAsUtf8 = result.validLength == bytes.size();
+        m_anyMultiByte = m_anyMultiByte || result.hasMultiByte;
+    }
 
-// Writes the file's bytes to out, handing them to flush whenever out holds flushAt bytes.
-template <class Flush>
-void emitDictionary(const CardList& list, std::string& out, std::size_t flushAt, Flush&& flush) {
-    if (list.rowCount() <= 1)
+    // Hands on the run of file bytes gathered so far.
+    void endRun() {
+        if (m_runBegin == nullptr)
+            return;
+        const std::string_view run(m_runBegin, static_cast<std::size_t>(m_runEnd - m_runBegin));
+        if (m_encoding == TextEncoding::Cp1251)
+            scan(run);
+        if (run.size() >= kWriteChunk / 4) {
+            // Large runs go out as they are, without a copy.
+            if (!m_out.empty())
+                m_sink(m_out);
+            m_out.clear();
+            m_sink(run);
+        } else {
+            m_out.append(run);
+        }
+        m_runBegin = nullptr;
+        m_runEnd = nullptr;
+        m_runFile = nullptr;
+    }
+
+    const CardList& m_list;
+    const TextEncoding m_encoding;
+    const ByteSink& m_sink;
+    std::string m_out;
+    const FileText* m_runFile = nullptr;
+    const char* m_runBegin = nullptr;
+    const char* m_runEnd = nullptr;
+    bool m_mayReadAsUtf8 = true;
+    bool m_anyMultiByte = false;
+};
+
+// Writes the list to sink, in Windows-1251 where it may be, else from the start in UTF-8.
+void emitDictionary(const CardList& list, const ByteSink& sink,
+                    const std::function<void()>& startOver) {
+    if (CardWriter(list, TextEncoding::Cp1251, sink).write())
         return;
-    const TextEncoding encoding = needsUtf8(list) ? TextEncoding::Utf8 : TextEncoding::Cp1251;
-    if (encoding == TextEncoding::Utf8)
-        out.append(kUtf8Mark);
-    for (int row = 1; row < list.rowCount(); ++row) {
-        const std::string_view question = list.cell(Column::Question, row);
-        appendText(question.empty() ? std::string_view(" ") : question, encoding, out);
-        out.append(kLineEnd);
-        appendText(list.cell(Column::Answer, row), encoding, out);
-        out.append(kLineEnd);
-        if (out.size() >= flushAt) {
-            flush(std::string_view(out));
-            out.clear();
-        }
-    }
+    startOver();
+    CardWriter(list, TextEncoding::Utf8, sink).write();
 }
 
 } // namespace
 
 std::string dictionaryBytes(const CardList& list) {
-    // The UTF-8 length of the texts plus the line ends bounds the size in either encoding.
-    std::size_t bound = kUtf8Mark.size();
-    for (int row = 1; row < list.rowCount(); ++row) {
-        bound += list.cell(Column::Question, row).size() + list.cell(Column::Answer, row).size() +
-                 2 * kLineEnd.size() + 1;
-    }
     std::string out;
-    out.reserve(bound);
-    emitDictionary(list, out, std::string::npos, [](std::string_view) {});
+    emitDictionary(
+        list, [&out](std::string_view bytes) { out.append(bytes); }, [&out] { out.clear(); });
     return out;
 }
 
 void saveDictionary(const std::filesystem::path& file, const CardList& list) {
-    writeFileAtomically(file, [&list](const ByteSink& sink) {
-        std::string chunk;
-        chunk.reserve(kWriteChunk + kWriteChunk / 4);
-        emitDictionary(list, chunk, kWriteChunk, sink);
-        if (!chunk.empty())
-            sink(chunk);
-    });
+    writeFileAtomically(file,
+                        [&list](const ByteSink& sink, const std::function<void()>& startOver) {
+                            emitDictionary(list, sink, startOver);
+                        });
 }
 
 } // namespace lexorin::core

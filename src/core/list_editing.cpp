@@ -29,14 +29,15 @@ void mixCards(CardList& list, RandomSource& random) {
     // The draws come in batches, each batch's exchanges made in order after it, so that the
     // list can fetch the rows ahead; the order of draws and exchanges is that of one by one.
     constexpr std::int64_t kBatch = 1024;
+    std::array<int, 2 * kBatch> draws;
     std::array<std::pair<int, int>, kBatch> batch;
     const std::int64_t swaps = std::int64_t{rows} * 6 + 1;
     for (std::int64_t done = 0; done < swaps;) {
         const std::int64_t size = std::min(kBatch, swaps - done);
+        random.fill(rows - 1, std::span(draws.data(), static_cast<std::size_t>(2 * size)));
         for (std::int64_t i = 0; i < size; ++i) {
-            const int a = 1 + random.below(rows - 1);
-            const int b = 1 + random.below(rows - 1);
-            batch[static_cast<std::size_t>(i)] = {a, b};
+            const auto at = static_cast<std::size_t>(2 * i);
+            batch[static_cast<std::size_t>(i)] = {1 + draws[at], 1 + draws[at + 1]};
         }
         list.swapCards(std::span(batch.data(), static_cast<std::size_t>(size)));
         done += size;

@@ -1,5 +1,6 @@
 #include "random_source.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace lexorin::core {
@@ -16,13 +17,61 @@ std::uint64_t clockSeed() {
 }
 } // namespace
 
-ClockSeededRandom::ClockSeededRandom() : m_engine(clockSeed()) {}
+ClockSeededRandom::ClockSeededRandom() : m_engine(clockSeed()) {
+    // Never all zero: the one state the generator cannot leave.
+    do {
+        for (std::uint64_t& word : m_bulk)
+            word = m_engine();
+    } while ((m_bulk[0] | m_bulk[1] | m_bulk[2] | m_bulk[3]) == 0);
+}
+
+std::uint64_t ClockSeededRandom::nextBulkBits() noexcept {
+    const auto rotate = [](std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); };
+    const std::uint64_t result = rotate(m_bulk[1] * 5, 7) * 9;
+    const std::uint64_t shifted = m_bulk[1] << 17;
+    m_bulk[2] ^= m_bulk[0];
+    m_bulk[3] ^= m_bulk[1];
+    m_bulk[1] ^= m_bulk[2];
+    m_bulk[0] ^= m_bulk[3];
+    m_bulk[2] ^= shifted;
+    m_bulk[3] = rotate(m_bulk[3], 45);
+    return result;
+}
 
 int ClockSeededRandom::below(int n) {
     if (n <= 1)
         return 0;
     std::uniform_int_distribution<int> distribution(0, n - 1);
     return distribution(m_engine);
+}
+
+void ClockSeededRandom::fill(int n, std::span<int> out) {
+    if (n <= 1) {
+        std::fill(out.begin(), out.end(), 0);
+        return;
+    }
+    // Two draws from each 64-bit output, each mapped onto 0..n-1 by a multiplication; the few
+    // products that would make some values likelier are drawn again (Lemire's method).
+    const auto range = static_cast<std::uint32_t>(n);
+    const std::uint32_t threshold = (0u - range) % range;
+    std::uint64_t bits = 0;
+    int bitsLeft = 0;
+    for (int& value : out) {
+        for (;;) {
+            if (bitsLeft == 0) {
+                bits = nextBulkBits();
+                bitsLeft = 2;
+            }
+            const auto word = static_cast<std::uint32_t>(bits);
+            bits >>= 32;
+            --bitsLeft;
+            const std::uint64_t product = std::uint64_t{word} * range;
+            if (static_cast<std::uint32_t>(product) >= threshold) {
+                value = static_cast<int>(product >> 32);
+                break;
+            }
+        }
+    }
 }
 
 } // namespace lexorin::core

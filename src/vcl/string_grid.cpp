@@ -41,6 +41,13 @@ public:
 // current index are not taken as the user's choice of row.
 class CardListModel : public QAbstractTableModel {
 public:
+    // A view that is not shown takes the rows added and removed in a long list as one reset
+    // when it is shown again: Qt's header does work in proportion to all rows for every row
+    // removed, which a card retired from a million would pay on every draw.
+    static constexpr int kDeferFrom = 50'000;
+
+    explicit CardListModel(const QWidget& view) : m_view(view) {}
+
     core::CardList& list() noexcept { return m_list; }
     const core::CardList& list() const noexcept { return m_list; }
     bool changingRows() const noexcept { return m_changingRows; }
@@ -89,7 +96,7 @@ public:
     QString text(int column, int row) const {
         if (!contains(column, row))
             return {};
-        const std::string_view utf8 = m_list.cell(column, row);
+        const std::string utf8 = m_list.cell(column, row);
         return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     }
 
@@ -99,7 +106,8 @@ public:
     QString displayText(int column, int row) const {
         if (!contains(column, row))
             return {};
-        std::string_view utf8 = m_list.cell(column, row);
+        const std::string text = m_list.cell(column, row);
+        std::string_view utf8 = text;
         if (utf8.size() > kDisplayBytes) {
             std::size_t cut = kDisplayBytes;
             while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
@@ -130,6 +138,10 @@ public:
         const int old = m_list.rowCount();
         if (count == old)
             return;
+        if (deferring()) {
+            m_list.setRowCount(count);
+            return;
+        }
         RowChange scope(*this);
         if (count > old) {
             beginInsertRows({}, old, count - 1);
@@ -145,6 +157,8 @@ public:
     bool removeRow(int row) {
         if (row < 0 || row >= m_list.rowCount())
             return false;
+        if (deferring())
+            return m_list.deleteRow(row);
         RowChange scope(*this);
         if (m_list.rowCount() == 1) {
             // The last row cannot go; whatever the list makes of it, the view starts over.
@@ -166,7 +180,11 @@ public:
     void endBulk() {
         endResetModel();
         m_changingRows = false;
+        m_stale = false;
     }
+
+    // Whether rows were added or removed unannounced while the view was not shown.
+    bool stale() const noexcept { return m_stale; }
 
 private:
     class RowChange {
@@ -180,12 +198,22 @@ private:
         CardListModel& m_model;
     };
 
+    // Marks the view stale when a change of rows is to go unannounced.
+    bool deferring() {
+        if (m_view.isVisible() || (m_list.rowCount() < kDeferFrom && !m_stale))
+            return false;
+        m_stale = true;
+        return true;
+    }
+
+    const QWidget& m_view;
     core::CardList m_list;
     bool m_changingRows = false;
+    bool m_stale = false;
 };
 
 StringGrid::StringGrid(QWidget* parent)
-    : QTableView(parent), m_model(std::make_unique<CardListModel>()) {
+    : QTableView(parent), m_model(std::make_unique<CardListModel>(*this)) {
     setModel(m_model.get());
     setItemDelegate(new CellDelegate(this));
 
@@ -265,7 +293,8 @@ void StringGrid::setCol(int column) {
 }
 
 int StringGrid::topRow() const {
-    const int top = rowAt(0);
+    // A grid not shown may not have caught up with rows removed (see showEvent).
+    const int top = std::min(rowAt(0), rowCount() - 1);
     return top < 0 ? 0 : top;
 }
 
@@ -319,6 +348,15 @@ void StringGrid::setColor(const QColor& color) {
     QPalette p = palette();
     p.setColor(QPalette::Base, color);
     setPalette(p);
+}
+
+void StringGrid::showEvent(QShowEvent* e) {
+    // Rows added or removed while the grid was not shown: the view starts over, at the list's
+    // current row.
+    if (m_model->stale()) {
+        const BulkChange scope(*this);
+    }
+    QTableView::showEvent(e);
 }
 
 void StringGrid::mousePressEvent(QMouseEvent* e) {

@@ -16,10 +16,12 @@ namespace lexorin::vcl {
 class CardListModel;
 
 // A string grid over a core card list, model/view so that a million rows load and scroll
-// smoothly. Four columns, no fixed rows or columns (the header is row 0 and scrolls with the
-// rest), every cell editable in place with a one-line editor, one uniform row height. A cell is
-// drawn from the first kDisplayLength characters of its text, clipped to the cell, so that no
-// text's length costs anything on screen; the editor edits the whole text.
+// smoothly. While it is not shown, rows added to or removed from a long list reach the view
+// only when it is shown again (as one reset), so that a hidden grid costs nothing per row. Four
+// columns, no fixed rows or columns (the header is row 0 and scrolls with the rest), every cell
+// editable in place with a one-line editor, one uniform row height. A cell is drawn from the first
+// kDisplayLength characters of its text, clipped to the cell, so that no text's length costs
+// anything on screen; the editor edits the whole text.
 class StringGrid : public QTableView {
 public:
     // Enough characters for a line across the widest screen.
@@ -78,6 +80,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     class BulkChange {

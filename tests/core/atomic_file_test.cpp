@@ -28,8 +28,19 @@ using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
 
-void writeText(const std::filesystem::path& file, std::string_view text) {
-    writeFileAtomically(file, [text](const ByteSink& sink) { sink(text); });
+// Writes text to file; after a false start, first bytes that are thrown away: more than the
+// write buffer holds, so that some of them have reached the file, and a short tail after them.
+void writeText(const std::filesystem::path& file, std::string_view text, bool falseStart = false) {
+    if (!falseStart) {
+        writeFileAtomically(file, [text](const ByteSink& sink) { sink(text); });
+        return;
+    }
+    writeFileAtomically(file, [text](const ByteSink& sink, const StartOver& startOver) {
+        sink(std::string(3 << 20, 'X'));
+        sink("tail");
+        startOver();
+        sink(text);
+    });
 }
 
 class AtomicFile : public ::testing::Test {
@@ -56,6 +67,14 @@ TEST_F(AtomicFile, PiecesOfEverySizeArriveInOrder) {
         expected += "tail";
     });
     EXPECT_EQ(readFile(file), expected);
+    EXPECT_EQ(entries(m_dir.path()), std::vector<std::string>{"cards.txt"});
+}
+
+TEST_F(AtomicFile, StartingOverKeepsOnlyWhatFollows) {
+    const auto file = m_dir / "cards.txt";
+    writeFile(file, "old");
+    writeText(file, "new", true);
+    EXPECT_EQ(readFile(file), "new");
     EXPECT_EQ(entries(m_dir.path()), std::vector<std::string>{"cards.txt"});
 }
 
@@ -210,11 +229,12 @@ uid_t writer() {
     return isRoot() ? kOtherUser : ::geteuid();
 }
 
-// Writes text to target as writer(): 0 written, 1 FileError, anything else another failure.
-int writeAs(const std::filesystem::path& target, std::string_view text) {
+// Writes text to target as writer() (see writeText): 0 written, 1 FileError, anything else
+// another failure.
+int writeAs(const std::filesystem::path& target, std::string_view text, bool falseStart = false) {
     const auto attempt = [&] {
         try {
-            writeText(target, text);
+            writeText(target, text, falseStart);
             return 0;
         } catch (const FileError&) {
             return 1;
@@ -327,6 +347,9 @@ TEST_F(AtomicFileNoRoomBeside, WritableTargetIsWrittenInPlace) {
     const ino_t inode = statOf(target).st_ino;
     ASSERT_EQ(writeAs(m_mine / "cards.txt", "new"), 0);
     EXPECT_EQ(readFile(target), "new");
+    // Starting over in place empties the file again.
+    ASSERT_EQ(writeAs(m_mine / "cards.txt", "newer", true), 0);
+    EXPECT_EQ(readFile(target), "newer");
     EXPECT_EQ(statOf(target).st_ino, inode);
     EXPECT_TRUE(std::filesystem::is_symlink(m_mine / "cards.txt"));
     EXPECT_EQ(entries(m_locked), std::vector<std::string>{"cards.txt"});

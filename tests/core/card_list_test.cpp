@@ -229,6 +229,54 @@ TEST(CardListSwapRows, OutOfRangeChangesNothing) {
     EXPECT_EQ(numbers(list), (std::vector<std::string>{"#", "1", "2", "3"}));
 }
 
+// Deleting rows anywhere, many times (rows near the top move the rows above them, and the gap
+// they leave is closed now and then), keeps the list the same as a plain list of the rows.
+struct DeletionCase {
+    const char* name;
+    int (*position)(int step, int rows);
+};
+
+void PrintTo(const DeletionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CardListDeletion : public ::testing::TestWithParam<DeletionCase> {};
+
+TEST_P(CardListDeletion, MatchesAPlainListWhereverRowsGo) {
+    constexpr int kCards = 10'000;
+    CardList list = numberedList(kCards);
+    std::vector<std::string> expected = numbers(list);
+    for (int step = 0; step < 6'000; ++step) {
+        const int row = GetParam().position(step, list.rowCount());
+        ASSERT_TRUE(list.deleteRow(row));
+        expected.erase(expected.begin() + row);
+        if (step % 1'000 == 999) {
+            ASSERT_EQ(numbers(list), expected) << "after " << step + 1 << " deletions";
+        }
+    }
+    // The rows stay whole for the other row operations.
+    list.appendRow("new", "qn", "an");
+    expected.push_back("new");
+    list.swapRows(1, list.rowCount() - 1);
+    std::swap(expected[1], expected.back());
+    EXPECT_EQ(numbers(list), expected);
+    EXPECT_EQ(list.cell(Column::Question, 1), "qn");
+    list.setRowCount(10);
+    expected.resize(10);
+    EXPECT_EQ(numbers(list), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, CardListDeletion,
+    ::testing::Values(DeletionCase{"Top", [](int, int) { return 1; }},
+                      DeletionCase{"HeaderRow", [](int, int) { return 0; }},
+                      DeletionCase{"NearTheTop", [](int step, int) { return 1 + step % 7; }},
+                      DeletionCase{"Middle", [](int, int rows) { return rows / 2; }},
+                      DeletionCase{"Bottom", [](int, int rows) { return rows - 1; }},
+                      DeletionCase{"Alternating",
+                                   [](int step, int rows) { return step % 2 ? 2 : rows - 2; }}),
+    [](const auto& info) { return info.param.name; });
+
 // Fills a list with enough text that compaction is allowed to run.
 class CardListCompaction : public ::testing::Test {
 protected:
@@ -309,13 +357,14 @@ TEST(CardListLongTexts, TextsOf16MiBAndMoreSurviveCompaction) {
 }
 
 TEST(CardListMemory, ReservedRoomCountsAndIsUsedWithoutGrowing) {
-    // A row is four 8-byte references and nothing more.
-    constexpr std::size_t kRowBytes = 4 * sizeof(std::uint64_t);
+    // A row is 16 bytes; a card of texts of the list's own adds a pair of 8-byte references.
+    constexpr std::size_t kRowBytes = 16;
+    constexpr std::size_t kPairBytes = 2 * sizeof(std::uint64_t);
     CardList list;
     list.reserve(1000, 50'000);
     const std::size_t reserved = list.memoryBytes();
-    EXPECT_GE(reserved, 1001 * kRowBytes + 50'000);
-    EXPECT_LT(reserved, 1001 * kRowBytes + 50'100);
+    EXPECT_GE(reserved, 1001 * kRowBytes + 1000 * kPairBytes + 50'000);
+    EXPECT_LT(reserved, 1001 * kRowBytes + 1000 * kPairBytes + 50'100);
     for (int i = 1; i <= 1000; ++i)
         list.appendRow(std::to_string(i), std::string(40, 'q'), "a");
     EXPECT_EQ(list.memoryBytes(), reserved);

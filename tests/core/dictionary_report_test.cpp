@@ -88,7 +88,8 @@ TEST(DictionaryReport, TextManyBlocksAfterTheStopIsFound) {
 // ---------------------------------------------------------------------------------------------
 // Room taken for the cards
 
-// The bytes a list cannot do without: four 8-byte references per row and its texts.
+// A bound on the bytes a list of the cards should take: 32 bytes a row and its texts. (A card
+// read from a file takes a 16-byte row and its lines as they were read, line ends included.)
 std::size_t neededBytes(const CardList& list) {
     std::size_t bytes = static_cast<std::size_t>(list.rowCount()) * 4 * sizeof(std::uint64_t);
     for (int row = 0; row < list.rowCount(); ++row) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace lexorin::core {
 namespace {
@@ -36,6 +38,30 @@ TEST(ClockSeededRandom, TwoSourcesDrawDifferentSequences) {
         differences += first.below(1'000'000) != second.below(1'000'000);
     EXPECT_GT(differences, 0);
 }
+
+// Drawing in bulk: every draw in range, and for a small range every value comes up (for a range
+// of 1000 with 40000 draws, the chance that one never does is below 1e-14); for the largest
+// range the upper half comes up too.
+class ClockSeededBulk : public ::testing::TestWithParam<int> {};
+
+TEST_P(ClockSeededBulk, DrawsStayInRangeAndReachEveryPart) {
+    ClockSeededRandom random;
+    const int n = GetParam();
+    std::vector<int> draws(40'000);
+    random.fill(n, draws);
+    EXPECT_GE(*std::min_element(draws.begin(), draws.end()), 0);
+    EXPECT_LT(*std::max_element(draws.begin(), draws.end()), n);
+    if (n <= 1000) {
+        std::vector<bool> seen(static_cast<std::size_t>(n));
+        for (const int value : draws)
+            seen[static_cast<std::size_t>(value)] = true;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), false), 0);
+    } else {
+        EXPECT_GT(std::count_if(draws.begin(), draws.end(), [n](int v) { return v >= n / 2; }), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, ClockSeededBulk, ::testing::Values(1, 2, 7, 1000, 2147483647));
 
 } // namespace
 } // namespace lexorin::core

@@ -379,6 +379,46 @@ void VclTests::gridMillionRows() {
     QCOMPARE(grid.cell(0, 500'000), QStringLiteral("500001"));
 }
 
+// Rows removed from and added to a long list reach a grid that is not shown when it is shown
+// again: then its view has the list's rows, its current cell on the list's current row.
+void VclTests::gridLongListChangedWhileHidden_data() {
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("shown") << true;
+    QTest::newRow("hidden") << false;
+}
+
+void VclTests::gridLongListChangedWhileHidden() {
+    QFETCH(bool, shown);
+    StringGrid grid;
+    showGrid(grid);
+    constexpr int kRows = 60'000;
+    grid.modify([](lexorin::core::CardList& list) {
+        for (int r = 1; r < kRows; ++r)
+            list.appendRow(std::to_string(r), "q" + std::to_string(r), "a");
+    });
+    grid.setTopRow(kRows - 5);
+    if (!shown)
+        grid.hide();
+    for (int i = 0; i < 50; ++i)
+        QVERIFY(grid.deleteRow(1));
+    QVERIFY(grid.deleteRow(kRows - 60));
+    grid.setRowCount(grid.rowCount() + 10);
+    grid.setCell(1, grid.rowCount() - 1, QStringLiteral("last"));
+    grid.setRow(grid.rowCount() - 2);
+    QVERIFY(grid.topRow() < grid.rowCount());
+    if (!shown)
+        grid.show();
+
+    const int rows = kRows - 51 + 10;
+    QCOMPARE(grid.rowCount(), rows);
+    QCOMPARE(grid.model()->rowCount(), rows);
+    QCOMPARE(grid.verticalHeader()->count(), rows);
+    QCOMPARE(grid.currentIndex().row(), rows - 2);
+    QCOMPARE(grid.cell(1, 1), QStringLiteral("q51"));
+    QCOMPARE(grid.cell(1, rows - 1), QStringLiteral("last"));
+    QVERIFY(grid.topRow() < rows);
+}
+
 void VclTests::gridDisplayTextIsABoundedPrefix_data() {
     QTest::addColumn<QString>("head");
     QTest::addColumn<QString>("unit");

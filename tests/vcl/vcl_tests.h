@@ -120,6 +120,8 @@ private slots:
     void gridModifyKeepsTopAndCurrentRow();
     void gridModifyThatThrowsStillUpdatesTheView();
     void gridMillionRows();
+    void gridLongListChangedWhileHidden_data();
+    void gridLongListChangedWhileHidden();
     void gridDisplayTextIsABoundedPrefix_data();
     void gridDisplayTextIsABoundedPrefix();
     void gridHugeCellDrawsLikeItsBeginning();
