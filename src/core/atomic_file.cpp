@@ -1,5 +1,6 @@
 #include "atomic_file.h"
 
+#include "file_descriptor.h"
 #include "file_error.h"
 
 #include <cerrno>
@@ -57,34 +58,13 @@ void writeProduced(int fd, const Producer& produce) {
     writeAll(fd, buffer);
 }
 
-// An open file descriptor, closed on the way out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-
-    int get() const noexcept { return m_fd; }
-
-    // Flushes the file to disk and closes it; either failing is a failed write.
-    void syncAndClose() {
-        if (::fsync(m_fd) != 0)
-            throwFileError(errno);
-        const int fd = m_fd;
-        m_fd = -1;
-        // On Linux the descriptor is released even when close reports an error, so it must
-        // not be closed again; the error itself (a late ENOSPC on some file systems) counts.
-        if (::close(fd) != 0)
-            throwFileError(errno);
-    }
-
-private:
-    int m_fd;
-};
+// Flushes the file to disk and closes it; either failing is a failed write.
+void syncAndClose(FileDescriptor& file) {
+    if (::fsync(file.get()) != 0)
+        throwFileError(errno);
+    if (!file.close())
+        throwFileError(errno);
+}
 
 // Owns the temporary file until it has been renamed over the target: until then, any way out
 // (an error from the producer included) closes and removes it.
@@ -103,7 +83,7 @@ public:
 
     int error() const noexcept { return m_error; }
     int fd() const noexcept { return m_fd.get(); }
-    void syncAndClose() { m_fd.syncAndClose(); }
+    void syncAndClose() { core::syncAndClose(m_fd); }
 
     void renameOver(const std::filesystem::path& target) {
         if (::rename(m_path.c_str(), target.c_str()) != 0)
@@ -123,7 +103,7 @@ private:
     }
 
     std::string m_path;
-    Descriptor m_fd;
+    FileDescriptor m_fd;
     int m_error;
     bool m_committed = false;
 };
@@ -167,7 +147,7 @@ void keepOwner(int fd, const struct stat& old) {
 void writeInPlace(const std::filesystem::path& target, const Producer& produce) {
     // Not following a link and not blocking: the name may have been replaced since it was
     // looked at, and a FIFO would wait for a reader.
-    Descriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    FileDescriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (file.get() < 0)
         throwFileError(errno);
     struct stat info {};
@@ -178,7 +158,7 @@ void writeInPlace(const std::filesystem::path& target, const Producer& produce) 
     if (::ftruncate(file.get(), 0) != 0)
         throwFileError(errno);
     writeProduced(file.get(), produce);
-    file.syncAndClose();
+    syncAndClose(file);
 }
 
 void syncFolder(const std::filesystem::path& target) {

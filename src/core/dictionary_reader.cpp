@@ -2,6 +2,7 @@
 
 #include "byte_order_mark.h"
 #include "cp1251.h"
+#include "file_descriptor.h"
 #include "file_error.h"
 #include "utf16.h"
 
@@ -238,18 +239,6 @@ LoadReport readUtf16(std::string_view text, TextEncoding encoding, bool complete
     reader.take(complete);
     return reader.finish();
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() { ::close(m_fd); }
-    int get() const noexcept { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 // Only a regular file holds a list. Anything else is refused before a byte is read: a FIFO
 // would block the reader until some writer came, a device could have effects of its own.

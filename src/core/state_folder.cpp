@@ -1,5 +1,7 @@
 #include "state_folder.h"
 
+#include "file_descriptor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -23,25 +25,6 @@ constexpr std::size_t kCopyBuffer = 1 << 16;
 // A copied list gets the bits of a list the program creates: the source's bits could be those
 // of read-only media, and the copy must stay writable.
 constexpr mode_t kCopyMode = 0644;
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) noexcept : m_fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int get() const noexcept { return m_fd; }
-    explicit operator bool() const noexcept { return m_fd >= 0; }
-    // Closes now; false when closing reported an error (a late write failure on some file
-    // systems). The descriptor is gone either way.
-    bool close() noexcept { return ::close(std::exchange(m_fd, -1)) == 0; }
-
-private:
-    int m_fd;
-};
 
 // Removes a temporary file on every way out, unless it was kept.
 class TempName {
@@ -118,14 +101,14 @@ bool copyListFile(const std::filesystem::path& from, const std::filesystem::path
 
     // Opened without blocking, so that a FIFO under the name cannot hold up the start; only a
     // regular file is copied.
-    const Descriptor source(
+    const FileDescriptor source(
         ::open((from / name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!source || ::fstat(source.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
 
     // The name of an interrupted save, so that a copy cut short is cleaned up by the next start.
     std::string temp = (to / ("." + std::string(name) + ".XXXXXX")).string();
-    Descriptor copy(::mkostemp(temp.data(), O_CLOEXEC));
+    FileDescriptor copy(::mkostemp(temp.data(), O_CLOEXEC));
     if (!copy)
         return false;
     TempName tempName(temp);
