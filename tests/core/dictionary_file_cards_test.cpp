@@ -1,6 +1,7 @@
 // Cards that refer to the bytes of the file they were read from: reading a file in pieces,
 // saving such cards (copied through where their bytes may be), and what they cost in memory.
 
+#include "card_rows.h"
 #include "core/card_list.h"
 #include "core/cp1251.h"
 #include "core/dictionary.h"
@@ -22,14 +23,8 @@ using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
 
-using Cards = std::vector<std::pair<std::string, std::string>>;
-
-Cards cardsOf(const CardList& list) {
-    Cards cards;
-    for (int row = 1; row < list.rowCount(); ++row)
-        cards.emplace_back(list.cell(Column::Question, row), list.cell(Column::Answer, row));
-    return cards;
-}
+using testing::Cards;
+using testing::cardsOf;
 
 const std::string kBom = "\xEF\xBB\xBF";
 

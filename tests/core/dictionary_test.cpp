@@ -1,3 +1,4 @@
+#include "card_rows.h"
 #include "core/cp1251.h"
 #include "core/dictionary.h"
 #include "core/file_error.h"
@@ -23,15 +24,8 @@ using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
 
-using Cards = std::vector<std::pair<std::string, std::string>>;
-
-// Question and answer of every card row (rows 1..n).
-Cards cardsOf(const CardList& list) {
-    Cards cards;
-    for (int row = 1; row < list.rowCount(); ++row)
-        cards.emplace_back(list.cell(Column::Question, row), list.cell(Column::Answer, row));
-    return cards;
-}
+using testing::Cards;
+using testing::cardsOf;
 
 CardList listOf(const Cards& cards) {
     CardList list;
