@@ -1,6 +1,7 @@
 // The list commands of the main window on a million cards, as a user runs them: appending a
-// dictionary chosen in the load dialog, shuffling, moving a million learnt cards back, and
-// retiring a card with the middle button. Each
+// dictionary chosen in the load dialog, shuffling, moving a million learnt cards back, showing
+// the to-learn page after a load while it was not shown, and retiring a card with the middle
+// button. Each
 // measurement takes the command (under its hourglass) and the window's own work until the page
 // is drawn again, with the list page shown (offscreen).
 
@@ -88,6 +89,24 @@ void BM_MoveBackCommand(benchmark::State& state) {
     state.counters["rows"] = w.form->StringGrid3->rowCount();
 }
 BENCHMARK(BM_MoveBackCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The to-learn page shown for the first time after a million cards were loaded while the drill
+// page was shown (as at start-up): its grid takes the rows then.
+void BM_ShowLoadedListPage(benchmark::State& state) {
+    Window w;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.form->PageControl1->setCurrentWidget(w.form->TabSheet1);
+        w.form->Mn3ClearClick();
+        lexorin::forms::LoadDict(*w.form->StringGrid3, g_cardFile);
+        Window::settle();
+        state.ResumeTiming();
+        w.form->PageControl1->setCurrentWidget(w.form->TabSheet3);
+        Window::settle();
+    }
+    state.counters["rows"] = w.form->StringGrid3->rowCount();
+}
+BENCHMARK(BM_ShowLoadedListPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The middle button on the drill page retires the card at CurRow, a card drawn from the rotation
 // window at the top of a million: it joins the learnt list and leaves the to-learn list, and

@@ -173,14 +173,23 @@ public:
         return done;
     }
 
+    // A bulk change reaches a view that is not shown only when it is shown again, as one reset:
+    // a view keeps state for every row, which a list loaded at start-up into a page not shown
+    // would otherwise build for nothing.
     void beginBulk() {
         m_changingRows = true;
-        beginResetModel();
+        m_announcing = m_view.isVisible();
+        if (m_announcing)
+            beginResetModel();
     }
     void endBulk() {
-        endResetModel();
+        if (m_announcing) {
+            endResetModel();
+            m_stale = false;
+        } else {
+            m_stale = true;
+        }
         m_changingRows = false;
-        m_stale = false;
     }
 
     // Whether rows were added or removed unannounced while the view was not shown.
@@ -209,6 +218,7 @@ private:
     const QWidget& m_view;
     core::CardList m_list;
     bool m_changingRows = false;
+    bool m_announcing = false;
     bool m_stale = false;
 };
 

@@ -323,6 +323,10 @@ void DictionaryCommandsTest::load_showsTheHourglassWhileTheListChanges() {
     FormFixture fx;
     fx.writeCards("a.txt", 3);
     forms::TForm1& f = fx.startWithCards(1);
+    // The list is loaded from its own page, so its grid is shown and told of the change at once.
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.PageControl1->setCurrentWidget(f.TabSheet3);
     QList<Qt::CursorShape> seen;
     connect(f.StringGrid3->model(), &QAbstractItemModel::modelAboutToBeReset, [&] {
         const QCursor* cursor = QGuiApplication::overrideCursor();

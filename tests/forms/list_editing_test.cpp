@@ -3,6 +3,7 @@
 #include "form_fixture.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMenuBar>
 #include <QtTest>
 
@@ -150,12 +151,15 @@ void ListEditingTest::moveBack_threeOntoTwo_appendsAndShowsTheToLearnPageDirectl
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     f.PageControl1->setCurrentWidget(f.TabSheet4);
     QCOMPARE(f.Lbl44->caption(), QStringLiteral("2"));
+    // The learnt list, shown, empties under the hourglass; the to-learn grid, not shown while
+    // the cards move, takes its new rows when its page is shown.
     QList<Qt::CursorShape> cursors;
-    connect(f.StringGrid3->model(), &QAbstractItemModel::modelAboutToBeReset, &f,
+    connect(f.StringGrid4->model(), &QAbstractItemModel::modelAboutToBeReset, &f,
             [&] { cursors << screenCursor(); });
     f.Mn4move->trigger();
     QCOMPARE(rowsOf(*f.StringGrid3).mid(1),
              (QStringList{"1|q1|a1|", "2|q2|a2|", "3|q1|a1|", "4|q2|a2|", "5|q3|a3|"}));
+    QCOMPARE(f.StringGrid3->verticalHeader()->count(), 6);
     QCOMPARE(rowsOf(*f.StringGrid4), QStringList{"№|Вопрос|Ответ|"});
     QCOMPARE(cursors, QList<Qt::CursorShape>{Qt::WaitCursor});
     QCOMPARE(f.PageControl1->currentWidget(), f.TabSheet3);

@@ -419,6 +419,59 @@ void VclTests::gridLongListChangedWhileHidden() {
     QVERIFY(grid.topRow() < rows);
 }
 
+// A bulk change of a grid that is not shown reaches its view only when it is shown, as one
+// reset: until then the view keeps no state for the new rows; afterwards it has the list's rows,
+// its current cell on the list's current row and the top row where it was.
+void VclTests::gridModifiedWhileHidden_data() {
+    QTest::addColumn<bool>("shownBefore");
+    QTest::addColumn<bool>("throws");
+    QTest::newRow("never shown") << false << false;
+    QTest::newRow("hidden after being shown") << true << false;
+    QTest::newRow("change that throws") << true << true;
+}
+
+void VclTests::gridModifiedWhileHidden() {
+    QFETCH(bool, shownBefore);
+    QFETCH(bool, throws);
+    StringGrid grid;
+    grid.setRowCount(300);
+    if (shownBefore) {
+        showGrid(grid);
+        grid.setRow(120);
+        grid.setTopRow(100);
+        grid.hide();
+    }
+    const int viewRows = grid.verticalHeader()->count();
+    QSignalSpy reset(grid.model(), &QAbstractItemModel::modelReset);
+    const auto change = [&](lexorin::core::CardList& list) {
+        for (int r = 1; r <= 2000; ++r)
+            list.appendRow(std::to_string(r), "q" + std::to_string(r), "a");
+        if (throws)
+            throw std::runtime_error("half loaded");
+    };
+    if (throws)
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, grid.modify(change));
+    else
+        grid.modify(change);
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(grid.verticalHeader()->count(), viewRows);
+    QCOMPARE(grid.rowCount(), 2300);
+    QCOMPARE(grid.cell(1, 2299), QStringLiteral("q2000"));
+
+    showGrid(grid);
+    QCOMPARE(reset.size(), 1);
+    QCOMPARE(grid.verticalHeader()->count(), 2300);
+    QCOMPARE(grid.model()->rowCount(), 2300);
+    const int current = shownBefore ? 120 : 0;
+    QCOMPARE(grid.row(), current);
+    QCOMPARE(grid.currentIndex().row(), current);
+    if (shownBefore)
+        QCOMPARE(grid.topRow(), 100);
+    grid.setRow(2299);
+    QCOMPARE(grid.currentIndex().row(), 2299);
+    QVERIFY(fullyVisible(grid, 2299));
+}
+
 void VclTests::gridDisplayTextIsABoundedPrefix_data() {
     QTest::addColumn<QString>("head");
     QTest::addColumn<QString>("unit");

@@ -122,6 +122,8 @@ private slots:
     void gridMillionRows();
     void gridLongListChangedWhileHidden_data();
     void gridLongListChangedWhileHidden();
+    void gridModifiedWhileHidden_data();
+    void gridModifiedWhileHidden();
     void gridDisplayTextIsABoundedPrefix_data();
     void gridDisplayTextIsABoundedPrefix();
     void gridHugeCellDrawsLikeItsBeginning();
