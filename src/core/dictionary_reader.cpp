@@ -4,6 +4,7 @@
 #include "cp1251.h"
 #include "file_descriptor.h"
 #include "file_error.h"
+#include "line_ends.h"
 #include "utf16.h"
 
 #include <algorithm>
@@ -29,10 +30,6 @@ constexpr std::size_t kPiece = std::size_t{256} << 10;
 
 bool onlyCarriageReturns(std::string_view bytes) {
     return bytes.find_first_not_of('\r') == std::string_view::npos;
-}
-
-std::size_t countByte(std::string_view bytes, char byte) {
-    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), byte));
 }
 
 // Takes the lines of one file's text as cards into a list, following the line rules of
@@ -90,14 +87,6 @@ public:
     }
 
 private:
-    // The end of the line that starts at `from`: its LF, or the end of the text.
-    static std::size_t lineEnd(std::string_view text, std::size_t from) {
-        const void* found = std::memchr(text.data() + from, '\n', text.size() - from);
-        return found != nullptr
-                   ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data())
-                   : text.size();
-    }
-
     // The length of a line's text: without the CR before its LF.
     static std::size_t textLength(std::string_view text, std::size_t begin, std::size_t end) {
         return end != begin && text[end - 1] == '\r' ? end - begin - 1 : end - begin;
@@ -105,8 +94,10 @@ private:
 
     void takeCards(std::string_view text, bool atEnd) {
         const std::size_t end = text.size();
+        // A line ends at its LF, or at the end of the text.
+        LineEnds lineEnds(text);
         while (m_at != end) {
-            const std::size_t questionEnd = lineEnd(text, m_at);
+            const std::size_t questionEnd = lineEnds.next(m_at);
             if (!atEnd && questionEnd == end)
                 return;
             const std::size_t question = textLength(text, m_at, questionEnd);
@@ -118,7 +109,7 @@ private:
             }
             // Past the end of the text every line reads as empty.
             const std::size_t answerBegin = questionEnd == end ? end : questionEnd + 1;
-            const std::size_t answerEnd = lineEnd(text, answerBegin);
+            const std::size_t answerEnd = lineEnds.next(answerBegin);
             if (!atEnd && answerEnd == end)
                 return;
             const std::size_t answer = textLength(text, answerBegin, answerEnd);
