@@ -268,8 +268,10 @@ std::size_t readAt(int fd, char* buffer, std::size_t size, std::uint64_t offset)
 // Reads a whole file into one buffer in pieces, taking the cards of each piece while it is still
 // in the cache. The size the file had when opened is a hint: it may change while it is read. A
 // read failure throws after the cards of the bytes read before it have gone into list.
-LoadReport readFile(int fd, std::size_t sizeHint, CardList& list) {
+LoadReport readFile(int fd, const struct stat& opened, CardList& list) {
+    const auto sizeHint = static_cast<std::size_t>(opened.st_size);
     auto file = std::make_shared<FileText>(sizeHint + 1);
+    file->setSource(identityOf(opened));
     std::size_t size = 0;
     const auto readPiece = [&] {
         if (size == file->capacity())
@@ -356,7 +358,7 @@ LoadReport loadDictionary(const std::filesystem::path& file, CardList& list) {
     if (::fstat(fd, &opened) != 0)
         throwFileError(errno);
     refuseIfNotRegular(opened);
-    return readFile(fd, static_cast<std::size_t>(opened.st_size), list);
+    return readFile(fd, opened, list);
 }
 
 } // namespace lexorin::core
