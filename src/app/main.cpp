@@ -49,11 +49,22 @@ int main(int argc, char* argv[]) {
     }
     }
 
-    lexorin::forms::Environment environment;
-    const std::filesystem::path stateFolder = lexorin::core::prepareStateFolder(
+    // The state folder is this copy's for as long as it runs. One that a live copy of another
+    // desktop session holds is left untouched: that is said, and this copy ends.
+    const lexorin::core::PreparedStateFolder stateFolder = lexorin::core::prepareStateFolder(
         {QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
          qgetenv("XDG_DATA_HOME").toStdString(), qgetenv("HOME").toStdString()});
-    environment.exeDir = QFile::decodeName(stateFolder.c_str());
+    if (!stateFolder.taken) {
+        const lexorin::vcl::ClosingScope ending;
+        lexorin::vcl::showErrorBox(
+            nullptr, QStringLiteral("Папку состояния «%1» уже использует другая запущенная копия "
+                                    "Lexorin (возможно, в другом сеансе). Эта копия завершается, "
+                                    "ничего не изменив.")
+                         .arg(QFile::decodeName(stateFolder.path.c_str())));
+        return 1;
+    }
+    lexorin::forms::Environment environment;
+    environment.exeDir = QFile::decodeName(stateFolder.path.c_str());
     lexorin::forms::TForm1 form1(environment);
 
     instance.OnActivateRequest = [&form1] {

@@ -159,13 +159,16 @@ CardList::FileRun CardList::fileRun(int row) const {
     const std::uint64_t begin = cardPosition(first);
     std::uint64_t end = begin;
     int rows = 0;
+    // A run ends where its file's bytes end: the next file's range in the file space may begin
+    // right there, so a card at the next position can belong to another file.
+    const std::uint64_t fileEnd = source.base + all.size();
     for (int r = row; r < rowCount(); ++r) {
         const CardRef card = rowAt(r).card;
-        if (!isFile(card) || (card & kCrlfBit) == 0 || cardPosition(card) != end)
+        if (!isFile(card) || (card & kCrlfBit) == 0 || cardPosition(card) != end || end >= fileEnd)
             break;
         const auto answerEnd = static_cast<std::size_t>(
             end - source.base + cardQuestionLength(card) + 2 + cardAnswerLength(card));
-        if (all.substr(answerEnd, 2) != "\r\n")
+        if (answerEnd > all.size() || all.substr(answerEnd, 2) != "\r\n")
             break;
         end = source.base + answerEnd + 2;
         ++rows;
@@ -599,7 +602,7 @@ CardList::StoredText CardList::stored(TextRef ref) const {
     const std::string_view all = source.file->bytes();
     const auto at = static_cast<std::size_t>(position - source.base);
     const auto length = static_cast<std::size_t>(refLength(ref));
-    const bool lineEnd = all.substr(at + length, 2) == "\r\n";
+    const bool lineEnd = at + length <= all.size() && all.substr(at + length, 2) == "\r\n";
     return {all.substr(at, length), source.file->encoding(), lineEnd, source.file.get()};
 }
 

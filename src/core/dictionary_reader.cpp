@@ -113,8 +113,11 @@ private:
             if (!atEnd && answerEnd == end)
                 return;
             const std::size_t answer = textLength(text, answerBegin, answerEnd);
-            const bool crlf = question != questionEnd - m_at;
-            m_strippedCarriageReturns += (crlf ? 1 : 0) + (answer != answerEnd - answerBegin);
+            // A CR that ends the last line of the text goes like one before an LF, but no LF
+            // follows it: the answer (empty) does not start two bytes after the question.
+            const bool droppedCr = question != questionEnd - m_at;
+            const bool crlf = droppedCr && questionEnd != end;
+            m_strippedCarriageReturns += (droppedCr ? 1 : 0) + (answer != answerEnd - answerBegin);
             m_list.appendFileCard(m_handle, m_at, question, crlf, answer);
             ++m_cards;
             m_at = answerEnd == end ? end : answerEnd + 1;
@@ -202,6 +205,8 @@ public:
         if (bytes.size() - m_valid > kUtf8Carry)
             m_mayBeUtf8 = false;
     }
+    // False once the bytes seen cannot be UTF-8, whatever follows.
+    bool mayBeUtf8() const noexcept { return m_mayBeUtf8; }
     TextEncoding encoding(std::string_view bytes) const {
         return m_mayBeUtf8 && m_valid == bytes.size() && m_anyMultiByte ? TextEncoding::Utf8
                                                                         : TextEncoding::Cp1251;
@@ -313,6 +318,12 @@ LoadReport readFile(int fd, const struct stat& opened, CardList& list) {
             if (!reader.take(false))
                 break;
             got = readPiece();
+        }
+        // The list ended before the file did: the rest of the file still decides the encoding,
+        // as it does for a file read whole. The bytes past the list are let go by finish().
+        while (got != 0 && !mark && watch.mayBeUtf8()) {
+            got = readPiece();
+            watch.look(file->bytes());
         }
     } catch (const FileError&) {
         settleEncoding();

@@ -11,6 +11,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -187,8 +188,24 @@ std::vector<std::string> removeInterruptedSaves(const std::filesystem::path& fol
     return removed;
 }
 
-std::filesystem::path prepareStateFolder(const StateFolderPlace& place,
-                                         const WritableCheck& writable) {
+std::optional<FileDescriptor> lockStateFolder(const std::filesystem::path& folder) {
+    // The folder itself is locked, so that no file is made for it and a copy that finds the
+    // lock taken leaves the folder exactly as it was. The lock ends with the process, however
+    // it ends: a copy that crashed never keeps its folder.
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd)
+        return FileDescriptor(-1);
+    while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            return std::nullopt;
+        if (errno != EINTR)
+            return FileDescriptor(-1);
+    }
+    return fd;
+}
+
+PreparedStateFolder prepareStateFolder(const StateFolderPlace& place,
+                                       const WritableCheck& writable) {
     const StateFolder state = chooseStateFolder(place, writable);
     if (!state.isProgramFolder) {
         // The user's data folders are private: the new folder is the user's alone.
@@ -196,10 +213,13 @@ std::filesystem::path prepareStateFolder(const StateFolderPlace& place,
         std::filesystem::create_directories(state.path.parent_path(), ignored);
         ::mkdir(state.path.c_str(), 0700);
     }
+    std::optional<FileDescriptor> lock = lockStateFolder(state.path);
+    if (!lock)
+        return {state.path, false, FileDescriptor(-1)};
     removeInterruptedSaves(state.path);
     if (!state.isProgramFolder)
         copyMissingListFiles(place.programFolder, state.path);
-    return state.path;
+    return {state.path, true, std::move(*lock)};
 }
 
 } // namespace lexorin::core

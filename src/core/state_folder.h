@@ -1,8 +1,11 @@
 #pragma once
 
+#include "file_descriptor.h"
+
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,15 +64,35 @@ bool isInterruptedSaveName(std::string_view name);
 
 // Removes from folder the regular files whose names isInterruptedSaveName accepts, and nothing
 // else (no folder, no symbolic link, nothing below the folder); returns the names removed.
-// Failures are ignored. Only the copy that holds the single-copy lock may call this: another
+// Failures are ignored. Only the copy that holds the folder's lock may call this: another
 // copy's save could be under way.
 std::vector<std::string> removeInterruptedSaves(const std::filesystem::path& folder);
 
+// The state folder as a start found it. Two copies of the program that share a state folder
+// would delete each other's saves in progress and overwrite each other's state, and the
+// single-copy lock cannot see a copy of another desktop session (another runtime folder): so
+// the copy that uses a state folder holds a lock on the folder itself for as long as it runs.
+struct PreparedStateFolder {
+    std::filesystem::path path;
+    // False when a live copy of the program holds the folder: nothing was done to it then, and
+    // this copy must neither read nor write state there.
+    bool taken = false;
+    // Holds the folder's lock while it is open (empty when the folder's file system offers no
+    // lock: the folder is then used without one).
+    FileDescriptor lock{-1};
+};
+
+// Takes the lock on a state folder: the folder opened and locked for this process alone, or
+// an empty descriptor when its file system offers no lock. Returns nullopt when another open
+// description of it holds the lock (another copy of the program, in any session).
+std::optional<FileDescriptor> lockStateFolder(const std::filesystem::path& folder);
+
 // The start of the copy that holds the single-copy lock: chooses the state folder, creates it
-// when it is the data folder and fills in the lists it lacks from the program's folder, and
-// removes the leftovers of interrupted saves. Returns the state folder. Never throws; a step that
-// fails leaves the rest to the reads and writes that follow, which report what matters.
-std::filesystem::path prepareStateFolder(const StateFolderPlace& place,
-                                         const WritableCheck& writable = isWritableFolder);
+// when it is the data folder and takes its lock; only then, as the folder's holder, fills in the
+// lists it lacks from the program's folder and removes the leftovers of interrupted saves.
+// Never throws; a step that fails leaves the rest to the reads and writes that follow, which
+// report what matters.
+PreparedStateFolder prepareStateFolder(const StateFolderPlace& place,
+                                       const WritableCheck& writable = isWritableFolder);
 
 } // namespace lexorin::core

@@ -14,6 +14,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -75,11 +77,22 @@ void TForm1::ActResize2Execute() {
 // The remembered bounds as stored (the window's minimum size still holds), moved onto the
 // nearest screen only when they lie wholly off every screen; then the maximized state and the
 // entry panel's height, which the resize handling keeps within its limits.
+//
+// A damaged record can hold any numbers: the bounds are worked out in 64 bits and cut to what a
+// window can have (its minimum and maximum size, positions within the largest size a window can
+// take) before the window takes them.
 void TForm1::ActPositionsExecute() {
-    move(Position.Left, Position.Top);
-    resize(Position.Width - kFrameWidth, Position.Height - kFrameHeight);
+    const auto within = [](std::int64_t value, std::int64_t low, std::int64_t high) {
+        return static_cast<int>(std::clamp(value, low, high));
+    };
+    const int innerWidth =
+        within(std::int64_t{Position.Width} - kFrameWidth, minimumWidth(), maximumWidth());
+    const int innerHeight =
+        within(std::int64_t{Position.Height} - kFrameHeight, minimumHeight(), maximumHeight());
+    const int left = within(Position.Left, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const int top = within(Position.Top, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     const core::ScreenRect placed = core::placeOnScreens(
-        {x(), y(), width() + kFrameWidth, height() + kFrameHeight}, screenAreas());
+        {left, top, innerWidth + kFrameWidth, innerHeight + kFrameHeight}, screenAreas());
     move(placed.left, placed.top);
     resize(placed.width - kFrameWidth, placed.height - kFrameHeight);
     if (Position.Maximized)

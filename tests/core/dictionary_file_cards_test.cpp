@@ -5,6 +5,7 @@
 #include "core/card_list.h"
 #include "core/cp1251.h"
 #include "core/dictionary.h"
+#include "core/list_editing.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "qx\r\nab\r\nq2\r\na2\r\n"},
         CopyCase{"CtrlZAtTheEndIsNoText", "q\r\na\r\n\x1A", {}, "q\r\na\r\n"},
+        // The CR of a last question line without LF is dropped, and no answer line follows.
+        CopyCase{"LastQuestionEndsInABareCr", "q1\r\na1\r\nq2\r", {}, "q1\r\na1\r\nq2\r\n\r\n"},
+        CopyCase{"LastQuestionEndsInABareCrAfterLf", "q1\na1\nq2\r", {}, "q1\r\na1\r\nq2\r\n\r\n"},
+        CopyCase{"LastQuestionEndsInABareCrInUtf16",
+                 "\xFF\xFEq\0\r\0\n\0a\0\r\0\n\0q\0\x32\0\r\0"s,
+                 {},
+                 "q\r\na\r\nq2\r\n\r\n"},
         CopyCase{"Utf8OutsideCp1251StaysUtf8",
                  kBom + "\xD0\xB2\r\n\xE6\x97\xA5\r\n",
                  {},
@@ -148,6 +156,83 @@ TEST(DictionaryFileCards, CardsOfTwoFilesAreWrittenTogether) {
     EXPECT_EQ(cardsOf(first), (Cards{{"а", "б"}, {"в", "b"}}));
     EXPECT_EQ(dictionaryBytes(first), "\xE0\r\n\xE1\r\n\xE2\r\nb\r\n");
 }
+
+// Lists made of the cards of two files, as ordinary commands make them: the files' bytes lie
+// side by side in the list's file space, and the copying of untouched runs must stop where one
+// file ends.
+struct TwoFilesCase {
+    const char* name;
+    std::string first;
+    std::string second;
+    // Loads both files into one list (false: the second into another list, moved back after).
+    bool oneList;
+    std::string saved;
+};
+
+void PrintTo(const TwoFilesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DictionaryTwoFiles : public ::testing::TestWithParam<TwoFilesCase> {};
+
+TEST_P(DictionaryTwoFiles, SavedAsOneListOfBoth) {
+    const TwoFilesCase& c = GetParam();
+    TempDir dir;
+    writeFile(dir / "first.txt", c.first);
+    writeFile(dir / "second.txt", c.second);
+    CardList study;
+    CardList learnt;
+    loadDictionary(dir / "first.txt", study);
+    loadDictionary(dir / "second.txt", c.oneList ? study : learnt);
+    if (!c.oneList)
+        moveAllCards(learnt, study);
+    EXPECT_EQ(dictionaryBytes(study), c.saved);
+    saveDictionary(dir / "saved.txt", study);
+    EXPECT_EQ(readFile(dir / "saved.txt"), c.saved);
+}
+
+const std::string kTwoCards = "q1\r\na1\r\nq2\r\na2\r\n";
+const std::string kLearntCards = "l1\r\nla1\r\nl2\r\nla2\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, DictionaryTwoFiles,
+    ::testing::Values(
+        TwoFilesCase{"MoveBack", kTwoCards, kLearntCards, false, kTwoCards + kLearntCards},
+        TwoFilesCase{"SecondDictionary", kTwoCards, kLearntCards, true, kTwoCards + kLearntCards},
+        TwoFilesCase{"SameFileTwice", kTwoCards, kTwoCards, true, kTwoCards + kTwoCards},
+        // The first file's last answer has no line end: its bytes end right before the next
+        // file's.
+        TwoFilesCase{"FirstEndsWithoutLineEnd", "q1\r\na1", kLearntCards, true,
+                     "q1\r\na1\r\n" + kLearntCards},
+        TwoFilesCase{"FirstEndsInABareCr", "q1\r\na1\r\nq2\r", kLearntCards, false,
+                     "q1\r\na1\r\nq2\r\n\r\n" + kLearntCards},
+        TwoFilesCase{"LineFeedsThenCrLf", "q1\na1\n", kLearntCards, true,
+                     "q1\r\na1\r\n" + kLearntCards}),
+    [](const auto& info) { return info.param.name; });
+
+// A list that ends early (text after an empty question line) takes its encoding from the whole
+// file, as a file read whole does, wherever the byte that decides it lies.
+class DictionaryShortReadEncoding : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(DictionaryShortReadEncoding, DecidedFromTheWholeFile) {
+    std::string bytes = "\xD0\xB4\xD0\xBE\xD0\xBC\r\nhouse\r\n\r\n";
+    bytes += std::string(GetParam() - bytes.size(), 'x');
+    bytes += "\xFF\r\n";
+    TempDir dir;
+    writeFile(dir / "cards.txt", bytes);
+    CardList fromFile;
+    const LoadReport report = loadDictionary(dir / "cards.txt", fromFile);
+    EXPECT_FALSE(report.readWhole);
+    CardList fromMemory;
+    appendDictionary(bytes, fromMemory);
+    const Cards windows1251 = {{cp1251ToUtf8("\xD0\xB4\xD0\xBE\xD0\xBC"), "house"}};
+    EXPECT_EQ(cardsOf(fromFile), windows1251);
+    EXPECT_EQ(cardsOf(fromMemory), windows1251);
+}
+
+INSTANTIATE_TEST_SUITE_P(InvalidByteAt, DictionaryShortReadEncoding,
+                         ::testing::Values(std::size_t{100} << 10, std::size_t{300} << 10,
+                                           std::size_t{3} << 20));
 
 // ---------------------------------------------------------------------------------------------
 // Reading in pieces

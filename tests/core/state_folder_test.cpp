@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -274,10 +275,11 @@ protected:
 TEST_F(PrepareStateFolder, WritableProgramFolderIsCleanedAndUsed) {
     writeFile(m_program / ".study.Ab12Cd", "left over");
     writeFile(m_program / "study", "q\r\na\r\n");
-    const fs::path folder =
+    const PreparedStateFolder prepared =
         prepareStateFolder({m_program.path(), (m_home / "data").string(), m_home.path().string()},
                            [](const fs::path&) { return true; });
-    EXPECT_EQ(folder, m_program.path());
+    EXPECT_EQ(prepared.path, m_program.path());
+    EXPECT_TRUE(prepared.taken);
     EXPECT_EQ(entries(m_program.path()), std::vector<std::string>{"study"});
     EXPECT_TRUE(entries(m_home.path()).empty());
 }
@@ -285,9 +287,11 @@ TEST_F(PrepareStateFolder, WritableProgramFolderIsCleanedAndUsed) {
 TEST_F(PrepareStateFolder, ReadOnlyProgramFolderMovesTheStateAndCarriesTheLists) {
     writeFile(m_program / "study", "q\r\na\r\n");
     writeFile(m_program / ".learnt.Ab12Cd", "a read-only folder is left as it is");
-    const fs::path folder =
+    std::optional<PreparedStateFolder> prepared(
         prepareStateFolder({m_program.path(), (m_home / "data").string(), m_home.path().string()},
-                           [](const fs::path&) { return false; });
+                           [](const fs::path&) { return false; }));
+    const fs::path folder = prepared->path;
+    EXPECT_TRUE(prepared->taken);
 
     EXPECT_EQ(folder, m_home / "data" / "lexorin");
     EXPECT_EQ(permissions(folder), 0700u);
@@ -295,14 +299,56 @@ TEST_F(PrepareStateFolder, ReadOnlyProgramFolderMovesTheStateAndCarriesTheLists)
     EXPECT_EQ(readFile(folder / "study"), "q\r\na\r\n");
     EXPECT_EQ(entries(m_program.path()), (std::vector<std::string>{".learnt.Ab12Cd", "study"}));
 
-    // A later start keeps the lists the state folder holds by then, and cleans it.
+    // A later start, once this one has ended, keeps the lists the state folder holds by then,
+    // and cleans it.
+    prepared.reset();
     writeFile(folder / "study", "changed");
     writeFile(folder / ".study.x1y2z3", "left over");
-    EXPECT_EQ(prepareStateFolder({m_program.path(), (m_home / "data").string(), ""},
-                                 [](const fs::path&) { return false; }),
-              folder);
+    const PreparedStateFolder later = prepareStateFolder(
+        {m_program.path(), (m_home / "data").string(), ""}, [](const fs::path&) { return false; });
+    EXPECT_EQ(later.path, folder);
+    EXPECT_TRUE(later.taken);
     EXPECT_EQ(readFile(folder / "study"), "changed");
     EXPECT_EQ(entries(folder), std::vector<std::string>{"study"});
+}
+
+// A second copy whose state folder a live copy holds (its own desktop session, so the
+// single-copy lock did not send it away) touches nothing there: not the other copy's save in
+// progress, not the lists it lacks.
+TEST_F(PrepareStateFolder, FolderHeldByAnotherCopyIsLeftAlone) {
+    for (const bool programFolder : {true, false}) {
+        SCOPED_TRACE(programFolder ? "program folder" : "data folder");
+        TempDir program;
+        TempDir home;
+        writeFile(program / "study", "q\r\na\r\n");
+        const StateFolderPlace place{program.path(), (home / "data").string(), ""};
+        const auto writable = [programFolder](const fs::path&) { return programFolder; };
+        const PreparedStateFolder first = prepareStateFolder(place, writable);
+        ASSERT_TRUE(first.taken);
+        ASSERT_TRUE(first.lock);
+        writeFile(first.path / ".study.Ab12Cd", "a save under way");
+        if (!programFolder)
+            fs::remove(first.path / "study");
+        const std::vector<std::string> held = entries(first.path);
+
+        const PreparedStateFolder second = prepareStateFolder(place, writable);
+        EXPECT_EQ(second.path, first.path);
+        EXPECT_FALSE(second.taken);
+        EXPECT_FALSE(second.lock);
+        EXPECT_EQ(entries(first.path), held);
+        EXPECT_EQ(readFile(first.path / ".study.Ab12Cd"), "a save under way");
+    }
+}
+
+TEST(LockStateFolder, HeldUntilItsHolderGoes) {
+    TempDir folder;
+    std::optional<FileDescriptor> first = lockStateFolder(folder.path());
+    ASSERT_TRUE(first && *first);
+    EXPECT_FALSE(lockStateFolder(folder.path()));
+    first.reset();
+    const std::optional<FileDescriptor> again = lockStateFolder(folder.path());
+    EXPECT_TRUE(again && *again);
+    EXPECT_TRUE(entries(folder.path()).empty());
 }
 
 } // namespace

@@ -112,6 +112,7 @@ private slots:
     void sizeLimit_firstRequestFailsTheSave_secondEndsWithFilesAsTheyWere();
     void start_withTheLock_removesInterruptedSavesOnly();
     void start_runtimeFolderIsAFile_reportsTheLockAndEndsNonZero();
+    void start_stateFolderHeldByACopyOfAnotherSession_touchesNothingAndEnds();
 };
 
 // A close request in the first moments, while a list of 300 000 cards is being read, waits for
@@ -241,6 +242,38 @@ void ProcessTest::start_runtimeFolderIsAFile_reportsTheLockAndEndsNonZero() {
     QVERIFY(running.process().exitCode() != 0);
     QCOMPARE(allEntries(copy.folder()), before);
     QCOMPARE(copy.read("study"), QByteArray("q\na\n"));
+}
+
+// Two desktop sessions (two runtime folders, so the single-copy lock does not meet) start the
+// same copy of the program. The second finds the state folder held by the first: it says so,
+// naming the folder, and ends without touching anything there, not even the first copy's save
+// under way; the first copy's close then writes its lists as usual.
+void ProcessTest::start_stateFolderHeldByACopyOfAnotherSession_touchesNothingAndEnds() {
+    QTemporaryDir firstSession;
+    QTemporaryDir secondSession;
+    ProgramCopy copy;
+    copy.write("study", "q1\r\na1\r\n");
+    Running first(copy, firstSession.path());
+    QVERIFY(first.process().waitForStarted());
+    QVERIFY(waitUntilListening(firstSession.path()));
+    copy.write(".study.Ab12Cd", "a save of the first copy under way");
+    const QStringList before = allEntries(copy.folder());
+
+    Running second(copy, secondSession.path());
+    QVERIFY(second.process().waitForStarted());
+    QVERIFY(second.waitForError(QFile::encodeName(copy.folder())));
+    QVERIFY(second.waitForError("уже использует другая запущенная копия"));
+    second.signal(SIGTERM);
+    QVERIFY(second.waitForEnd(kEndMs));
+    QVERIFY(second.process().exitCode() != 0);
+    QCOMPARE(allEntries(copy.folder()), before);
+    QCOMPARE(copy.read(".study.Ab12Cd"), QByteArray("a save of the first copy under way"));
+
+    first.signal(SIGTERM);
+    QVERIFY(first.waitForEnd(kStartMs));
+    QCOMPARE(first.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(first.process().exitCode(), 0);
+    QCOMPARE(copy.read("study"), QByteArray("q1\r\na1\r\n"));
 }
 
 QTEST_MAIN(ProcessTest)

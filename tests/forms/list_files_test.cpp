@@ -16,7 +16,58 @@ private slots:
     void close_listFile_keptAsideOnlyWhenNotReadWhole();
     void close_studyIsAFolder_movesItAsideAndWritesTheList();
     void close_againAfterAFailedWrite_doesNotMoveTheNewFileAside();
+    void close_listOfCardsOfSeveralFiles_writesEveryCard_data();
+    void close_listOfCardsOfSeveralFiles_writesEveryCard();
 };
+
+// Lists that ordinary commands make of the cards of several files (the learnt cards moved back,
+// a dictionary loaded, the same one twice), some ending in a question line with a bare CR: the
+// close writes every card and ends.
+void ListFilesTest::close_listOfCardsOfSeveralFiles_writesEveryCard_data() {
+    QTest::addColumn<QByteArray>("study");
+    QTest::addColumn<QByteArray>("learnt");
+    QTest::addColumn<int>("loads"); // of dict.txt, after the learnt cards are moved back
+    QTest::addColumn<QByteArray>("written");
+    const QByteArray two = "q1\r\na1\r\nq2\r\na2\r\n";
+    const QByteArray learnt = "l1\r\nla1\r\nl2\r\nla2\r\n";
+    QTest::newRow("learnt moved back") << two << learnt << 0 << two + learnt;
+    QTest::newRow("a dictionary loaded twice")
+        << two << QByteArray() << 2 << two + "d1\r\nda1\r\n" + "d1\r\nda1\r\n";
+    QTest::newRow("last question ends in a bare CR")
+        << QByteArray("q1\r\na1\r\nq2\r") << QByteArray() << 0
+        << QByteArray("q1\r\na1\r\nq2\r\n\r\n");
+    QTest::newRow("bare CR, then the learnt cards")
+        << QByteArray("q1\r\na1\r\nq2\r") << learnt << 1
+        << "q1\r\na1\r\nq2\r\n\r\n" + learnt + "d1\r\nda1\r\n";
+}
+
+void ListFilesTest::close_listOfCardsOfSeveralFiles_writesEveryCard() {
+    QFETCH(QByteArray, study);
+    QFETCH(QByteArray, learnt);
+    QFETCH(int, loads);
+    QFETCH(QByteArray, written);
+    FormFixture fx;
+    fx.writeFile("study", study);
+    if (!learnt.isEmpty())
+        fx.writeFile("learnt", learnt);
+    fx.writeFile("dict.txt", "d1\r\nda1\r\n");
+    forms::TForm1& f = fx.start();
+    if (!learnt.isEmpty())
+        f.Mn3MoveClick();
+    for (int i = 0; i < loads; ++i) {
+        fx.dialogs.push(std::optional<QString>(fx.path("dict.txt")));
+        f.Mn3LoadClick();
+    }
+    // The save command writes the same list.
+    fx.dialogs.push(std::optional<QString>(fx.path("saved.txt")));
+    f.Mn3SaveClick();
+    QCOMPARE(fx.errors, QStringList());
+    QCOMPARE(fx.readFile("saved.txt"), written);
+    QVERIFY(f.close());
+    QCOMPARE(fx.errors, QStringList());
+    QCOMPARE(fx.readFile("study"), written);
+    QCOMPARE(fx.readFile("learnt"), QByteArray());
+}
 
 void ListFilesTest::close_listFile_keptAsideOnlyWhenNotReadWhole_data() {
     QTest::addColumn<QString>("name");

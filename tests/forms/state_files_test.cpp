@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <limits>
 
 #include <sys/resource.h>
 
@@ -32,6 +33,8 @@ private slots:
     void positionFile_shortOrMissing_designBoundsKept_data();
     void positionFile_shortOrMissing_designBoundsKept();
     void dataFile_delays_questionAt24AnswerAt28();
+    void positionFile_hostileNumbers_windowWhollyOnAScreen_data();
+    void positionFile_hostileNumbers_windowWhollyOnAScreen();
     void restart_everythingChanged_comesBackAsLeft();
     void close_settingsWriteFails_previousKeptOthersWrittenSilently();
 };
@@ -261,6 +264,42 @@ void StateFilesTest::dataFile_delays_questionAt24AnswerAt28() {
     int32At(expected, 24, 1400);
     int32At(expected, 28, 500);
     QCOMPARE(fx.readFile("data.dat").mid(24, 8).toHex(), expected.mid(24, 8).toHex());
+}
+
+// Numbers at the ends of int, which no close writes but a damaged or hostile file holds: the
+// window takes at least its minimum size, at most the desk's, and lies wholly on a screen.
+void StateFilesTest::positionFile_hostileNumbers_windowWhollyOnAScreen_data() {
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    QTest::newRow("smallest size") << 20 << 30 << kMin << kMin;
+    QTest::newRow("largest corner") << kMax << kMax << 600 << 400;
+    QTest::newRow("smallest corner, largest size") << kMin << kMin << kMax << kMax;
+    QTest::newRow("largest corner, smallest size") << kMax << kMax << kMin << kMin;
+}
+
+void StateFilesTest::positionFile_hostileNumbers_windowWhollyOnAScreen() {
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    FormFixture fx;
+    fx.writeFile("position.dat",
+                 bytesOf(core::encodePositionRec({top, left, width, height, false, 70})));
+    forms::TForm1& f = fx.start();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame(f.x(), f.y(), f.width() + forms::kFrameWidth,
+                      f.height() + forms::kFrameHeight);
+    QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                    .arg(frame.x())
+                                                    .arg(frame.y())
+                                                    .arg(frame.width())
+                                                    .arg(frame.height())));
+    QVERIFY(f.width() >= f.minimumWidth());
+    QVERIFY(f.height() >= f.minimumHeight());
 }
 
 void StateFilesTest::restart_everythingChanged_comesBackAsLeft() {

@@ -1,0 +1,38 @@
+// The two card lists and a plain reference driven by the same commands (see list_model.h): the
+// fuzzer looks for a sequence of commands after which a list holds, saves or reads back other
+// cards than the reference's.
+#include "list_model.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// One private folder for the files the commands load, made once.
+const std::filesystem::path& scratchFolder() {
+    static const std::filesystem::path folder = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "lexorin-fuzz-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        return std::filesystem::path(pattern);
+    }();
+    return folder;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    lexorin::core::model::ByteStream stream({data, size});
+    lexorin::core::model::ListModel lists(scratchFolder());
+    const std::string fault = lists.run(stream, 200);
+    if (!fault.empty()) {
+        std::fprintf(stderr, "%s\n", fault.c_str());
+        std::abort();
+    }
+    return 0;
+}

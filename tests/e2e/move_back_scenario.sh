@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Cards of two files in one list, made the way a user makes them, on a real X display (run under
+# xvfb-run): the learnt cards moved back to the to-learn list through its File menu, the
+# to-learn file ending in a question line with a bare CR. Closing then writes every card and
+# ends the program normally.
+#
+# Usage: move_back_scenario.sh PROGRAM
+set -euo pipefail
+
+program=$1
+
+# shellcheck source=x_session.sh
+source "$(dirname "$0")/x_session.sh"
+
+cp "$program" "$folder/lexorin"
+printf 'q1\r\na1\r\nq2\r' >"$folder/study"
+printf 'l1\r\nla1\r\nl2\r\nla2\r\n' >"$folder/learnt"
+
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR=$runtime
+"$folder/lexorin" &
+pid=$!
+
+waitFor visible '^Lexorin 1.5$' || fail "the main window did not appear"
+window=$(xdotool search --onlyvisible --name '^Lexorin 1.5$' | head -1)
+xdotool windowfocus --sync "$window"
+sleep 0.5
+
+# The to-learn page; its File menu opens on "Очистить словарь", and the move-back item is the
+# fourth (the separator before it is passed over).
+xdotool key ctrl+Tab
+sleep 0.3
+xdotool key alt
+sleep 0.3
+xdotool key Return
+sleep 0.5
+xdotool key Down Down Down Return
+sleep 0.5
+
+kill -TERM "$pid"
+waitFor ended || fail "the program did not end after SIGTERM"
+status=0
+wait "$pid" || status=$?
+pid=
+((status == 0)) || fail "the program ended with status $status"
+
+expected=$(printf 'q1\r\na1\r\nq2\r\n\r\nl1\r\nla1\r\nl2\r\nla2\r\n' | od -An -tx1)
+[[ $(od -An -tx1 "$folder/study") == "$expected" ]] || fail "study: $(od -c "$folder/study")"
+[[ -f $folder/learnt && ! -s $folder/learnt ]] || fail "learnt is missing or not empty"
+[[ $(stat -c %s "$folder/data.dat") == 1168 ]] || fail "data.dat was not written"
+echo "PASS: the move-back scenario"

@@ -1,0 +1,35 @@
+# Shared by the scenarios on a real X display: a private program folder and runtime folder,
+# removed with the program at the end, and the waits and checks of a window. Sourced after
+# `program` is set.
+
+folder=$(mktemp -d)
+runtime=$(mktemp -d)
+pid=
+cleanup() {
+    if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
+        kill -KILL "$pid" 2>/dev/null || true
+    fi
+    rm -rf "$folder" "$runtime"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Waits (at most about 20 seconds) until the command succeeds.
+waitFor() {
+    local i
+    for ((i = 0; i < 100; ++i)); do
+        if "$@"; then
+            return 0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+
+visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+notVisible() { ! visible "$1"; }
+ended() { ! kill -0 "$pid" 2>/dev/null; }
