@@ -78,7 +78,7 @@ TForm1::TForm1(Environment environment, QWidget* parent) : QMainWindow(parent), 
     ExeDir = environment.exeDir;
 
     setObjectName(QStringLiteral("TForm1"));
-    setWindowTitle(QStringLiteral("Lexorin 1.5"));
+    setWindowTitle(programCaption());
     setWindowIcon(programIcon());
     setFont(designFont(QStringLiteral("MS Sans Serif"), 14));
     move(72, 66);

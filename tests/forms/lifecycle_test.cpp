@@ -280,6 +280,10 @@ void LifecycleTest::close_failedWrite_isUnderWayUntilItsErrorBoxIsGone() {
     const QByteArray study = fx.readFile("study");
     forms::TForm1& f = fx.start();
     f.show();
+    // A changed list, so that the close writes it.
+    f.StringGrid3->setCell(2, 1, QStringLiteral("b1"));
+    QByteArray changed = study;
+    changed[4] = 'b';
     QList<bool> underWay;
     const vcl::ErrorSink recording = vcl::setErrorSink([&](const QString& text) {
         fx.errors << text;
@@ -310,7 +314,7 @@ void LifecycleTest::close_failedWrite_isUnderWayUntilItsErrorBoxIsGone() {
     vcl::setErrorSink(recording);
     QVERIFY(f.close());
     QVERIFY(!vcl::ClosingScope::active());
-    QCOMPARE(fx.readFile("study"), study);
+    QCOMPARE(fx.readFile("study"), changed);
     QVERIFY(QFile::exists(fx.path("learnt")));
 }
 
