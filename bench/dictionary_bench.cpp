@@ -154,6 +154,18 @@ void BM_SaveDictionary(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveDictionary)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The close's save of a list left as it was read, over the very file it came from: nothing is
+// written, and what it costs is the look at the list and at the file.
+void BM_CloseSaveUnchanged(benchmark::State& state) {
+    CardList list;
+    lexorin::core::loadDictionary(g_cardFile, list);
+    for (auto _ : state) {
+        if (lexorin::core::saveDictionaryIfChanged(g_cardFile, list))
+            state.SkipWithError("an unchanged list was written");
+    }
+}
+BENCHMARK(BM_CloseSaveUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // A save after 1 % of the cards were edited (every hundredth question): the edited cards are
 // encoded, the runs of untouched cards between them copied as they are.
 void BM_SaveAfterEditing(benchmark::State& state) {

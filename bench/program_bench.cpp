@@ -1,6 +1,7 @@
 // Starts the real program as a user would (a copy of the executable in a folder of its own, run
 // offscreen with a runtime folder of its own) on an empty folder and on a folder whose `study`
-// holds a card file, and reports for each the median over several runs of:
+// holds a fresh copy of a card file, the two kinds of start taking turns, and reports for each
+// the median over several runs of:
 //   - the time from start until the process goes idle (no CPU time used for 0.3 s), taken at
 //     the last moment it used any;
 //   - its peak resident memory (VmHWM);
@@ -84,6 +85,7 @@ Run runOnce(const fs::path& executable, const fs::path* study) {
     const fs::path runtime = temporaryFolder("lexorin-runtime");
     const fs::path exe = folder / "lexorin";
     fs::copy_file(executable, exe);
+    // A fresh copy in a fresh folder: no run meets a file that an earlier run wrote.
     if (study != nullptr)
         fs::copy_file(*study, folder / "study");
 
@@ -156,19 +158,20 @@ double median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-Run medianOf(const fs::path& executable, const fs::path* study, int runs, const char* name) {
-    std::vector<double> idle;
-    std::vector<double> peak;
-    std::vector<double> close;
-    for (int i = 0; i < runs; ++i) {
-        const Run r = runOnce(executable, study);
-        std::printf("  %-6s run %d: idle after %7.1f ms, peak %6.1f MB, closed in %6.1f ms\n", name,
-                    i + 1, r.idleMs, r.peakMB, r.closeMs);
+struct Runs {
+    std::vector<double> idle, peak, close;
+
+    void add(const Run& r) {
         idle.push_back(r.idleMs);
         peak.push_back(r.peakMB);
         close.push_back(r.closeMs);
     }
-    return {median(idle), median(peak), median(close)};
+    Run medians() const { return {median(idle), median(peak), median(close)}; }
+};
+
+void print(const char* name, int i, const Run& r) {
+    std::printf("  %-6s run %d: idle after %7.1f ms, peak %6.1f MB, closed in %6.1f ms\n", name,
+                i + 1, r.idleMs, r.peakMB, r.closeMs);
 }
 
 } // namespace
@@ -182,8 +185,20 @@ int main(int argc, char** argv) {
     const fs::path cards = fs::absolute(argv[2]);
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
 
-    const Run empty = medianOf(executable, nullptr, runs, "empty");
-    const Run study = medianOf(executable, &cards, runs, "study");
+    // Empty and card starts take turns, so that both meet the same load of a shared machine;
+    // each card start gets its own fresh copy of the card file, as a user's would be.
+    Runs emptyRuns;
+    Runs studyRuns;
+    for (int i = 0; i < runs; ++i) {
+        const Run e = runOnce(executable, nullptr);
+        print("empty", i, e);
+        emptyRuns.add(e);
+        const Run s = runOnce(executable, &cards);
+        print("study", i, s);
+        studyRuns.add(s);
+    }
+    const Run empty = emptyRuns.medians();
+    const Run study = studyRuns.medians();
     std::printf("\nmedians of %d runs      %12s %12s %12s\n", runs, "empty", "study", "difference");
     std::printf("start to idle (ms)      %12.1f %12.1f %+12.1f\n", empty.idleMs, study.idleMs,
                 study.idleMs - empty.idleMs);

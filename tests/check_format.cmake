@@ -1,6 +1,9 @@
 # Fails when a C++ file under src/, tests/ or bench/ is not formatted as the repository's
 # .clang-format says. Run at test time, so that files added since the configure step are checked
 # too: cmake -DCLANG_FORMAT=<program> -DSOURCE_DIR=<repository> -P check_format.cmake
+if(NOT CLANG_FORMAT OR CLANG_FORMAT MATCHES "-NOTFOUND$")
+    message(FATAL_ERROR "clang-format not found: scripts/install-deps installs it")
+endif()
 file(GLOB_RECURSE files LIST_DIRECTORIES false
     "${SOURCE_DIR}/src/*.cpp" "${SOURCE_DIR}/src/*.h"
     "${SOURCE_DIR}/tests/*.cpp" "${SOURCE_DIR}/tests/*.h"

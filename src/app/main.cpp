@@ -1,6 +1,7 @@
 // The program's entry: one copy per desktop, the application object, the windows and the
 // event loop.
 #include "core/state_folder.h"
+#include "forms/design.h"
 #include "forms/program_icon.h"
 #include "forms/tform1.h"
 #include "vcl/event_guard.h"
@@ -36,7 +37,8 @@ int main(int argc, char* argv[]) {
     // A running copy is brought to the front and this copy ends without touching anything. A
     // lock that fails for any other reason is reported, and the program ends without reading
     // or writing anything; a termination request meanwhile ends it at once.
-    lexorin::vcl::SingleInstance instance(QStringLiteral("TForm1-Lexorin 1.5"));
+    lexorin::vcl::SingleInstance instance(QStringLiteral("TForm1-") +
+                                          lexorin::forms::programCaption());
     switch (instance.claim()) {
     case lexorin::vcl::ClaimOutcome::First:
         break;

@@ -62,4 +62,14 @@ std::string dictionaryBytes(const CardList& list);
 // Writes all cards of list to file (see atomic_file.h). Throws FileError.
 void saveDictionary(const std::filesystem::path& file, const CardList& list);
 
+// True when file already holds what saveDictionary would write there, known without reading it:
+// the list's cards all lie untouched and in order in the bytes read from one file, those bytes
+// are the whole of that file in Windows-1251 with every line ended by CR LF and nothing after
+// the last card, and file is still that file (the same device, inode, size and modification
+// time as when it was read). A list of no cards is never such a list.
+bool fileHoldsList(const std::filesystem::path& file, const CardList& list);
+
+// Writes list to file as saveDictionary does, unless fileHoldsList; true when it wrote.
+bool saveDictionaryIfChanged(const std::filesystem::path& file, const CardList& list);
+
 } // namespace lexorin::core

@@ -55,10 +55,10 @@ public:
         if (atEnd && end > m_textStart && bytes[end - 1] == kCtrlZ)
             --end;
         if (!m_stopped) {
+            reserveRows();
             const std::size_t from = m_at;
             takeCards(bytes.substr(0, end), atEnd);
             m_carriageReturns += countByte(bytes.substr(from, m_at - from), '\r');
-            reserveRows();
             m_looked = m_at;
         }
         if (m_stopped && !m_textFollows) {
@@ -124,21 +124,18 @@ private:
         }
     }
 
-    // Once the first cards are in, room for as many more as the rest of the file looks to hold,
-    // so that the list is sized once; more only when the rest proves denser (each time the rows
-    // are copied).
+    // Room for as many cards as the rest of the file could hold at the most (a card takes at
+    // least three bytes: a question of one and two line ends), taken once, so that the rows are
+    // never copied however the lengths of the cards mix. A big room is mapped memory, which
+    // costs only the pages the rows fill: the list gives the rest back when the reading ends.
+    // (A file that grows while it is read may still need more, and gets it as any list does.)
     void reserveRows() {
-        constexpr std::size_t kSample = 64;
-        if (m_cards < kSample || m_at <= m_textStart)
-            return;
-        const double perByte =
-            static_cast<double>(m_cards) / static_cast<double>(m_at - m_textStart);
-        const double rest = static_cast<double>(m_expected > m_at ? m_expected - m_at : 0);
-        const auto nextPiece = static_cast<std::size_t>(2 * perByte * kPiece) + kSample;
-        if (m_reserved && m_list.spareRows() >= nextPiece)
+        constexpr std::size_t kLeastCardBytes = 3;
+        if (m_reserved)
             return;
         m_reserved = true;
-        const auto wanted = static_cast<std::size_t>(rest * perByte * 1.01) + nextPiece;
+        const std::size_t rest = m_expected > m_at ? m_expected - m_at : 0;
+        const std::size_t wanted = rest / kLeastCardBytes + 2;
         if (m_list.spareRows() < wanted)
             m_list.reserve(wanted, 0);
     }
@@ -273,8 +270,10 @@ std::size_t readAt(int fd, char* buffer, std::size_t size, std::uint64_t offset)
 // Reads a whole file into one buffer in pieces, taking the cards of each piece while it is still
 // in the cache. The size the file had when opened is a hint: it may change while it is read. A
 // read failure throws after the cards of the bytes read before it have gone into list.
-LoadReport readFile(int fd, std::size_t sizeHint, CardList& list) {
+LoadReport readFile(int fd, const struct stat& opened, CardList& list) {
+    const auto sizeHint = static_cast<std::size_t>(opened.st_size);
     auto file = std::make_shared<FileText>(sizeHint + 1);
+    file->setSource(identityOf(opened));
     std::size_t size = 0;
     const auto readPiece = [&] {
         if (size == file->capacity())
@@ -367,7 +366,7 @@ LoadReport loadDictionary(const std::filesystem::path& file, CardList& list) {
     if (::fstat(fd, &opened) != 0)
         throwFileError(errno);
     refuseIfNotRegular(opened);
-    return readFile(fd, static_cast<std::size_t>(opened.st_size), list);
+    return readFile(fd, opened, list);
 }
 
 } // namespace lexorin::core

@@ -3,6 +3,7 @@
 #include "atomic_file.h"
 #include "byte_order_mark.h"
 #include "cp1251.h"
+#include "file_identity.h"
 
 #include <string>
 
@@ -192,6 +193,30 @@ void saveDictionary(const std::filesystem::path& file, const CardList& list) {
                         [&list](const ByteSink& sink, const std::function<void()>& startOver) {
                             emitDictionary(list, sink, startOver);
                         });
+}
+
+bool fileHoldsList(const std::filesystem::path& file, const CardList& list) {
+    const int cards = list.rowCount() - 1;
+    if (cards < 1)
+        return false;
+    // One run of file bytes holds every card; the writer would copy it out as it is, and a file
+    // read as Windows-1251 is written back in it.
+    const CardList::FileRun run = list.fileRun(1);
+    if (run.rows != cards || run.file == nullptr || run.encoding != TextEncoding::Cp1251)
+        return false;
+    const std::string_view whole = run.file->bytes();
+    const std::optional<FileIdentity>& source = run.file->source();
+    if (run.bytes.data() != whole.data() || run.bytes.size() != whole.size() || !source ||
+        source->size != whole.size())
+        return false;
+    return identityOf(file) == source;
+}
+
+bool saveDictionaryIfChanged(const std::filesystem::path& file, const CardList& list) {
+    if (fileHoldsList(file, list))
+        return false;
+    saveDictionary(file, list);
+    return true;
 }
 
 } // namespace lexorin::core

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "file_identity.h"
 #include "text_encoding.h"
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace lexorin::core {
@@ -36,11 +38,17 @@ public:
     // Keeps the first `size` bytes only and gives the memory of the rest back.
     void truncate(std::size_t size);
 
+    // The file the bytes were read from, as it was when opened; none for bytes that came from
+    // elsewhere. The bytes are that whole file only when their size is the identity's size.
+    const std::optional<FileIdentity>& source() const noexcept { return m_source; }
+    void setSource(const FileIdentity& identity) { m_source = identity; }
+
 private:
     char* m_data = nullptr;
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
     TextEncoding m_encoding = TextEncoding::Cp1251;
+    std::optional<FileIdentity> m_source;
 };
 
 } // namespace lexorin::core

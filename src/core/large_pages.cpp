@@ -1,4 +1,5 @@
 #include "large_pages.h"
+#include "mapped_pages.h"
 
 #include <cstdint>
 #include <new>
@@ -45,6 +46,23 @@ void* allocateLarge(std::size_t bytes) {
     ::madvise(reinterpret_cast<void*>(start), bytes / kLargePage * kLargePage, MADV_HUGEPAGE);
 #endif
     return reinterpret_cast<void*>(start);
+}
+
+bool isMapped(std::size_t bytes) noexcept {
+    return bytes >= kLargePage;
+}
+
+void releaseUnusedPages(void* memory, std::size_t used, std::size_t bytes) noexcept {
+    if (memory == nullptr || !isMapped(bytes))
+        return;
+    const std::size_t from = roundUp(used, pageSize());
+    const std::size_t to = roundUp(bytes, pageSize());
+    if (to > from)
+        ::madvise(static_cast<char*>(memory) + from, to - from, MADV_DONTNEED);
+}
+
+std::size_t mappedBytes(std::size_t used) noexcept {
+    return roundUp(used, pageSize());
 }
 
 void freeLarge(void* memory, std::size_t bytes) noexcept {

@@ -108,7 +108,10 @@ bool copyListFile(const std::filesystem::path& from, const std::filesystem::path
         return false;
 
     // The name of an interrupted save, so that a copy cut short is cleaned up by the next start.
-    std::string temp = (to / ("." + std::string(name) + ".XXXXXX")).string();
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) about "." + std::string(name).
+    std::string leaf = ".";
+    leaf.append(name).append(".XXXXXX");
+    std::string temp = (to / leaf).string();
     FileDescriptor copy(::mkostemp(temp.data(), O_CLOEXEC));
     if (!copy)
         return false;

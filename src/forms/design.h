@@ -15,6 +15,11 @@ inline constexpr double kDesignPpi = 120.0;
 inline constexpr int kFrameWidth = 8;
 inline constexpr int kFrameHeight = 34;
 
+// The caption of the main and About windows: "Lexorin" and the version the build gives.
+inline QString programCaption() {
+    return QStringLiteral("Lexorin " LEXORIN_VERSION);
+}
+
 // A font of the design: family and pixel height at 120 ppi.
 QFont designFont(const QString& family, int pixelHeight);
 

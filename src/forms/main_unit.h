@@ -18,6 +18,9 @@ class TForm1;
 core::LoadReport LoadDict(vcl::StringGrid& list, const QString& fileName);
 // Writes all cards of the list to the file, replacing it; failures reach the caller.
 void SaveDict(const vcl::StringGrid& list, const QString& fileName);
+// As SaveDict, but a file that still holds the list exactly as it was read is left as it is
+// (its bytes and its modification time); failures reach the caller.
+void SaveDictIfChanged(const vcl::StringGrid& list, const QString& fileName);
 // Removes a card; row 0, the header, is never removed.
 void DeleteCard(vcl::StringGrid& list, int index);
 // Gives the grid the font and rows twice as high as the font's size in points.

@@ -1,3 +1,5 @@
+// The card display: the question and answer lines filled from the wrapping engines, their heights
+// and the question's stacking on the boundary, and clearing them.
 #include "main_unit.h"
 
 #include "tform1.h"

@@ -1,3 +1,4 @@
+// The drill's routines: picking a card, retiring it, the count of cards left and the pause label.
 #include "main_unit.h"
 
 #include "tform1.h"

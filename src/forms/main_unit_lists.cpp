@@ -1,3 +1,4 @@
+// The lists' routines: loading and saving a dictionary into a grid, deleting a card, a grid's font.
 #include "grid_func.h"
 #include "main_unit.h"
 
@@ -25,6 +26,10 @@ core::LoadReport LoadDict(vcl::StringGrid& list, const QString& fileName) {
 
 void SaveDict(const vcl::StringGrid& list, const QString& fileName) {
     core::saveDictionary(toPath(fileName), list.list());
+}
+
+void SaveDictIfChanged(const vcl::StringGrid& list, const QString& fileName) {
+    core::saveDictionaryIfChanged(toPath(fileName), list.list());
 }
 
 void DeleteCard(vcl::StringGrid& list, int index) {

@@ -10,6 +10,7 @@
 namespace lexorin::forms {
 
 class TForm1;
+struct TForm1Design;
 
 // A main menu: the top-level entries shown in the window's menu bar while its page is active.
 struct MainMenu {
@@ -17,10 +18,10 @@ struct MainMenu {
 };
 
 using Handler = void (TForm1::*)();
-using ItemMember = vcl::MenuItem* TForm1::*;
-using MenuMember = vcl::Menu* TForm1::*;
-using PopupMember = vcl::PopupMenu* TForm1::*;
-using MainMenuMember = MainMenu TForm1::*;
+using ItemMember = vcl::MenuItem* TForm1Design::*;
+using MenuMember = vcl::Menu* TForm1Design::*;
+using PopupMember = vcl::PopupMenu* TForm1Design::*;
+using MainMenuMember = MainMenu TForm1Design::*;
 
 // How an item is when the window is created.
 enum MenuFlag : unsigned {

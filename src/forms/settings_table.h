@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QLineEdit>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -18,6 +19,7 @@ class UpDown;
 namespace lexorin::forms {
 
 class TForm1;
+struct TForm1Design;
 
 // The settings that the settings record keeps, as tables: one row per field of the record, with
 // the field, the design value and the controls that show it. Collecting the settings, applying
@@ -55,8 +57,9 @@ struct ColorSetting {
 // [min, max]. The static text with its caption stands at the left of the edit.
 struct NumericSetting {
     const char* name; // the up-down
-    QLineEdit* TForm1::*edit;
-    vcl::UpDown* TForm1::*upDown;
+    QLineEdit* TForm1Design::*edit;
+    vcl::UpDown* TForm1Design::*upDown;
+    const char* captionName; // the static text with its caption
     const char* caption;
     int captionTop;
     int top; // of the edit and its up-down
@@ -82,5 +85,19 @@ struct SettingsTable {
 };
 
 const SettingsTable& settingsTable();
+
+// Typed handles of the font and colour rows, in the order of their tables: the look commands
+// reach their rows through these, never by a name.
+enum class FontRow : std::size_t { Question, Answer, ToLearn, Learnt };
+enum class ColorRow : std::size_t {
+    QuestionBackground,
+    AnswerBackground,
+    Indicators,
+    SettingsBackground,
+    ToLearn,
+    Learnt,
+};
+const FontSetting& fontRow(FontRow row);
+const ColorSetting& colorRow(ColorRow row);
 
 } // namespace lexorin::forms

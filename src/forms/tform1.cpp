@@ -31,7 +31,7 @@ public:
 };
 
 // The eighteen actions of the action list with their handlers.
-const std::pair<vcl::Action TForm1::*, Handler> kActions[] = {
+const std::pair<vcl::Action TForm1Design::*, Handler> kActions[] = {
     {&TForm1::ActFitMenu, &TForm1::ActFitMenuExecute},
     {&TForm1::ActStart, &TForm1::ActStartExecute},
     {&TForm1::ActLoad, &TForm1::Mn3LoadClick},
@@ -54,8 +54,7 @@ const std::pair<vcl::Action TForm1::*, Handler> kActions[] = {
 
 } // namespace
 
-TForm1::TForm1(Environment environment, QWidget* parent)
-    : QMainWindow(parent), Fd1(this), ColorDialog1(this), OpenDialog1(this), SaveDialog1(this) {
+TForm1::TForm1(Environment environment, QWidget* parent) : QMainWindow(parent), TForm1Design(this) {
     if (environment.random) {
         m_random = environment.random;
     } else {
@@ -79,7 +78,7 @@ TForm1::TForm1(Environment environment, QWidget* parent)
     ExeDir = environment.exeDir;
 
     setObjectName(QStringLiteral("TForm1"));
-    setWindowTitle(QStringLiteral("Lexorin 1.5"));
+    setWindowTitle(programCaption());
     setWindowIcon(programIcon());
     setFont(designFont(QStringLiteral("MS Sans Serif"), 14));
     move(72, 66);

@@ -5,62 +5,61 @@
 
 #include "design.h"
 #include "main_unit.h"
+#include "settings_table.h"
 
 namespace lexorin::forms {
 
-// The half and its wrapping engine get copies of the chosen font, so that the text wraps as it
-// is drawn; the lines take their heights from the new font at once.
-void TForm1::chooseCardFont(vcl::Panel* panel, vcl::WrapEngine* engine) {
-    Fd1.font = vcl::fontOf(panel);
+// Every look command goes through its settings row, so that a command and the settings record
+// never differ in what they read and set. A card font reaches its half and its wrapping engine,
+// so that the text wraps as it is drawn, and the lines take their heights from it at once.
+void TForm1::chooseFont(FontRow row) {
+    const FontSetting& setting = fontRow(row);
+    Fd1.font = setting.get(*this);
     if (!Fd1.Execute())
         return;
-    vcl::setFont(panel, Fd1.font);
-    vcl::setFont(engine, Fd1.font);
-    LayoutLines(*this);
+    setting.apply(*this, Fd1.font);
+    if (row == FontRow::Question || row == FontRow::Answer)
+        LayoutLines(*this);
 }
 
-bool TForm1::chooseColor(const QColor& current) {
-    ColorDialog1.color = current;
-    return ColorDialog1.Execute();
+// The dialog opens on the row's colour (or on another, when given) and the confirmed colour goes
+// to each row in turn.
+void TForm1::chooseColor(std::initializer_list<ColorRow> rows, std::optional<QColor> openOn) {
+    ColorDialog1.color = openOn ? *openOn : colorRow(*rows.begin()).get(*this);
+    if (!ColorDialog1.Execute())
+        return;
+    for (const ColorRow row : rows)
+        colorRow(row).apply(*this, ColorDialog1.color);
 }
 
 void TForm1::Mn1font1Click() {
-    chooseCardFont(Pn1, Re1);
+    chooseFont(FontRow::Question);
 }
 
 void TForm1::Mn1font2Click() {
-    chooseCardFont(Pn2, Re2);
+    chooseFont(FontRow::Answer);
 }
 
 void TForm1::Mn1col0Click() {
-    if (chooseColor(Pn1->color()))
-        Pn1->setColor(ColorDialog1.color);
+    chooseColor({ColorRow::QuestionBackground});
 }
 
 void TForm1::mn1col2Click() {
-    if (chooseColor(Pn2->color()))
-        Pn2->setColor(ColorDialog1.color);
+    chooseColor({ColorRow::AnswerBackground});
 }
 
 // Both backgrounds, opened on the question's.
 void TForm1::mn1col1Click() {
-    if (!chooseColor(Pn1->color()))
-        return;
-    Pn1->setColor(ColorDialog1.color);
-    Pn2->setColor(ColorDialog1.color);
+    chooseColor({ColorRow::QuestionBackground, ColorRow::AnswerBackground});
 }
 
 // The four indicator labels always share one colour; the dialog opens on the upper counter's.
 void TForm1::mn1col3Click() {
-    if (!chooseColor(fontColor(Lbl444)))
-        return;
-    for (vcl::Label* label : {Lbl444, Lbl333, LblPause, lblauto})
-        setFontColor(label, ColorDialog1.color);
+    chooseColor({ColorRow::Indicators}, fontColor(Lbl444));
 }
 
 void TForm1::mn2colClick() {
-    if (chooseColor(Panel2->color()))
-        Panel2->setColor(ColorDialog1.color);
+    chooseColor({ColorRow::SettingsBackground});
 }
 
 } // namespace lexorin::forms

@@ -32,13 +32,13 @@ void applyGridFont(vcl::StringGrid* grid, const vcl::Font& font) {
     SetGridFont(*grid, font.qfont);
 }
 
-template <QRadioButton* TForm1::*Button> bool radioChecked(const TForm1& f) {
+template <QRadioButton* TForm1Design::*Button> bool radioChecked(const TForm1& f) {
     return (f.*Button)->isChecked();
 }
 
 // Checking a radio button clears the others of its group; clearing it leaves the group with
 // none checked, which Qt's exclusive buttons do not allow by themselves.
-template <QRadioButton* TForm1::*Button> void setRadioChecked(TForm1& f, bool on) {
+template <QRadioButton* TForm1Design::*Button> void setRadioChecked(TForm1& f, bool on) {
     QRadioButton* button = f.*Button;
     if (on || !button->isChecked()) {
         button->setChecked(on);
@@ -94,7 +94,7 @@ const ColorSetting kColors[] = {
     {"Lbl333", &TSettingsRec::IndicatorColor, recColor(255, 255, 255),
      [](const TForm1& f) { return fontColor(f.Lbl333); },
      [](TForm1& f, const QColor& c) {
-         for (vcl::Label* l : {f.Lbl333, f.Lbl444, f.LblPause, f.lblauto})
+         for (vcl::Label* l : {f.Lbl444, f.Lbl333, f.LblPause, f.lblauto})
              setFontColor(l, c);
      }},
     {"Panel2", &TSettingsRec::SettingsBackground, recColor(64, 0, 64),
@@ -114,14 +114,14 @@ const ColorSetting kColors[] = {
 // The two delays start with the design step 300; their change handling sets the step rule's
 // step from the first value shown on.
 const NumericSetting kNumerics[] = {
-    {"UpDown1", &TForm1::Edit1, &TForm1::UpDown1, "Задержка вопроса", 9, 14, 50, 30000, 300, 3000,
-     &TSettingsRec::QuestionDelay, &TForm1::Edit1Change},
-    {"UpDown2", &TForm1::Edit2, &TForm1::UpDown2, "Задержка ответа", 47, 52, 0, 30000, 300, 3000,
-     &TSettingsRec::AnswerDelay, &TForm1::Edit2Change},
-    {"UpDown3", &TForm1::Edit3, &TForm1::UpDown3, "Ротирующихся вопросов", 86, 91, 1, 99, 1, 8,
-     &TSettingsRec::RotationSize, nullptr},
-    {"UpDown4", &TForm1::Edit4, &TForm1::UpDown4, "Повторов вопроса", 126, 130, 1, 99, 1, 8,
-     &TSettingsRec::RepeatLimit, nullptr},
+    {"UpDown1", &TForm1::Edit1, &TForm1::UpDown1, "StaticText4", "Задержка вопроса", 9, 14, 50,
+     30000, 300, 3000, &TSettingsRec::QuestionDelay, &TForm1::Edit1Change},
+    {"UpDown2", &TForm1::Edit2, &TForm1::UpDown2, "StaticText1", "Задержка ответа", 47, 52, 0,
+     30000, 300, 3000, &TSettingsRec::AnswerDelay, &TForm1::Edit2Change},
+    {"UpDown3", &TForm1::Edit3, &TForm1::UpDown3, "StaticText3", "Ротирующихся вопросов", 86, 91, 1,
+     99, 1, 8, &TSettingsRec::RotationSize, nullptr},
+    {"UpDown4", &TForm1::Edit4, &TForm1::UpDown4, "StaticText2", "Повторов вопроса", 126, 130, 1,
+     99, 1, 8, &TSettingsRec::RepeatLimit, nullptr},
 };
 
 const FlagSetting kFlags[] = {
@@ -179,6 +179,18 @@ const SettingsTable& settingsTable() {
     return kSettingsTable;
 }
 
+// Each handle names the row at its index; the tables and the handles must list the same rows.
+static_assert(std::size(kFonts) == static_cast<std::size_t>(FontRow::Learnt) + 1);
+static_assert(std::size(kColors) == static_cast<std::size_t>(ColorRow::Learnt) + 1);
+
+const FontSetting& fontRow(FontRow row) {
+    return kFonts[static_cast<std::size_t>(row)];
+}
+
+const ColorSetting& colorRow(ColorRow row) {
+    return kColors[static_cast<std::size_t>(row)];
+}
+
 std::span<const MenuTable> TForm1::settingsPageMenus() {
     return kSettingsPageMenus;
 }
@@ -204,15 +216,16 @@ void TForm1::setupSettingsPage() {
     Panel4 = innerPanel(271, 7, 258, 50);
     Panel5 = innerPanel(271, 64, 258, 98);
 
-    auto staticText = [](QWidget* parent, const QString& text, int left, int top, int width,
-                         int height) {
+    auto staticText = [](QWidget* parent, const char* name, const QString& text, int left, int top,
+                         int width, int height) {
         auto* label = new vcl::Label(text, parent);
+        label->setObjectName(QString::fromLatin1(name));
         label->setWordWrap(true);
         label->setGeometry(left, top, width, height);
         return label;
     };
     for (const NumericSetting& n : kNumerics) {
-        staticText(Panel3, QString::fromUtf8(n.caption), 11, n.captionTop, 160, 36);
+        staticText(Panel3, n.captionName, QString::fromUtf8(n.caption), 11, n.captionTop, 160, 36);
         auto* edit = new QLineEdit(Panel3);
         edit->setGeometry(177, n.top, 49, 24);
         auto* upDown = new vcl::UpDown(edit, Panel3);
@@ -230,6 +243,10 @@ void TForm1::setupSettingsPage() {
     RadioButton1 = new QRadioButton(QStringLiteral("Сначала вопрос"), Panel3);
     RadioButton2 = new QRadioButton(QStringLiteral("Сначала ответ"), Panel3);
     RadioButton3 = new QRadioButton(QStringLiteral("Случайно"), Panel3);
+    for (auto [button, name] :
+         {std::pair{RadioButton1, "RadioButton1"}, std::pair{RadioButton2, "RadioButton2"},
+          std::pair{RadioButton3, "RadioButton3"}})
+        button->setObjectName(QString::fromLatin1(name));
     RadioButton1->setGeometry(11, 169, 230, 20);
     RadioButton2->setGeometry(11, 190, 230, 20);
     RadioButton3->setGeometry(11, 210, 230, 20);
@@ -238,27 +255,33 @@ void TForm1::setupSettingsPage() {
     CheckBox1 = new QCheckBox(Panel4);
     CheckBox1->setGeometry(11, 9, 236, 35);
     CheckBox1->setChecked(true);
-    StaticText5 =
-        staticText(Panel4, QStringLiteral("Приостанавливать работу при потере активности окна"), 37,
-                   9, 191, 32);
+    StaticText5 = staticText(Panel4, "StaticText5",
+                             QStringLiteral("Приостанавливать работу при потере активности окна"),
+                             37, 9, 191, 32);
     StaticText5->events.OnClick = guard([this] { StaticText5Click(); });
     Panel4->events.OnClick = guard([this] { Panel4Click(); });
 
-    auto statistic = [&](const QString& caption, const QString& value, int top) {
-        staticText(Panel5, caption, 12, top, 170, 20);
+    auto statistic = [&](const char* captionName, const QString& caption, const char* name,
+                         const QString& value, int top) {
+        staticText(Panel5, captionName, caption, 12, top, 170, 20);
         auto* label = new vcl::Label(value, Panel5);
+        label->setObjectName(QString::fromLatin1(name));
         label->setGeometry(188, top, 57, 20);
         Panel5->anchor(label, vcl::AnchorTop | vcl::AnchorRight);
         return label;
     };
-    Lbl11 = statistic(QStringLiteral("Время работы"), QStringLiteral("0:00:00"), 9);
-    Lbl22 = statistic(QStringLiteral("Время заучивания"), QStringLiteral("0:00:00"), 30);
-    Lbl44 = statistic(QStringLiteral("Осталось выучить"), QStringLiteral("0"), 50);
-    Lbl33 = statistic(QStringLiteral("Выучено вопросов"), QStringLiteral("0"), 71);
+    Lbl11 =
+        statistic("Lbl1", QStringLiteral("Время работы"), "Lbl11", QStringLiteral("0:00:00"), 9);
+    Lbl22 = statistic("Lbl2", QStringLiteral("Время заучивания"), "Lbl22",
+                      QStringLiteral("0:00:00"), 30);
+    Lbl44 = statistic("Lbl4", QStringLiteral("Осталось выучить"), "Lbl44", QStringLiteral("0"), 50);
+    Lbl33 = statistic("Lbl3", QStringLiteral("Выучено вопросов"), "Lbl33", QStringLiteral("0"), 71);
 
     Button1 = new QPushButton(QStringLiteral("Восстановить настройки"), Panel2);
+    Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(271, 171, 258, 36);
     Button2 = new QPushButton(QStringLiteral("Восстановить цвета и шрифты"), Panel2);
+    Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(271, 213, 258, 36);
     connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, guard([this] { Button2Click(); }));

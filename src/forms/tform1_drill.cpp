@@ -1,3 +1,5 @@
+// Drill control: start, stop, pause and resume, the automatic cycle's two timers, the window's
+// activation, the dialogs' suspension of the drill, and the indicators and clocks.
 #include "tform1.h"
 
 #include "core/duration_text.h"

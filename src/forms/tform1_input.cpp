@@ -1,3 +1,5 @@
+// Drill input: the card area's clicks and double clicks for either side, the middle button, the
+// keys of the drill page, the card area's pop-up and the blinking of the help item.
 #include "tform1.h"
 
 #include "main_unit.h"
@@ -34,39 +36,34 @@ static void automaticClick(TForm1& f) {
         f.ActStop.Execute();
 }
 
-// In manual mode a click on the question side reveals the question of the card on display,
-// or else draws a new card and shows its question only.
-void TForm1::Pn1Click() {
-    if (CheckBox2->isChecked()) {
-        automaticClick(*this);
-        return;
+// Shows a side of the card at CurRow: the question is also stacked on its boundary.
+static void showSide(TForm1& f, TForm1::Side side) {
+    if (side == TForm1::Side::Question) {
+        ShowQuestion(f);
+        LayoutQuestion(f);
+    } else {
+        ShowAnswer(f);
     }
-    QuestionRevealed = false;
-    if (!Lb1->caption().isEmpty() && Lb0->caption().isEmpty()) {
-        QuestionRevealed = true;
-        ShowQuestion(*this);
-        LayoutQuestion(*this);
-        return;
-    }
-    ClearLines(*this);
-    if (StringGrid3->rowCount() == 1) {
-        ActLoad.Execute();
-        return;
-    }
-    PickCard(*this);
-    ShowQuestion(*this);
-    LayoutQuestion(*this);
 }
 
-void TForm1::Pn2Click() {
+static bool& revealedFlag(TForm1& f, TForm1::Side side) {
+    return side == TForm1::Side::Question ? f.QuestionRevealed : f.AnswerRevealed;
+}
+
+// In manual mode a click on a side reveals that side of the card on display when only the
+// other side is shown, or else draws a new card and shows this side only.
+void TForm1::sideClick(Side side) {
     if (CheckBox2->isChecked()) {
         automaticClick(*this);
         return;
     }
-    AnswerRevealed = false;
-    if (!Lb0->caption().isEmpty() && Lb1->caption().isEmpty()) {
-        AnswerRevealed = true;
-        ShowAnswer(*this);
+    bool& revealed = revealedFlag(*this, side);
+    revealed = false;
+    const vcl::Label* own = side == Side::Question ? Lb0 : Lb1;
+    const vcl::Label* other = side == Side::Question ? Lb1 : Lb0;
+    if (!other->caption().isEmpty() && own->caption().isEmpty()) {
+        revealed = true;
+        showSide(*this, side);
         return;
     }
     ClearLines(*this);
@@ -75,7 +72,7 @@ void TForm1::Pn2Click() {
         return;
     }
     PickCard(*this);
-    ShowAnswer(*this);
+    showSide(*this, side);
 }
 
 void TForm1::Pn1DblClick() {
@@ -89,21 +86,12 @@ void TForm1::Pn2DblClick() {
         ACTDOUBLE2.Execute();
 }
 
-void TForm1::ACTDOUBLE1Execute() {
-    if (!QuestionRevealed)
+void TForm1::sideDoubleClick(Side side) {
+    if (!revealedFlag(*this, side))
         return;
     ClearLines(*this);
     PickCard(*this);
-    ShowQuestion(*this);
-    LayoutQuestion(*this);
-}
-
-void TForm1::ACTDOUBLE2Execute() {
-    if (!AnswerRevealed)
-        return;
-    ClearLines(*this);
-    PickCard(*this);
-    ShowAnswer(*this);
+    showSide(*this, side);
 }
 
 // The middle button retires the card at CurRow, in either mode and any drill state.

@@ -39,8 +39,7 @@ void TForm1::PageControl1Change() {
     }
     QWidget* page = PageControl1->currentWidget();
     if (page == TabSheet3) {
-        Pn1->resize(Pn1->width(), Panel1->contentsRect().height() / 2);
-        Panel1Layout->apply();
+        layoutQuestionHalf();
         ActResize3.Execute();
     }
     // The learnt page shows the card retired last, once after each retirement.
@@ -73,9 +72,10 @@ void TForm1::ActResizeExecute() {
     reshowCard();
 }
 
-// The question half keeps half of the card area, so that the blocks meet in the middle.
+// The question half takes half of the card area's outer height (its frame included), as the
+// design sizes it; the answer half fills what is left inside the frame.
 void TForm1::layoutQuestionHalf() {
-    Pn1->resize(Pn1->width(), Panel1->contentsRect().height() / 2);
+    Pn1->resize(Pn1->width(), core::questionPanelHeight(Panel1->height()));
     Panel1Layout->apply();
 }
 

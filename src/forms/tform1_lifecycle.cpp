@@ -1,3 +1,4 @@
+// The window's life cycle: the start-up sequence, the first showing and the shutdown sequence.
 #include "tform1.h"
 
 #include "main_unit.h"
@@ -107,9 +108,9 @@ void TForm1::FormClose() {
     if (!m_stateFolderEntered || !QDir::setCurrent(ExeDir))
         return; // nothing is written, the window closes
     keepUnreadFile(m_studyNotReadWhole, kStudyFile);
-    SaveDict(*StringGrid3, kStudyFile);
+    SaveDictIfChanged(*StringGrid3, kStudyFile);
     keepUnreadFile(m_learntNotReadWhole, kLearntFile);
-    SaveDict(*StringGrid4, kLearntFile);
+    SaveDictIfChanged(*StringGrid4, kLearntFile);
     storeState();
 }
 

@@ -7,12 +7,6 @@
 
 #include "core/layout_rules.h"
 
-#include <algorithm>
-#include <span>
-#include <stdexcept>
-#include <string>
-#include <string_view>
-
 namespace lexorin::forms {
 
 namespace {
@@ -39,32 +33,6 @@ void goToFirstCard(vcl::StringGrid* grid) {
 
 void goToLastCard(vcl::StringGrid* grid) {
     grid->setRow(grid->rowCount() - 1);
-}
-
-// A list's font and background are changed as the settings record applies them, so that the
-// commands and the record never differ: the to-learn list's reach the entry memos too, the
-// learnt list's are its own. A cancelled dialog changes nothing.
-template <class Setting>
-const Setting& settingOf(std::span<const Setting> settings, std::string_view name) {
-    const auto found = std::find_if(settings.begin(), settings.end(),
-                                    [&](const Setting& s) { return name == s.name; });
-    if (found == settings.end())
-        throw std::logic_error("no setting for " + std::string(name));
-    return *found;
-}
-
-void chooseListFont(TForm1& f, std::string_view grid) {
-    const FontSetting& setting = settingOf(settingsTable().fonts, grid);
-    f.Fd1.font = setting.get(f);
-    if (f.Fd1.Execute())
-        setting.apply(f, f.Fd1.font);
-}
-
-void chooseListColor(TForm1& f, std::string_view grid) {
-    const ColorSetting& setting = settingOf(settingsTable().colors, grid);
-    f.ColorDialog1.color = setting.get(f);
-    if (f.ColorDialog1.Execute())
-        setting.apply(f, f.ColorDialog1.color);
 }
 
 } // namespace
@@ -120,20 +88,22 @@ void TForm1::ActResize4Execute() {
     setColumns(StringGrid4, core::learntColumns(StringGrid4->width()));
 }
 
+// A list's font and background go through its settings row: the to-learn list's reach the entry
+// memos too, the learnt list's are its own.
 void TForm1::mn3fontClick() {
-    chooseListFont(*this, "StringGrid3");
+    chooseFont(FontRow::ToLearn);
 }
 
 void TForm1::mn4fontClick() {
-    chooseListFont(*this, "StringGrid4");
+    chooseFont(FontRow::Learnt);
 }
 
 void TForm1::mn3colClick() {
-    chooseListColor(*this, "StringGrid3");
+    chooseColor({ColorRow::ToLearn});
 }
 
 void TForm1::mn4colClick() {
-    chooseListColor(*this, "StringGrid4");
+    chooseColor({ColorRow::Learnt});
 }
 
 } // namespace lexorin::forms

@@ -31,7 +31,7 @@ vcl::Label* linkLabel(const char* name, const QString& caption, int top, QWidget
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TForm2"));
-    setWindowTitle(QStringLiteral("Lexorin 1.5"));
+    setWindowTitle(programCaption());
     setWindowIcon(programIcon());
     // A fixed dialog frame: no resizing, no minimize or maximize box.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

@@ -115,6 +115,9 @@ void AboutHelpTest::windows_design_captionsTextAndIcon() {
     QCOMPARE(help->parent(), &f);
     QCOMPARE(help->windowTitle(), QStringLiteral("Помощь"));
     QVERIFY(help->Memo1->isReadOnly());
+    // The memo across the top of the window, the OK button below it.
+    QCOMPARE(help->Memo1->geometry(), QRect(0, 0, help->width(), 267));
+    QCOMPARE(help->Button1->geometry(), QRect(236, 273, 110, 27));
     // The icon is drawn from the image compiled into the program (its format's plugin is there).
     QVERIFY(!forms::programIcon().pixmap(32).isNull());
     QVERIFY(!f.windowIcon().pixmap(32).isNull());

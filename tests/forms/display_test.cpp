@@ -270,13 +270,13 @@ void DisplayTest::resize_anyHeight_halvesMeetInTheMiddle() {
     forms::ShowQuestion(f);
     forms::ShowAnswer(f);
     forms::LayoutQuestion(f);
-    const int area = f.Panel1->contentsRect().height();
+    const int area = f.Panel1->height();
     f.resize(f.width(), f.height() + heightChange);
-    QTRY_COMPARE(f.Panel1->contentsRect().height(), area + heightChange);
-    const int newArea = f.Panel1->contentsRect().height();
-    QCOMPARE(f.Pn1->height(), newArea / 2);
+    QTRY_COMPARE(f.Panel1->height(), area + heightChange);
+    // Pn1.Height := Panel1.Height div 2, the card area's outer height; Pn2 fills the rest inside.
+    QCOMPARE(f.Pn1->height(), (area + heightChange) / 2);
     QCOMPARE(f.Pn2->y(), f.Pn1->geometry().bottom() + 1);
-    QCOMPARE(f.Pn2->height(), newArea - newArea / 2);
+    QCOMPARE(f.Pn2->geometry().bottom(), f.Panel1->contentsRect().bottom());
     QCOMPARE(f.Lb0->geometry().bottom() + 1, f.Pn1->height());
     QCOMPARE(f.Lb1->y(), 0);
 }

@@ -21,6 +21,8 @@ private slots:
     void start_studyMissingLearntPresent_loadsOnlyLearnt();
     void start_bothListsPresent_loadsBothWithCounts();
     void close_writesBothListsInWindows1251();
+    void close_untouchedListFile_leftWithItsModificationTime_data();
+    void close_untouchedListFile_leftWithItsModificationTime();
     void close_studyNotWritable_showsErrorAndKeepsWindowAndFiles();
     void close_afterCurrentFolderChanged_writesIntoStateFolder();
     void close_unrepresentableText_savesUtf8AndLoadsBack();
@@ -40,6 +42,8 @@ void LifecycleTest::firstStart_emptyFolder_opensStoppedWithHeaderOnlyLists() {
         QCOMPARE(list->cell(1, 0), QStringLiteral("Вопрос"));
         QCOMPARE(list->cell(2, 0), QStringLiteral("Ответ"));
         QCOMPARE(list->cell(3, 0), QString());
+        // No settings record: the design's row height, not one that follows a font.
+        QCOMPARE(list->defaultRowHeight(), 16);
     }
     QVERIFY(f.Stopped);
     QVERIFY(!f.Running);
@@ -113,6 +117,54 @@ void LifecycleTest::close_writesBothListsInWindows1251() {
     QVERIFY(fx.errors.isEmpty());
     QCOMPARE(fx.readFile("study"), QByteArray("\xc2\xee\xef\xf0\xee\xf1\r\nOtvet\r\n"));
     QCOMPARE(fx.readFile("learnt"), QByteArray("\xe4\xe0\r\n\r\n"));
+}
+
+void LifecycleTest::close_untouchedListFile_leftWithItsModificationTime_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("studyWritten");
+    QTest::addColumn<bool>("learntWritten");
+    QTest::newRow("nothing") << "" << false << false;
+    QTest::newRow("a to-learn card deleted") << "delete" << true << false;
+    QTest::newRow("a learnt answer edited") << "edit learnt" << false << true;
+    QTest::newRow("the study file touched meanwhile") << "touch study" << true << false;
+}
+
+// A list file that still holds its list as it was read is not written again: its bytes and its
+// modification time stay; a changed list, or a file changed since, is written.
+void LifecycleTest::close_untouchedListFile_leftWithItsModificationTime() {
+    QFETCH(QString, change);
+    QFETCH(bool, studyWritten);
+    QFETCH(bool, learntWritten);
+    const QDateTime readTime = QDateTime::fromSecsSinceEpoch(1'000'000'000);
+    const auto setModified = [](const QString& file, const QDateTime& time) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(time, QFileDevice::FileModificationTime));
+    };
+    FormFixture fx;
+    fx.writeCards("study", 3);
+    fx.writeCards("learnt", 2);
+    setModified(fx.path("study"), readTime);
+    setModified(fx.path("learnt"), readTime);
+    const QByteArray study = fx.readFile("study");
+    forms::TForm1& f = fx.start();
+    if (change == QLatin1String("delete"))
+        forms::DeleteCard(*f.StringGrid3, 2);
+    else if (change == QLatin1String("edit learnt"))
+        f.StringGrid4->setCell(2, 1, QStringLiteral("другой"));
+    else if (change == QLatin1String("touch study"))
+        setModified(fx.path("study"), readTime.addSecs(60));
+    QVERIFY(f.close());
+    QCOMPARE(fx.errors, QStringList());
+    const auto modified = [&](const char* file) {
+        return QFileInfo(fx.path(file)).fileTime(QFileDevice::FileModificationTime);
+    };
+    QCOMPARE(modified("study") > readTime.addSecs(60), studyWritten);
+    QCOMPARE(modified("learnt") != readTime, learntWritten);
+    if (!studyWritten)
+        QCOMPARE(fx.readFile("study"), study);
+    if (change == QLatin1String("delete"))
+        QCOMPARE(fx.readFile("study"), QByteArray("q1\r\na1\r\nq3\r\na3\r\n"));
 }
 
 void LifecycleTest::close_studyNotWritable_showsErrorAndKeepsWindowAndFiles() {
@@ -228,6 +280,10 @@ void LifecycleTest::close_failedWrite_isUnderWayUntilItsErrorBoxIsGone() {
     const QByteArray study = fx.readFile("study");
     forms::TForm1& f = fx.start();
     f.show();
+    // A changed list, so that the close writes it.
+    f.StringGrid3->setCell(2, 1, QStringLiteral("b1"));
+    QByteArray changed = study;
+    changed[4] = 'b';
     QList<bool> underWay;
     const vcl::ErrorSink recording = vcl::setErrorSink([&](const QString& text) {
         fx.errors << text;
@@ -258,7 +314,7 @@ void LifecycleTest::close_failedWrite_isUnderWayUntilItsErrorBoxIsGone() {
     vcl::setErrorSink(recording);
     QVERIFY(f.close());
     QVERIFY(!vcl::ClosingScope::active());
-    QCOMPARE(fx.readFile("study"), study);
+    QCOMPARE(fx.readFile("study"), changed);
     QVERIFY(QFile::exists(fx.path("learnt")));
 }
 

@@ -156,6 +156,9 @@ void ListEditingTest::moveBack_threeOntoTwo_appendsAndShowsTheToLearnPageDirectl
     QList<Qt::CursorShape> cursors;
     connect(f.StringGrid4->model(), &QAbstractItemModel::modelAboutToBeReset, &f,
             [&] { cursors << screenCursor(); });
+    // The focus is elsewhere before the command, so that the command must give it.
+    f.StringGrid4->setFocus();
+    QTRY_VERIFY(f.StringGrid4->hasFocus());
     f.Mn4move->trigger();
     QCOMPARE(rowsOf(*f.StringGrid3).mid(1),
              (QStringList{"1|q1|a1|", "2|q2|a2|", "3|q1|a1|", "4|q2|a2|", "5|q3|a3|"}));

@@ -194,7 +194,7 @@ void ListPagesTest::pageChange_toToLearn_setsTheQuestionHalfAndColumns() {
     f.Pn1->resize(f.Pn1->width(), 7);
     f.StringGrid3->setColWidth(1, 5);
     f.PageControl1->setCurrentWidget(f.TabSheet3);
-    QCOMPARE(f.Pn1->height(), f.Panel1->contentsRect().height() / 2);
+    QCOMPARE(f.Pn1->height(), f.Panel1->height() / 2);
     QCOMPARE(f.StringGrid3->colWidth(1), f.StringGrid3->width() / 2 - 45);
 }
 

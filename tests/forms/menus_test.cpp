@@ -10,56 +10,307 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 using namespace lexorin;
 using lexorin::test::FormFixture;
 
 namespace {
 
-// What running a row's handler is seen to do.
-enum class Effect {
-    None,
-    OpensLoadDialog,
-    StartsDrill,
-    StopsDrillFully,
-    TogglesIndicators,
-    ClosesWindow,
-    OffersFullStop,
-    PausesDrill,
-    EnablesOnOpening, // an enabling handler: with both lists empty it disables list commands
-    ClearsToLearn,
-    ClearsLearnt,
-    SavesToLearn,
-    SavesLearnt,
-    Shuffles,
-    DeletesCurrentRow,
-    MovesLearntBack,
-    GoesToFirstToLearn,
-    GoesToLastToLearn,
-    GoesToFirstLearnt,
-    GoesToLastLearnt,
-    SetsToLearnFont,
-    SetsLearntFont,
-    SetsToLearnColour,
-    SetsLearntColour,
-    // The appearance commands, by what they change.
-    QuestionFont,
-    AnswerFont,
-    QuestionBackground,
-    AnswerBackground,
-    BothBackgrounds,
-    IndicatorColour,
-    SettingsBackground,
-    // The settings page's restore commands.
-    RestoresOptions,
-    RestoresLook,
-    // The About and Help windows, shown modally over a running drill.
-    OpensAbout,
-    OpensHelp,
+// What a row's test has at hand: the window with two cards to learn, the row's menu item or
+// menu, and how to run it (click the item, open the menu, or ask for the pop-up menu).
+struct Walk {
+    FormFixture& fx;
+    forms::TForm1& f;
+    QWidget* page;
+    QAction* action;
+    QMenu* menu;
+    const forms::MenuRow* row;
+    const char* where;
+    std::function<void()> run;
 };
+
+// What running a row's handler is seen to do: one small check for each command.
+using EffectCheck = void (*)(Walk&);
 
 // The check box beside an item.
 enum class Mark { None, Clear, Ticked };
+
+bool displayEmpty(const forms::TForm1& f) {
+    return f.Lb0->caption().isEmpty() && f.Lb1->caption().isEmpty();
+}
+
+// ---- The checks, one for each command
+
+void noEffect(Walk& w) {
+    w.run();
+    QVERIFY(w.f.isVisible());
+    QVERIFY(w.f.Stopped);
+    QVERIFY(!w.f.MnStop->isEnabled());
+    QVERIFY(w.f.MnShowInd->isChecked());
+    QCOMPARE(w.fx.dialogs.asked(), 0);
+}
+
+void opensLoadDialog(Walk& w) {
+    w.fx.dialogs.push(std::optional<QString>(w.fx.path("more")));
+    w.run();
+    QCOMPARE(w.fx.dialogs.asked(), 1);
+    QCOMPARE(w.f.StringGrid3->rowCount(), 5);
+}
+
+void startsDrill(Walk& w) {
+    w.f.CheckBox2->setChecked(false);
+    w.run();
+    QVERIFY(w.f.CheckBox2->isChecked());
+    QVERIFY(w.f.Running);
+    QVERIFY(!displayEmpty(w.f));
+}
+
+void stopsDrillFully(Walk& w) {
+    w.f.ActStart.Execute();
+    QVERIFY(w.action->isEnabled());
+    w.run();
+    QVERIFY(w.f.Stopped);
+    QVERIFY(!w.f.Running);
+    QVERIFY(displayEmpty(w.f));
+}
+
+// Clicked in its open menu: the mark changes once per click, by the handler alone.
+void togglesIndicators(Walk& w) {
+    forms::TForm1& f = w.f;
+    vcl::MenuItem* item = f.*(w.row->item);
+    QList<bool> marks;
+    QObject::connect(item, &QAction::changed, [&] { marks << item->isChecked(); });
+    for (const bool shown : {false, true}) {
+        QMenu* owner = f.findChild<QMenu*>(w.where);
+        owner->popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(owner));
+        QTest::mouseClick(owner, Qt::LeftButton, {}, owner->actionGeometry(item).center());
+        QCOMPARE(item->isChecked(), shown);
+        QCOMPARE(f.Lbl444->isHidden(), !shown);
+        QCOMPARE(f.Lbl333->isHidden(), !shown);
+    }
+    QCOMPARE(marks, (QList<bool>{false, true}));
+}
+
+// Closed the ordinary way, through the shutdown sequence.
+void closesWindow(Walk& w) {
+    QVERIFY(!QFile::exists(w.fx.path("learnt")));
+    w.run();
+    QVERIFY(!w.f.isVisible());
+    QVERIFY(QFile::exists(w.fx.path("learnt")));
+}
+
+// With nothing on display the stop is left as it is.
+void offersFullStop(Walk& w) {
+    w.f.ActStart.Execute();
+    w.f.ActStop.Execute();
+    QVERIFY(!w.f.MnStop->isEnabled());
+    w.run();
+    QVERIFY(w.f.MnStop->isEnabled());
+    w.f.MnStopClick();
+    w.run();
+    QVERIFY(!w.f.MnStop->isEnabled());
+}
+
+void pausesDrill(Walk& w) {
+    w.f.ActStart.Execute();
+    w.run();
+    QVERIFY(w.f.Paused);
+    QVERIFY(!w.f.Running);
+}
+
+// Everything is enabled at creation; opening with both lists empty disables the list commands
+// and leaves the others.
+void enablesOnOpening(Walk& w) {
+    w.f.StringGrid3->setRowCount(1);
+    w.f.StringGrid4->setRowCount(1);
+    w.run();
+    QStringList enabled, disabled;
+    for (const QAction* a : w.menu->actions())
+        if (!a->isSeparator())
+            (a->isEnabled() ? enabled : disabled) << a->objectName();
+    QVERIFY(!enabled.isEmpty());
+    QVERIFY(!disabled.isEmpty());
+}
+
+void clearsToLearn(Walk& w) {
+    w.f.ActStart.Execute();
+    w.run();
+    QCOMPARE(w.f.StringGrid3->rowCount(), 1);
+    QVERIFY(w.f.Stopped);
+    QVERIFY(displayEmpty(w.f));
+}
+
+void clearsLearnt(Walk& w) {
+    forms::LoadDict(*w.f.StringGrid4, w.fx.path("more"));
+    w.f.ActStart.Execute();
+    w.run();
+    QCOMPARE(w.f.StringGrid4->rowCount(), 1);
+    QCOMPARE(w.f.StringGrid3->rowCount(), 3);
+    QVERIFY(w.f.Running);
+}
+
+void savesTheCards(Walk& w) {
+    w.fx.dialogs.push(std::optional<QString>(w.fx.path("saved.txt")));
+    w.run();
+    QCOMPARE(w.fx.dialogs.asked(), 1);
+    QCOMPARE(w.fx.readFile("saved.txt"), QByteArray("q1\r\na1\r\nq2\r\na2\r\n"));
+}
+
+void savesToLearn(Walk& w) {
+    savesTheCards(w);
+}
+
+void savesLearnt(Walk& w) {
+    w.f.StringGrid3->setRowCount(1);
+    forms::LoadDict(*w.f.StringGrid4, w.fx.path("more"));
+    savesTheCards(w);
+}
+
+void shuffles(Walk& w) {
+    w.fx.random.values = {0, 1};
+    w.run();
+    QCOMPARE(w.f.StringGrid3->cell(1, 1), QStringLiteral("q2"));
+    QCOMPARE(w.f.StringGrid3->cell(1, 2), QStringLiteral("q1"));
+}
+
+void deletesCurrentRow(Walk& w) {
+    w.f.StringGrid3->setRow(1);
+    w.run();
+    QCOMPARE(w.f.StringGrid3->rowCount(), 2);
+    QCOMPARE(w.f.StringGrid3->cell(1, 1), QStringLiteral("q2"));
+}
+
+void movesLearntBack(Walk& w) {
+    forms::LoadDict(*w.f.StringGrid4, w.fx.path("more"));
+    w.run();
+    QCOMPARE(w.f.StringGrid4->rowCount(), 1);
+    QCOMPARE(w.f.StringGrid3->rowCount(), 5);
+    QCOMPARE(w.f.PageControl1->currentWidget(), w.f.TabSheet3);
+}
+
+// The jumps: to the first card (row 1) or to the last, of one of the lists.
+template <bool Learnt, bool First> void goesTo(Walk& w) {
+    vcl::StringGrid* grid = Learnt ? w.f.StringGrid4 : w.f.StringGrid3;
+    if (Learnt)
+        forms::LoadDict(*grid, w.fx.path("more"));
+    grid->setRow(First ? 2 : 0);
+    w.run();
+    QCOMPARE(grid->row(), First ? 1 : 2);
+}
+
+// A list's font: the to-learn list's reaches the entry memos too.
+template <bool Learnt> void setsListFont(Walk& w) {
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setPointSize(12);
+    w.fx.dialogs.push(std::optional<vcl::Font>(font));
+    w.run();
+    QCOMPARE((Learnt ? w.f.StringGrid4 : w.f.StringGrid3)->font(), font);
+    QCOMPARE(w.f.Mm1->font() == font, !Learnt);
+}
+
+template <bool Learnt> void setsListColour(Walk& w) {
+    w.fx.dialogs.push(std::optional<QColor>(QColor(Qt::darkGreen)));
+    w.run();
+    QCOMPARE((Learnt ? w.f.StringGrid4 : w.f.StringGrid3)->color(), QColor(Qt::darkGreen));
+    QCOMPARE(w.f.Mm1->color() == QColor(Qt::darkGreen), !Learnt);
+}
+
+// A card font reaches its own half only.
+template <bool Question> void setsCardFont(Walk& w) {
+    const QString before = (Question ? w.f.Pn2 : w.f.Pn1)->font().family();
+    w.fx.dialogs.push(std::optional<vcl::Font>(QFont(QStringLiteral("DejaVu Serif"), 20)));
+    w.run();
+    QCOMPARE(w.fx.dialogs.asked(), 1);
+    QCOMPARE((Question ? w.f.Pn1 : w.f.Pn2)->font().family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE((Question ? w.f.Pn2 : w.f.Pn1)->font().family(), before);
+}
+
+// The colours of the settings record that an appearance command changes, and no other.
+void changesColours(Walk& w, const QStringList& changed) {
+    const core::TSettingsRec before = forms::CollectSettings(w.f);
+    w.fx.dialogs.push(std::optional<QColor>(QColor(1, 2, 3)));
+    w.run();
+    QCOMPARE(w.fx.dialogs.asked(), 1);
+    const core::TSettingsRec after = forms::CollectSettings(w.f);
+    for (const forms::ColorSetting& c : forms::settingsTable().colors)
+        QCOMPARE(after.*c.field,
+                 changed.contains(c.name) ? core::recColor(1, 2, 3) : before.*c.field);
+}
+
+void questionBackground(Walk& w) {
+    changesColours(w, {"Pn1"});
+}
+
+void answerBackground(Walk& w) {
+    changesColours(w, {"Pn2"});
+}
+
+void bothBackgrounds(Walk& w) {
+    changesColours(w, {"Pn1", "Pn2"});
+}
+
+void indicatorColour(Walk& w) {
+    changesColours(w, {"Lbl333"});
+}
+
+void settingsBackground(Walk& w) {
+    changesColours(w, {"Panel2"});
+}
+
+void restoresOptions(Walk& w) {
+    w.f.UpDown3->setPosition(20);
+    w.run();
+    QCOMPARE(w.f.UpDown3->position(), 8);
+}
+
+void restoresLook(Walk& w) {
+    w.f.Pn1->setColor(Qt::red);
+    w.run();
+    QCOMPARE(w.f.Pn1->color(), QColor(Qt::black));
+}
+
+// Opened over a running drill on its page: the drill waits while the window is up, and its
+// closing resumes it only on the drill page.
+template <bool About> void opensWindow(Walk& w) {
+    forms::TForm1& f = w.f;
+    f.PageControl1->setCurrentWidget(f.TabSheet1);
+    f.ActStart.Execute();
+    f.PageControl1->setCurrentWidget(w.page);
+    QWidget* shown = nullptr;
+    bool runningWhileShown = true;
+    QTimer::singleShot(0, &f, [&] {
+        shown = QApplication::activeModalWidget();
+        runningWhileShown = f.Running;
+        if (shown)
+            shown->close();
+    });
+    w.run();
+    if (About) {
+        QCOMPARE(shown, static_cast<QWidget*>(f.Form2));
+    } else {
+        QVERIFY(f.Form3);
+        QCOMPARE(shown, static_cast<QWidget*>(f.Form3));
+    }
+    QVERIFY(!runningWhileShown);
+    QVERIFY(!shown->isVisible());
+    QCOMPARE(f.Running, w.page == f.TabSheet1);
+}
+
+constexpr EffectCheck goesToFirstToLearn = goesTo<false, true>;
+constexpr EffectCheck goesToLastToLearn = goesTo<false, false>;
+constexpr EffectCheck goesToFirstLearnt = goesTo<true, true>;
+constexpr EffectCheck goesToLastLearnt = goesTo<true, false>;
+constexpr EffectCheck setsToLearnFont = setsListFont<false>;
+constexpr EffectCheck setsLearntFont = setsListFont<true>;
+constexpr EffectCheck setsToLearnColour = setsListColour<false>;
+constexpr EffectCheck setsLearntColour = setsListColour<true>;
+constexpr EffectCheck questionFont = setsCardFont<true>;
+constexpr EffectCheck answerFont = setsCardFont<false>;
+constexpr EffectCheck opensAbout = opensWindow<true>;
+constexpr EffectCheck opensHelp = opensWindow<false>;
 
 // The design of each row, in menu order: the menu it goes into (a main menu's name for its bar),
 // its caption ("-" for a separator) and its state when the window is created.
@@ -69,101 +320,101 @@ struct Expected {
     const char* caption;
     bool enabled;
     Mark mark;
-    Effect effect;
+    EffectCheck effect;
     bool hidden = false;
 };
 
 // clang-format off
 const Expected kDesign[] = {
-    {"N6",        "MainMenu1", "&Файл",                         true,  Mark::None,   Effect::OffersFullStop},
-    {"Mn1Clear",  "N6",        "Очистить   словарь \"Выучить\"", true, Mark::None,  Effect::ClearsToLearn},
-    {"N2",        "N6",        "Загрузить словарь \"Выучить\"", true,  Mark::None,   Effect::OpensLoadDialog},
-    {"mn1mix",    "N6",        "Перемешать словарь \"Выучить\"", true, Mark::None,   Effect::Shuffles},
-    {"mn1save",   "N6",        "Сохранить словарь \"Выучить\"", true,  Mark::None,   Effect::SavesToLearn},
-    {"N1",        "N6",        "-",                             true,  Mark::None,   Effect::None},
-    {"MnStart",   "N6",        "Старт",                         true,  Mark::None,   Effect::StartsDrill},
-    {"MnStop",    "N6",        "Стоп ",                         false, Mark::None,   Effect::StopsDrillFully},
-    {"N7",        "N6",        "-",                             true,  Mark::None,   Effect::None},
-    {"N8",        "N6",        "Выйти из программы",            true,  Mark::None,   Effect::ClosesWindow},
-    {"N5",        "MainMenu1", "&Вид",                          true,  Mark::None,   Effect::None},
-    {"Mn1font1",  "N5",        "Шрифт вопростов",               true,  Mark::None,   Effect::QuestionFont},
-    {"Mn1font2",  "N5",        "Шрифт ответов",                 true,  Mark::None,   Effect::AnswerFont},
-    {"N26",       "N5",        "-",                             true,  Mark::None,   Effect::None},
-    {"Mn1col0",   "N5",        "Фон вопросов",                  true,  Mark::None,   Effect::QuestionBackground},
-    {"mn1col2",   "N5",        "Фон ответов",                   true,  Mark::None,   Effect::AnswerBackground},
-    {"mn1col1",   "N5",        "Фон вопросов и ответов",        true,  Mark::None,   Effect::BothBackgrounds},
-    {"N28",       "N5",        "-",                             true,  Mark::None,   Effect::None},
-    {"mn1col3",   "N5",        "Цвет индикаторов",              true,  Mark::None,   Effect::IndicatorColour},
-    {"MnShowInd", "N5",        "Показывать индикаторы",         true,  Mark::Ticked, Effect::TogglesIndicators},
-    {"MnAbout",   "MainMenu1", "&О программе",                  true,  Mark::None,   Effect::OpensAbout},
-    {"mnHelp",    "MainMenu1", "&?",                            true,  Mark::None,   Effect::OpensHelp},
-    {"N46",       "MainMenu2", "&Файл",                         true,  Mark::None,   Effect::None},
-    {"N47",       "N46",       "Выйти из программы",            true,  Mark::None,   Effect::ClosesWindow},
-    {"N56",       "MainMenu2", "&Вид",                          true,  Mark::None,   Effect::None},
-    {"mn2col",    "N56",       "Фон",                           true,  Mark::None,   Effect::SettingsBackground},
-    {"N17",       "MainMenu2", "&О программе",                  true,  Mark::None,   Effect::OpensAbout},
-    {"N10",       "MainMenu3", "&Файл",                         true,  Mark::None,   Effect::EnablesOnOpening},
-    {"Mn3Clear",  "N10",       "Очистить словарь",              true,  Mark::None,   Effect::ClearsToLearn},
-    {"Mn3Load",   "N10",       "Загрузить словарь",             true,  Mark::None,   Effect::OpensLoadDialog},
-    {"Mn3Save",   "N10",       "Сохранить словарь",             true,  Mark::None,   Effect::SavesToLearn},
-    {"N11",       "N10",       "-",                             true,  Mark::None,   Effect::None},
-    {"Mn3Move",   "N10",       "Переместить из \"Выучено\" в \"Выучить\"", true, Mark::None, Effect::MovesLearntBack},
-    {"Mn3Mix",    "N10",       "Перемешать",                    true,  Mark::None,   Effect::Shuffles},
-    {"Mn3Del",    "N10",       "Удалить выделенную строку",     true,  Mark::None,   Effect::DeletesCurrentRow},
-    {"N15",       "N10",       "-",                             true,  Mark::None,   Effect::None},
-    {"N14",       "N10",       "Выйти из программы",            true,  Mark::None,   Effect::ClosesWindow},
-    {"N21",       "MainMenu3", "&Вид",                          true,  Mark::None,   Effect::None},
-    {"mn3font",   "N21",       "Шрифт",                         true,  Mark::None,   Effect::SetsToLearnFont},
-    {"mn3col",    "N21",       "Фон",                           true,  Mark::None,   Effect::SetsToLearnColour},
-    {"N20",       "MainMenu3", "&О программе",                  true,  Mark::None,   Effect::OpensAbout},
-    {"N34",       "MainMenu4", "&Файл",                         true,  Mark::None,   Effect::EnablesOnOpening},
-    {"Mn4Clear",  "N34",       "Очистить словарь",              true,  Mark::None,   Effect::ClearsLearnt},
-    {"Mn4Save",   "N34",       "Сохранить словарь",             true,  Mark::None,   Effect::SavesLearnt},
-    {"Mn4move",   "N34",       "Переместить из \"Выучено\" в \"Выучить\"", true, Mark::None, Effect::MovesLearntBack},
-    {"N82",       "N34",       "-",                             true,  Mark::None,   Effect::None},
-    {"N39",       "N34",       "Выйти из программы",            true,  Mark::None,   Effect::ClosesWindow},
-    {"N36",       "MainMenu4", "&Вид",                          true,  Mark::None,   Effect::None},
-    {"mn4font",   "N36",       "Шрифт",                         true,  Mark::None,   Effect::SetsLearntFont},
-    {"mn4col",    "N36",       "Фон",                           true,  Mark::None,   Effect::SetsLearntColour},
-    {"N24",       "MainMenu4", "&О программе",                  true,  Mark::None,   Effect::OpensAbout},
+    {"N6",        "MainMenu1", "&Файл",                         true,  Mark::None,   offersFullStop},
+    {"Mn1Clear",  "N6",        "Очистить   словарь \"Выучить\"", true, Mark::None,  clearsToLearn},
+    {"N2",        "N6",        "Загрузить словарь \"Выучить\"", true,  Mark::None,   opensLoadDialog},
+    {"mn1mix",    "N6",        "Перемешать словарь \"Выучить\"", true, Mark::None,   shuffles},
+    {"mn1save",   "N6",        "Сохранить словарь \"Выучить\"", true,  Mark::None,   savesToLearn},
+    {"N1",        "N6",        "-",                             true,  Mark::None,   noEffect},
+    {"MnStart",   "N6",        "Старт",                         true,  Mark::None,   startsDrill},
+    {"MnStop",    "N6",        "Стоп ",                         false, Mark::None,   stopsDrillFully},
+    {"N7",        "N6",        "-",                             true,  Mark::None,   noEffect},
+    {"N8",        "N6",        "Выйти из программы",            true,  Mark::None,   closesWindow},
+    {"N5",        "MainMenu1", "&Вид",                          true,  Mark::None,   noEffect},
+    {"Mn1font1",  "N5",        "Шрифт вопростов",               true,  Mark::None,   questionFont},
+    {"Mn1font2",  "N5",        "Шрифт ответов",                 true,  Mark::None,   answerFont},
+    {"N26",       "N5",        "-",                             true,  Mark::None,   noEffect},
+    {"Mn1col0",   "N5",        "Фон вопросов",                  true,  Mark::None,   questionBackground},
+    {"mn1col2",   "N5",        "Фон ответов",                   true,  Mark::None,   answerBackground},
+    {"mn1col1",   "N5",        "Фон вопросов и ответов",        true,  Mark::None,   bothBackgrounds},
+    {"N28",       "N5",        "-",                             true,  Mark::None,   noEffect},
+    {"mn1col3",   "N5",        "Цвет индикаторов",              true,  Mark::None,   indicatorColour},
+    {"MnShowInd", "N5",        "Показывать индикаторы",         true,  Mark::Ticked, togglesIndicators},
+    {"MnAbout",   "MainMenu1", "&О программе",                  true,  Mark::None,   opensAbout},
+    {"mnHelp",    "MainMenu1", "&?",                            true,  Mark::None,   opensHelp},
+    {"N46",       "MainMenu2", "&Файл",                         true,  Mark::None,   noEffect},
+    {"N47",       "N46",       "Выйти из программы",            true,  Mark::None,   closesWindow},
+    {"N56",       "MainMenu2", "&Вид",                          true,  Mark::None,   noEffect},
+    {"mn2col",    "N56",       "Фон",                           true,  Mark::None,   settingsBackground},
+    {"N17",       "MainMenu2", "&О программе",                  true,  Mark::None,   opensAbout},
+    {"N10",       "MainMenu3", "&Файл",                         true,  Mark::None,   enablesOnOpening},
+    {"Mn3Clear",  "N10",       "Очистить словарь",              true,  Mark::None,   clearsToLearn},
+    {"Mn3Load",   "N10",       "Загрузить словарь",             true,  Mark::None,   opensLoadDialog},
+    {"Mn3Save",   "N10",       "Сохранить словарь",             true,  Mark::None,   savesToLearn},
+    {"N11",       "N10",       "-",                             true,  Mark::None,   noEffect},
+    {"Mn3Move",   "N10",       "Переместить из \"Выучено\" в \"Выучить\"", true, Mark::None, movesLearntBack},
+    {"Mn3Mix",    "N10",       "Перемешать",                    true,  Mark::None,   shuffles},
+    {"Mn3Del",    "N10",       "Удалить выделенную строку",     true,  Mark::None,   deletesCurrentRow},
+    {"N15",       "N10",       "-",                             true,  Mark::None,   noEffect},
+    {"N14",       "N10",       "Выйти из программы",            true,  Mark::None,   closesWindow},
+    {"N21",       "MainMenu3", "&Вид",                          true,  Mark::None,   noEffect},
+    {"mn3font",   "N21",       "Шрифт",                         true,  Mark::None,   setsToLearnFont},
+    {"mn3col",    "N21",       "Фон",                           true,  Mark::None,   setsToLearnColour},
+    {"N20",       "MainMenu3", "&О программе",                  true,  Mark::None,   opensAbout},
+    {"N34",       "MainMenu4", "&Файл",                         true,  Mark::None,   enablesOnOpening},
+    {"Mn4Clear",  "N34",       "Очистить словарь",              true,  Mark::None,   clearsLearnt},
+    {"Mn4Save",   "N34",       "Сохранить словарь",             true,  Mark::None,   savesLearnt},
+    {"Mn4move",   "N34",       "Переместить из \"Выучено\" в \"Выучить\"", true, Mark::None, movesLearntBack},
+    {"N82",       "N34",       "-",                             true,  Mark::None,   noEffect},
+    {"N39",       "N34",       "Выйти из программы",            true,  Mark::None,   closesWindow},
+    {"N36",       "MainMenu4", "&Вид",                          true,  Mark::None,   noEffect},
+    {"mn4font",   "N36",       "Шрифт",                         true,  Mark::None,   setsLearntFont},
+    {"mn4col",    "N36",       "Фон",                           true,  Mark::None,   setsLearntColour},
+    {"N24",       "MainMenu4", "&О программе",                  true,  Mark::None,   opensAbout},
     // A pop-up menu's OnPopup, under the menu's own name.
-    {"PU01",      "PU01",      "",                              true,  Mark::None,   Effect::PausesDrill},
-    {"pu01font1", "PU01",      "Шрифт вопросов",                true,  Mark::None,   Effect::QuestionFont, true},
-    {"pu01font2", "PU01",      "Шрифт ответов",                 true,  Mark::None,   Effect::AnswerFont},
-    {"N4",        "PU01",      "-",                             true,  Mark::None,   Effect::None},
-    {"pu01col0",  "PU01",      "Фон вопросов",                  true,  Mark::None,   Effect::QuestionBackground},
-    {"pu01col2",  "PU01",      "Фон ответов",                   true,  Mark::None,   Effect::AnswerBackground},
-    {"pu01col1",  "PU01",      "Фон вопросов и ответов",        true,  Mark::None,   Effect::BothBackgrounds},
-    {"N3",        "PU01",      "-",                             true,  Mark::None,   Effect::None},
-    {"pu01col3",  "PU01",      "Цвет индикаторов",              true,  Mark::None,   Effect::IndicatorColour},
-    {"PopupMenu2", "PopupMenu2", "",                            true,  Mark::None,   Effect::None},
-    {"N27",       "PopupMenu2", "Фон",                          true,  Mark::None,   Effect::SettingsBackground},
-    {"N35",       "PopupMenu2", "Восстановить настройки",       true,  Mark::None,   Effect::RestoresOptions},
-    {"N37",       "PopupMenu2", "Восстановить цвета и шрифты",  true,  Mark::None,   Effect::RestoresLook},
-    {"PopupMenu3", "PopupMenu3", "",                            true,  Mark::None,   Effect::EnablesOnOpening},
-    {"pu3clear",  "PopupMenu3", "Очистить словарь",             true,  Mark::None,   Effect::ClearsToLearn},
-    {"pu3load",   "PopupMenu3", "Загрузить словарь",            true,  Mark::None,   Effect::OpensLoadDialog},
-    {"pu3save",   "PopupMenu3", "Сохранить словарь",            true,  Mark::None,   Effect::SavesToLearn},
-    {"N44",       "PopupMenu3", "-",                            true,  Mark::None,   Effect::None},
-    {"pu3move",   "PopupMenu3", "Переместить из \"Выучено\" в \"Выучить\"", true, Mark::None, Effect::MovesLearntBack},
-    {"pu3mix",    "PopupMenu3", "Перемешать",                   true,  Mark::None,   Effect::Shuffles},
-    {"pu3del",    "PopupMenu3", "Удалить выделенную строку",    true,  Mark::None,   Effect::DeletesCurrentRow},
-    {"N50",       "PopupMenu3", "-",                            true,  Mark::None,   Effect::None},
-    {"pu3font",   "PopupMenu3", "Шрифт",                        true,  Mark::None,   Effect::SetsToLearnFont},
-    {"pu3col",    "PopupMenu3", "Фон",                          true,  Mark::None,   Effect::SetsToLearnColour},
-    {"N9",        "PopupMenu3", "-",                            true,  Mark::None,   Effect::None},
-    {"pu3top",    "PopupMenu3", "В начало словаря",             true,  Mark::None,   Effect::GoesToFirstToLearn},
-    {"pu3bottom", "PopupMenu3", "В конец  словаря",             true,  Mark::None,   Effect::GoesToLastToLearn},
-    {"PopupMenu4", "PopupMenu4", "",                            true,  Mark::None,   Effect::EnablesOnOpening},
-    {"pu4clear",  "PopupMenu4", "Очистить словарь",             true,  Mark::None,   Effect::ClearsLearnt},
-    {"pu4save",   "PopupMenu4", "Сохранить словарь",            true,  Mark::None,   Effect::SavesLearnt},
-    {"pu4move",   "PopupMenu4", "Переместить из \"Выучено\" в \"Выучить\"", true, Mark::None, Effect::MovesLearntBack},
-    {"N58",       "PopupMenu4", "-",                            true,  Mark::None,   Effect::None},
-    {"pu4font",   "PopupMenu4", "Шрифт",                        true,  Mark::None,   Effect::SetsLearntFont},
-    {"pu4col",    "PopupMenu4", "Фон",                          true,  Mark::None,   Effect::SetsLearntColour},
-    {"N12",       "PopupMenu4", "-",                            true,  Mark::None,   Effect::None},
-    {"pu4top",    "PopupMenu4", "В начало словаря",             true,  Mark::None,   Effect::GoesToFirstLearnt},
-    {"pu4bottom", "PopupMenu4", "В конец словаря",              true,  Mark::None,   Effect::GoesToLastLearnt},
+    {"PU01",      "PU01",      "",                              true,  Mark::None,   pausesDrill},
+    {"pu01font1", "PU01",      "Шрифт вопросов",                true,  Mark::None,   questionFont, true},
+    {"pu01font2", "PU01",      "Шрифт ответов",                 true,  Mark::None,   answerFont},
+    {"N4",        "PU01",      "-",                             true,  Mark::None,   noEffect},
+    {"pu01col0",  "PU01",      "Фон вопросов",                  true,  Mark::None,   questionBackground},
+    {"pu01col2",  "PU01",      "Фон ответов",                   true,  Mark::None,   answerBackground},
+    {"pu01col1",  "PU01",      "Фон вопросов и ответов",        true,  Mark::None,   bothBackgrounds},
+    {"N3",        "PU01",      "-",                             true,  Mark::None,   noEffect},
+    {"pu01col3",  "PU01",      "Цвет индикаторов",              true,  Mark::None,   indicatorColour},
+    {"PopupMenu2", "PopupMenu2", "",                            true,  Mark::None,   noEffect},
+    {"N27",       "PopupMenu2", "Фон",                          true,  Mark::None,   settingsBackground},
+    {"N35",       "PopupMenu2", "Восстановить настройки",       true,  Mark::None,   restoresOptions},
+    {"N37",       "PopupMenu2", "Восстановить цвета и шрифты",  true,  Mark::None,   restoresLook},
+    {"PopupMenu3", "PopupMenu3", "",                            true,  Mark::None,   enablesOnOpening},
+    {"pu3clear",  "PopupMenu3", "Очистить словарь",             true,  Mark::None,   clearsToLearn},
+    {"pu3load",   "PopupMenu3", "Загрузить словарь",            true,  Mark::None,   opensLoadDialog},
+    {"pu3save",   "PopupMenu3", "Сохранить словарь",            true,  Mark::None,   savesToLearn},
+    {"N44",       "PopupMenu3", "-",                            true,  Mark::None,   noEffect},
+    {"pu3move",   "PopupMenu3", "Переместить из \"Выучено\" в \"Выучить\"", true, Mark::None, movesLearntBack},
+    {"pu3mix",    "PopupMenu3", "Перемешать",                   true,  Mark::None,   shuffles},
+    {"pu3del",    "PopupMenu3", "Удалить выделенную строку",    true,  Mark::None,   deletesCurrentRow},
+    {"N50",       "PopupMenu3", "-",                            true,  Mark::None,   noEffect},
+    {"pu3font",   "PopupMenu3", "Шрифт",                        true,  Mark::None,   setsToLearnFont},
+    {"pu3col",    "PopupMenu3", "Фон",                          true,  Mark::None,   setsToLearnColour},
+    {"N9",        "PopupMenu3", "-",                            true,  Mark::None,   noEffect},
+    {"pu3top",    "PopupMenu3", "В начало словаря",             true,  Mark::None,   goesToFirstToLearn},
+    {"pu3bottom", "PopupMenu3", "В конец  словаря",             true,  Mark::None,   goesToLastToLearn},
+    {"PopupMenu4", "PopupMenu4", "",                            true,  Mark::None,   enablesOnOpening},
+    {"pu4clear",  "PopupMenu4", "Очистить словарь",             true,  Mark::None,   clearsLearnt},
+    {"pu4save",   "PopupMenu4", "Сохранить словарь",            true,  Mark::None,   savesLearnt},
+    {"pu4move",   "PopupMenu4", "Переместить из \"Выучено\" в \"Выучить\"", true, Mark::None, movesLearntBack},
+    {"N58",       "PopupMenu4", "-",                            true,  Mark::None,   noEffect},
+    {"pu4font",   "PopupMenu4", "Шрифт",                        true,  Mark::None,   setsLearntFont},
+    {"pu4col",    "PopupMenu4", "Фон",                          true,  Mark::None,   setsLearntColour},
+    {"N12",       "PopupMenu4", "-",                            true,  Mark::None,   noEffect},
+    {"pu4top",    "PopupMenu4", "В начало словаря",             true,  Mark::None,   goesToFirstLearnt},
+    {"pu4bottom", "PopupMenu4", "В конец словаря",              true,  Mark::None,   goesToLastLearnt},
 };
 // clang-format on
 
@@ -219,24 +470,6 @@ QWidget* popupOwner(forms::TForm1& f, const QString& popup) {
     return popup == QLatin1String("PU01") ? static_cast<QWidget*>(f.Panel1) : f.Panel2;
 }
 
-// The colours of the settings record that an appearance command changes.
-QStringList changedColours(Effect effect) {
-    switch (effect) {
-    case Effect::QuestionBackground:
-        return {"Pn1"};
-    case Effect::AnswerBackground:
-        return {"Pn2"};
-    case Effect::BothBackgrounds:
-        return {"Pn1", "Pn2"};
-    case Effect::IndicatorColour:
-        return {"Lbl333"};
-    case Effect::SettingsBackground:
-        return {"Panel2"};
-    default:
-        return {};
-    }
-}
-
 // The page on which a menu is offered.
 QWidget* pageOf(forms::TForm1& f, const QString& table) {
     if (table.endsWith(QLatin1Char('2')))
@@ -246,10 +479,6 @@ QWidget* pageOf(forms::TForm1& f, const QString& table) {
     if (table.endsWith(QLatin1Char('4')))
         return f.TabSheet4;
     return f.TabSheet1;
-}
-
-bool displayEmpty(const forms::TForm1& f) {
-    return f.Lb0->caption().isEmpty() && f.Lb1->caption().isEmpty();
 }
 
 } // namespace
@@ -343,239 +572,10 @@ void MenusTest::menuRow_everyRow_placedCaptionedAndRunsItsCommand() {
             action->trigger();
         }
     };
-    switch (expected->effect) {
-    case Effect::None: {
-        run();
-        QVERIFY(f.isVisible());
-        QVERIFY(f.Stopped);
-        QVERIFY(!f.MnStop->isEnabled());
-        QVERIFY(f.MnShowInd->isChecked());
-        QCOMPARE(fx.dialogs.asked(), 0);
-        break;
-    }
-    case Effect::OpensLoadDialog:
-        fx.dialogs.push(std::optional<QString>(fx.path("more")));
-        run();
-        QCOMPARE(fx.dialogs.asked(), 1);
-        QCOMPARE(f.StringGrid3->rowCount(), 5);
-        break;
-    case Effect::StartsDrill:
-        f.CheckBox2->setChecked(false);
-        run();
-        QVERIFY(f.CheckBox2->isChecked());
-        QVERIFY(f.Running);
-        QVERIFY(!displayEmpty(f));
-        break;
-    case Effect::StopsDrillFully:
-        f.ActStart.Execute();
-        QVERIFY(action->isEnabled());
-        run();
-        QVERIFY(f.Stopped);
-        QVERIFY(!f.Running);
-        QVERIFY(displayEmpty(f));
-        break;
-    case Effect::TogglesIndicators: {
-        // Clicked in its open menu: the mark changes once per click, by the handler alone.
-        auto* item = f.*(row->item);
-        QList<bool> marks;
-        connect(item, &QAction::changed, [&] { marks << item->isChecked(); });
-        for (const bool shown : {false, true}) {
-            QMenu* owner = f.findChild<QMenu*>(expected->where);
-            owner->popup(QPoint(0, 0));
-            QVERIFY(QTest::qWaitForWindowExposed(owner));
-            QTest::mouseClick(owner, Qt::LeftButton, {}, owner->actionGeometry(item).center());
-            QCOMPARE(item->isChecked(), shown);
-            QCOMPARE(f.Lbl444->isHidden(), !shown);
-            QCOMPARE(f.Lbl333->isHidden(), !shown);
-        }
-        QCOMPARE(marks, (QList<bool>{false, true}));
-        break;
-    }
-    case Effect::ClosesWindow:
-        QVERIFY(!QFile::exists(fx.path("learnt")));
-        run();
-        QVERIFY(!f.isVisible());
-        // Closed the ordinary way, through the shutdown sequence.
-        QVERIFY(QFile::exists(fx.path("learnt")));
-        break;
-    case Effect::OffersFullStop:
-        f.ActStart.Execute();
-        f.ActStop.Execute();
-        QVERIFY(!f.MnStop->isEnabled());
-        run();
-        QVERIFY(f.MnStop->isEnabled());
-        // With nothing on display the stop is left as it is.
-        f.MnStopClick();
-        run();
-        QVERIFY(!f.MnStop->isEnabled());
-        break;
-    case Effect::PausesDrill:
-        f.ActStart.Execute();
-        run();
-        QVERIFY(f.Paused);
-        QVERIFY(!f.Running);
-        break;
-    case Effect::EnablesOnOpening: {
-        // Everything is enabled at creation; opening with both lists empty disables the list
-        // commands and leaves the others.
-        f.StringGrid3->setRowCount(1);
-        f.StringGrid4->setRowCount(1);
-        run();
-        QStringList enabled, disabled;
-        for (const QAction* a : menu->actions())
-            if (!a->isSeparator())
-                (a->isEnabled() ? enabled : disabled) << a->objectName();
-        QVERIFY(!enabled.isEmpty());
-        QVERIFY(!disabled.isEmpty());
-        break;
-    }
-    case Effect::ClearsToLearn:
-        f.ActStart.Execute();
-        run();
-        QCOMPARE(f.StringGrid3->rowCount(), 1);
-        QVERIFY(f.Stopped);
-        QVERIFY(displayEmpty(f));
-        break;
-    case Effect::ClearsLearnt:
-        forms::LoadDict(*f.StringGrid4, fx.path("more"));
-        f.ActStart.Execute();
-        run();
-        QCOMPARE(f.StringGrid4->rowCount(), 1);
-        QCOMPARE(f.StringGrid3->rowCount(), 3);
-        QVERIFY(f.Running);
-        break;
-    case Effect::SavesToLearn:
-    case Effect::SavesLearnt: {
-        if (expected->effect == Effect::SavesLearnt) {
-            f.StringGrid3->setRowCount(1);
-            forms::LoadDict(*f.StringGrid4, fx.path("more"));
-        }
-        fx.dialogs.push(std::optional<QString>(fx.path("saved.txt")));
-        run();
-        QCOMPARE(fx.dialogs.asked(), 1);
-        QCOMPARE(fx.readFile("saved.txt"), QByteArray("q1\r\na1\r\nq2\r\na2\r\n"));
-        break;
-    }
-    case Effect::Shuffles:
-        fx.random.values = {0, 1};
-        run();
-        QCOMPARE(f.StringGrid3->cell(1, 1), QStringLiteral("q2"));
-        QCOMPARE(f.StringGrid3->cell(1, 2), QStringLiteral("q1"));
-        break;
-    case Effect::DeletesCurrentRow:
-        f.StringGrid3->setRow(1);
-        run();
-        QCOMPARE(f.StringGrid3->rowCount(), 2);
-        QCOMPARE(f.StringGrid3->cell(1, 1), QStringLiteral("q2"));
-        break;
-    case Effect::MovesLearntBack:
-        forms::LoadDict(*f.StringGrid4, fx.path("more"));
-        run();
-        QCOMPARE(f.StringGrid4->rowCount(), 1);
-        QCOMPARE(f.StringGrid3->rowCount(), 5);
-        QCOMPARE(f.PageControl1->currentWidget(), f.TabSheet3);
-        break;
-    case Effect::GoesToFirstToLearn:
-    case Effect::GoesToLastToLearn:
-    case Effect::GoesToFirstLearnt:
-    case Effect::GoesToLastLearnt: {
-        const bool learnt = expected->effect == Effect::GoesToFirstLearnt ||
-                            expected->effect == Effect::GoesToLastLearnt;
-        const bool first = expected->effect == Effect::GoesToFirstToLearn ||
-                           expected->effect == Effect::GoesToFirstLearnt;
-        vcl::StringGrid* grid = learnt ? f.StringGrid4 : f.StringGrid3;
-        if (learnt)
-            forms::LoadDict(*grid, fx.path("more"));
-        grid->setRow(first ? 2 : 0);
-        run();
-        QCOMPARE(grid->row(), first ? 1 : 2);
-        break;
-    }
-    case Effect::SetsToLearnFont:
-    case Effect::SetsLearntFont: {
-        const bool learnt = expected->effect == Effect::SetsLearntFont;
-        QFont font(QStringLiteral("DejaVu Serif"));
-        font.setPointSize(12);
-        fx.dialogs.push(std::optional<vcl::Font>(font));
-        run();
-        QCOMPARE((learnt ? f.StringGrid4 : f.StringGrid3)->font(), font);
-        QCOMPARE(f.Mm1->font() == font, !learnt);
-        break;
-    }
-    case Effect::SetsToLearnColour:
-    case Effect::SetsLearntColour: {
-        const bool learnt = expected->effect == Effect::SetsLearntColour;
-        fx.dialogs.push(std::optional<QColor>(QColor(Qt::darkGreen)));
-        run();
-        QCOMPARE((learnt ? f.StringGrid4 : f.StringGrid3)->color(), QColor(Qt::darkGreen));
-        QCOMPARE(f.Mm1->color() == QColor(Qt::darkGreen), !learnt);
-        break;
-    }
-    case Effect::QuestionFont:
-    case Effect::AnswerFont: {
-        const bool question = expected->effect == Effect::QuestionFont;
-        const QString before = (question ? f.Pn2 : f.Pn1)->font().family();
-        fx.dialogs.push(std::optional<vcl::Font>(QFont(QStringLiteral("DejaVu Serif"), 20)));
-        run();
-        QCOMPARE(fx.dialogs.asked(), 1);
-        QCOMPARE((question ? f.Pn1 : f.Pn2)->font().family(), QStringLiteral("DejaVu Serif"));
-        QCOMPARE((question ? f.Pn2 : f.Pn1)->font().family(), before);
-        break;
-    }
-    case Effect::QuestionBackground:
-    case Effect::AnswerBackground:
-    case Effect::BothBackgrounds:
-    case Effect::IndicatorColour:
-    case Effect::SettingsBackground: {
-        const core::TSettingsRec before = forms::CollectSettings(f);
-        fx.dialogs.push(std::optional<QColor>(QColor(1, 2, 3)));
-        run();
-        QCOMPARE(fx.dialogs.asked(), 1);
-        const core::TSettingsRec after = forms::CollectSettings(f);
-        const QStringList changed = changedColours(expected->effect);
-        for (const forms::ColorSetting& c : forms::settingsTable().colors)
-            QCOMPARE(after.*c.field,
-                     changed.contains(c.name) ? core::recColor(1, 2, 3) : before.*c.field);
-        break;
-    }
-    case Effect::RestoresOptions:
-        f.UpDown3->setPosition(20);
-        run();
-        QCOMPARE(f.UpDown3->position(), 8);
-        break;
-    case Effect::RestoresLook:
-        f.Pn1->setColor(Qt::red);
-        run();
-        QCOMPARE(f.Pn1->color(), QColor(Qt::black));
-        break;
-    case Effect::OpensAbout:
-    case Effect::OpensHelp: {
-        // Opened over a running drill on its page: the drill waits while the window is up, and
-        // its closing resumes it only on the drill page.
-        f.PageControl1->setCurrentWidget(f.TabSheet1);
-        f.ActStart.Execute();
-        f.PageControl1->setCurrentWidget(page);
-        QWidget* shown = nullptr;
-        bool runningWhileShown = true;
-        QTimer::singleShot(0, &f, [&] {
-            shown = QApplication::activeModalWidget();
-            runningWhileShown = f.Running;
-            if (shown)
-                shown->close();
-        });
-        run();
-        if (expected->effect == Effect::OpensAbout) {
-            QCOMPARE(shown, static_cast<QWidget*>(f.Form2));
-        } else {
-            QVERIFY(f.Form3);
-            QCOMPARE(shown, static_cast<QWidget*>(f.Form3));
-        }
-        QVERIFY(!runningWhileShown);
-        QVERIFY(!shown->isVisible());
-        QCOMPARE(f.Running, page == f.TabSheet1);
-        break;
-    }
-    }
+    Walk walk{fx, f, page, action, menu, row, expected->where, run};
+    expected->effect(walk);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(fx.errors, QStringList());
 }
 

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <map>
 
 using namespace lexorin;
 using lexorin::test::FormFixture;
@@ -47,6 +48,8 @@ private slots:
     void pauseOption_clickOnTextPanelOrBox_toggles();
     void settingsPage_windowResized_twoEqualColumns_data();
     void settingsPage_windowResized_twoEqualColumns();
+    void settingsPage_design_captionsAndValuesWhereTheDesignPutsThem_data();
+    void settingsPage_design_captionsAndValuesWhereTheDesignPutsThem();
 };
 
 void SettingsTest::initTestCase() {
@@ -399,6 +402,73 @@ void SettingsTest::settingsPage_windowResized_twoEqualColumns() {
     // The edits keep their distance to the left column's right edge (once the page is shown).
     f.PageControl1->setCurrentWidget(f.TabSheet2);
     QTRY_COMPARE(f.Panel3->width() - f.Edit1->geometry().right(), 259 - 225);
+}
+
+void SettingsTest::settingsPage_design_captionsAndValuesWhereTheDesignPutsThem_data() {
+    // The control, its caption, its design place in its panel (a left of -1: set by the page's
+    // layout), and the value label on the same line with its design caption (none: no value).
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("valueCaption");
+    // clang-format off
+    const auto row = [](const char* name, const char* caption, const char* panel, QPoint at,
+                        const char* value = "", const char* valueCaption = "") {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(caption)
+                            << QString::fromLatin1(panel) << at << QString::fromLatin1(value)
+                            << QString::fromUtf8(valueCaption);
+    };
+    row("StaticText4",  "Задержка вопроса",      "Panel3", {11, 9});
+    row("StaticText1",  "Задержка ответа",       "Panel3", {11, 47});
+    row("StaticText3",  "Ротирующихся вопросов", "Panel3", {11, 86});
+    row("StaticText2",  "Повторов вопроса",      "Panel3", {11, 126});
+    row("RadioButton1", "Сначала вопрос",        "Panel3", {11, 169});
+    row("RadioButton2", "Сначала ответ",         "Panel3", {11, 190});
+    row("RadioButton3", "Случайно",              "Panel3", {11, 210});
+    row("StaticText5",  "Приостанавливать работу при потере активности окна", "Panel4", {37, 9});
+    row("Lbl1",         "Время работы",          "Panel5", {12, 9},  "Lbl11", "0:00:00");
+    row("Lbl2",         "Время заучивания",      "Panel5", {12, 30}, "Lbl22", "0:00:00");
+    row("Lbl4",         "Осталось выучить",      "Panel5", {12, 50}, "Lbl44", "0");
+    row("Lbl3",         "Выучено вопросов",      "Panel5", {12, 71}, "Lbl33", "0");
+    row("Button1",      "Восстановить настройки",      "Panel2", {-1, 171});
+    row("Button2",      "Восстановить цвета и шрифты", "Panel2", {-1, 213});
+    // clang-format on
+}
+
+// Each caption stands where the design puts it, and each statistic's value label (the one the
+// counters and clocks write to) stands on the line of its own caption.
+void SettingsTest::settingsPage_design_captionsAndValuesWhereTheDesignPutsThem() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, panel);
+    QFETCH(QPoint, at);
+    QFETCH(QString, value);
+    QFETCH(QString, valueCaption);
+    FormFixture fx;
+    forms::TForm1& f = fx.start();
+    auto* control = f.TabSheet2->findChild<QWidget*>(name);
+    QVERIFY(control);
+    const std::map<QString, QWidget*> panels = {
+        {"Panel2", f.Panel2}, {"Panel3", f.Panel3}, {"Panel4", f.Panel4}, {"Panel5", f.Panel5}};
+    QCOMPARE(control->parentWidget(), panels.at(panel));
+    if (auto* label = qobject_cast<QLabel*>(control))
+        QCOMPARE(label->text(), caption);
+    else
+        QCOMPARE(qobject_cast<QAbstractButton*>(control)->text(), caption);
+    if (at.x() >= 0)
+        QCOMPARE(control->x(), at.x());
+    QCOMPARE(control->y(), at.y());
+    if (value.isEmpty())
+        return;
+    const std::map<QString, vcl::Label*> values = {
+        {"Lbl11", f.Lbl11}, {"Lbl22", f.Lbl22}, {"Lbl44", f.Lbl44}, {"Lbl33", f.Lbl33}};
+    const vcl::Label* shown = values.at(value);
+    QCOMPARE(shown->parentWidget(), control->parentWidget());
+    QCOMPARE(shown->y(), control->y());
+    QCOMPARE(shown->x(), 188);
+    QCOMPARE(shown->caption(), valueCaption);
 }
 
 QTEST_MAIN(SettingsTest)

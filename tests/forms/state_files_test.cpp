@@ -30,6 +30,9 @@ private slots:
     void close_maximized_keepsBoundsReadAtStart();
     void positionFile_bounds_keptOnAScreenMovedWhenOffAll_data();
     void positionFile_bounds_keptOnAScreenMovedWhenOffAll();
+    void positionFile_shortOrMissing_designBoundsKept_data();
+    void positionFile_shortOrMissing_designBoundsKept();
+    void dataFile_delays_questionAt24AnswerAt28();
     void positionFile_hostileNumbers_windowWhollyOnAScreen_data();
     void positionFile_hostileNumbers_windowWhollyOnAScreen();
     void restart_everythingChanged_comesBackAsLeft();
@@ -208,6 +211,59 @@ void StateFilesTest::positionFile_bounds_keptOnAScreenMovedWhenOffAll() {
     QCOMPARE(f.width() + forms::kFrameWidth, placed.width());
     QCOMPARE(f.height() + forms::kFrameHeight, placed.height());
     QCOMPARE(f.Panel6->height(), 70);
+}
+
+void StateFilesTest::positionFile_shortOrMissing_designBoundsKept_data() {
+    QTest::addColumn<int>("size"); // -1: no file
+    QTest::newRow("missing") << -1;
+    QTest::newRow("empty") << 0;
+    QTest::newRow("1 byte") << 1;
+    QTest::newRow("one byte short") << 23;
+}
+
+// A window record shorter than a whole one is not applied: the window opens where a first start
+// opens it, and the entry panel keeps its design height.
+void StateFilesTest::positionFile_shortOrMissing_designBoundsKept() {
+    QFETCH(int, size);
+    FormFixture first;
+    const forms::TForm1& design = first.start();
+    const QRect designBounds = design.geometry();
+    const int designPanel = design.Panel6->height();
+    FormFixture fx;
+    if (size >= 0)
+        fx.writeFile("position.dat",
+                     bytesOf(core::encodePositionRec({20, 30, 600, 400, true, 70})).left(size));
+    const forms::TForm1& f = fx.start();
+    QCOMPARE(f.geometry(), designBounds);
+    QVERIFY(!f.isMaximized());
+    QCOMPARE(f.Panel6->height(), designPanel);
+    QVERIFY(designPanel != 70);
+}
+
+// The question delay is the record's 32 bits at 24, the answer delay those at 28: two different
+// values read into their own controls and timers, and written back where they were.
+void StateFilesTest::dataFile_delays_questionAt24AnswerAt28() {
+    const auto int32At = [](QByteArray& bytes, int offset, qint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    QByteArray bytes = bytesOf(core::encodeSettingsRec(designRecord()));
+    int32At(bytes, 24, 1250);
+    int32At(bytes, 28, 450);
+    FormFixture fx;
+    fx.writeFile("data.dat", bytes);
+    forms::TForm1& f = fx.start();
+    QCOMPARE(f.Edit1->text(), QStringLiteral("1250"));
+    QCOMPARE(f.Timer1->interval(), 1250);
+    QCOMPARE(f.Edit2->text(), QStringLiteral("450"));
+    QCOMPARE(f.Timer2->interval(), 450);
+    f.UpDown1->setPosition(1400);
+    f.UpDown2->setPosition(500);
+    QVERIFY(f.close());
+    QByteArray expected = bytes;
+    int32At(expected, 24, 1400);
+    int32At(expected, 28, 500);
+    QCOMPARE(fx.readFile("data.dat").mid(24, 8).toHex(), expected.mid(24, 8).toHex());
 }
 
 // Numbers at the ends of int, which no close writes but a damaged or hostile file holds: the

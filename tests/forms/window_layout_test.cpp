@@ -134,6 +134,11 @@ void WindowLayoutTest::resize_entryPanel_keptWithinItsLimits() {
     QTRY_COMPARE(f.Mm1->height(), want - 2);
     QCOMPARE(f.Panel6->height(), want);
     QCOMPARE(f.Mm2->height(), want - 2);
+    // The entry panel stands at the bottom of the to-learn page, under the splitter.
+    if (shownPage == f.TabSheet3) {
+        QCOMPARE(f.Panel6->geometry().bottom(), f.TabSheet3->rect().bottom());
+        QCOMPARE(f.Splitter1->geometry().bottom() + 1, f.Panel6->y());
+    }
     QCOMPARE(fx.errors, QStringList());
 }
 

@@ -63,7 +63,7 @@ void whenDialogOpens(Seen& seen, std::function<void(QFileDialog&, QComboBox&, QL
 
 } // namespace
 
-void VclTests::fileTypesKeepTheirTextsForQt_data() {
+void VclTests::fileDialog_fileTypes_keepTheirTextsForQt_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QList<FileType>>("types");
     QTest::addColumn<QStringList>("qtFilters");
@@ -85,7 +85,7 @@ void VclTests::fileTypesKeepTheirTextsForQt_data() {
     QTest::newRow("empty") << QString() << QList<FileType>{} << QStringList{};
 }
 
-void VclTests::fileTypesKeepTheirTextsForQt() {
+void VclTests::fileDialog_fileTypes_keepTheirTextsForQt() {
     QFETCH(QString, filter);
     QFETCH(QList<FileType>, types);
     QFETCH(QStringList, qtFilters);
@@ -97,7 +97,7 @@ void VclTests::fileTypesKeepTheirTextsForQt() {
     QCOMPARE(translated, qtFilters);
 }
 
-void VclTests::fileDialogRequestsAndRemembers_data() {
+void VclTests::fileDialog_execute_requestsAndRemembers_data() {
     QTest::addColumn<QString>("initialDir");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("shownDir"); // "." for the current folder
@@ -116,7 +116,7 @@ void VclTests::fileDialogRequestsAndRemembers_data() {
                                                                << "old.txt";
 }
 
-void VclTests::fileDialogRequestsAndRemembers() {
+void VclTests::fileDialog_execute_requestsAndRemembers() {
     QFETCH(QString, initialDir);
     QFETCH(QString, fileName);
     QFETCH(QString, shownDir);
@@ -153,7 +153,7 @@ void VclTests::fileDialogRequestsAndRemembers() {
     QCOMPARE(save.filterIndex, 2);
 }
 
-void VclTests::qtFileDialogShowsDesignTextsAndTakesTheChoice_data() {
+void VclTests::qtFileDialog_shown_designTextsAndChoiceTaken_data() {
     QTest::addColumn<bool>("save");
     QTest::addColumn<QString>("offeredName");
     QTest::addColumn<int>("offeredType");
@@ -171,7 +171,7 @@ void VclTests::qtFileDialogShowsDesignTextsAndTakesTheChoice_data() {
                           << "слова.txt";
 }
 
-void VclTests::qtFileDialogShowsDesignTextsAndTakesTheChoice() {
+void VclTests::qtFileDialog_shown_designTextsAndChoiceTaken() {
     QFETCH(bool, save);
     QFETCH(QString, offeredName);
     QFETCH(int, offeredType);
@@ -207,7 +207,7 @@ void VclTests::qtFileDialogShowsDesignTextsAndTakesTheChoice() {
     QCOMPARE(choice->filterIndex, chosenType);
 }
 
-void VclTests::qtSaveDialogAsksBeforeReplacingAFile() {
+void VclTests::qtSaveDialog_existingFile_asksBeforeReplacing() {
     QTemporaryDir dir;
     QFile existing(dir.filePath(QStringLiteral("old.txt")));
     QVERIFY(existing.open(QIODevice::WriteOnly));

@@ -50,7 +50,7 @@ struct PreviewedWindow {
 
 } // namespace
 
-void VclTests::keyPreviewSeesEachKeyOnceBeforeTheFocusedControl_data() {
+void VclTests::keyPreview_key_seenOnceBeforeTheFocusedControl_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("seen"); // empty: no character, not previewed
     QTest::addColumn<QString>("typed");
@@ -72,7 +72,7 @@ void VclTests::keyPreviewSeesEachKeyOnceBeforeTheFocusedControl_data() {
                                   << "";
 }
 
-void VclTests::keyPreviewSeesEachKeyOnceBeforeTheFocusedControl() {
+void VclTests::keyPreview_key_seenOnceBeforeTheFocusedControl() {
     QFETCH(int, key);
     QFETCH(QString, seen);
     QFETCH(QString, typed);
@@ -86,7 +86,7 @@ void VclTests::keyPreviewSeesEachKeyOnceBeforeTheFocusedControl() {
     QCOMPARE(w.edit->text(), typed);
 }
 
-void VclTests::keyPreviewHandlerMovingTheFocusStillSeesTheKeyOnce_data() {
+void VclTests::keyPreview_handlerMovesTheFocus_seesTheKeyOnce_data() {
     QTest::addColumn<QString>("handler");
     QTest::newRow("clears the focus") << "clear";
     QTest::newRow("leaves the focus in another window") << "other window";
@@ -96,7 +96,7 @@ void VclTests::keyPreviewHandlerMovingTheFocusStillSeesTheKeyOnce_data() {
 // What a modal dialog leaves behind when it closes: no focus until the window system gives the
 // window its activation back, or the focus still in another window. The key, not accepted by the
 // focused control, then travels on up to the window; it must not be seen a second time there.
-void VclTests::keyPreviewHandlerMovingTheFocusStillSeesTheKeyOnce() {
+void VclTests::keyPreview_handlerMovesTheFocus_seesTheKeyOnce() {
     QFETCH(QString, handler);
     PreviewedWindow w;
     QVERIFY(w.showActive());
@@ -123,7 +123,7 @@ void VclTests::keyPreviewHandlerMovingTheFocusStillSeesTheKeyOnce() {
     QCOMPARE(seen, 1);
 }
 
-void VclTests::keyPreviewIgnoresKeysOfOtherWindows() {
+void VclTests::keyPreview_keyOfAnotherWindow_ignored() {
     PreviewedWindow w;
     QVERIFY(w.showActive());
     QWidget other;
@@ -137,7 +137,7 @@ void VclTests::keyPreviewIgnoresKeysOfOtherWindows() {
     QVERIFY(w.keys.isEmpty());
 }
 
-void VclTests::keyPreviewFollowsAPlatformWindowMadeAnew() {
+void VclTests::keyPreview_platformWindowMadeAnew_followed() {
     PreviewedWindow w;
     QVERIFY(w.showActive());
     w.window.destroy();
@@ -150,7 +150,7 @@ void VclTests::keyPreviewFollowsAPlatformWindowMadeAnew() {
 }
 
 // After Alt the keys walk the menu bar: Enter opens the menu there, it is no key of the window.
-void VclTests::keyPreviewLeavesTheMenuBarItsKeys() {
+void VclTests::keyPreview_menuBarKeys_leftToTheMenuBar() {
     PreviewedWindow w;
     auto* bar = new QMenuBar(&w.window);
     bar->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("Exit"));

@@ -11,7 +11,7 @@
 
 using namespace lexorin::vcl;
 
-void VclTests::memoKeyPressMaySwallowTheKey_data() {
+void VclTests::memo_keyPress_maySwallowTheKey_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("seen"); // the character OnKeyPress saw, 0 for none
@@ -25,7 +25,7 @@ void VclTests::memoKeyPressMaySwallowTheKey_data() {
     QTest::newRow("a key without a character goes on") << int(Qt::Key_Left) << 0 << 0 << "ab";
 }
 
-void VclTests::memoKeyPressMaySwallowTheKey() {
+void VclTests::memo_keyPress_maySwallowTheKey() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(int, seen);
@@ -44,7 +44,7 @@ void VclTests::memoKeyPressMaySwallowTheKey() {
     QCOMPARE(memo.toPlainText(), text);
 }
 
-void VclTests::memoTextHoldsLineBreaksAsCrLf_data() {
+void VclTests::memo_text_holdsLineBreaksAsCrLf_data() {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("text");
     QTest::newRow("one line") << "вопрос"
@@ -59,7 +59,7 @@ void VclTests::memoTextHoldsLineBreaksAsCrLf_data() {
                                     << "a\r\n";
 }
 
-void VclTests::memoTextHoldsLineBreaksAsCrLf() {
+void VclTests::memo_text_holdsLineBreaksAsCrLf() {
     QFETCH(QString, pasted);
     QFETCH(QString, text);
     Memo memo;
@@ -67,7 +67,7 @@ void VclTests::memoTextHoldsLineBreaksAsCrLf() {
     QCOMPARE(memo.text(), text);
 }
 
-void VclTests::memoReturnWithoutHandlerBreaksTheLine() {
+void VclTests::memo_returnWithoutHandler_breaksTheLine() {
     Memo memo;
     QTest::keyClicks(&memo, QStringLiteral("a"));
     QTest::keyClick(&memo, Qt::Key_Return);
@@ -75,7 +75,7 @@ void VclTests::memoReturnWithoutHandlerBreaksTheLine() {
     QCOMPARE(memo.text(), QStringLiteral("a\r\nb"));
 }
 
-void VclTests::hourglassShowsWhileItLivesAndComesBackOnFailure() {
+void VclTests::hourglass_livesOrFails_showsWhileItLives() {
     QVERIFY(!QGuiApplication::overrideCursor());
     {
         const HourglassCursor outer;
@@ -97,7 +97,7 @@ void VclTests::hourglassShowsWhileItLivesAndComesBackOnFailure() {
 
 // The screen cursor is one shape for the whole program until it is set again; an hourglass shows
 // over it while work runs, and the work's end leaves the default behind.
-void VclTests::screenCursorStaysUntilSetAgainOrWorkEnds() {
+void VclTests::screenCursor_set_staysUntilSetAgainOrWorkEnds() {
     QVERIFY(!QGuiApplication::overrideCursor());
     setScreenCursor(Qt::PointingHandCursor);
     setScreenCursor(Qt::PointingHandCursor);

@@ -22,7 +22,7 @@ public:
 
 } // namespace
 
-void VclTests::menuItemClickNeverTogglesTheMarkByItself_data() {
+void VclTests::menuItem_click_neverTogglesTheMarkByItself_data() {
     QTest::addColumn<bool>("handlerToggles");
     QTest::addColumn<bool>("throughTheMenu");
     QTest::newRow("handler toggles, clicked in the menu") << true << true;
@@ -33,7 +33,7 @@ void VclTests::menuItemClickNeverTogglesTheMarkByItself_data() {
 
 // A click runs the handler once and leaves the mark to it: the mark changes exactly as often as
 // the handler changes it, never by the click itself.
-void VclTests::menuItemClickNeverTogglesTheMarkByItself() {
+void VclTests::menuItem_click_neverTogglesTheMarkByItself() {
     QFETCH(bool, handlerToggles);
     QFETCH(bool, throughTheMenu);
     Menu menu;
@@ -63,7 +63,7 @@ void VclTests::menuItemClickNeverTogglesTheMarkByItself() {
     QVERIFY(!item->isCheckable());
 }
 
-void VclTests::menuShowsTheMarksOfCheckItems() {
+void VclTests::menu_checkItems_showTheirMarks() {
     ProbedMenu menu;
     auto* check = new MenuItem(QStringLiteral("check"), &menu);
     auto* plain = new MenuItem(QStringLiteral("plain"), &menu);
@@ -82,7 +82,7 @@ void VclTests::menuShowsTheMarksOfCheckItems() {
     QCOMPARE(menu.optionOf(plain).checkType, QStyleOptionMenuItem::NotCheckable);
 }
 
-void VclTests::popupMenuRunsOnPopupThenOpensWhenItHasItems_data() {
+void VclTests::popupMenu_opened_runsOnPopupThenOpensWhenItHasItems_data() {
     QTest::addColumn<QString>("items");
     QTest::addColumn<bool>("reveal");
     QTest::addColumn<bool>("opens");
@@ -93,7 +93,7 @@ void VclTests::popupMenuRunsOnPopupThenOpensWhenItHasItems_data() {
     QTest::newRow("a visible item") << "visible" << false << true;
 }
 
-void VclTests::popupMenuRunsOnPopupThenOpensWhenItHasItems() {
+void VclTests::popupMenu_opened_runsOnPopupThenOpensWhenItHasItems() {
     QFETCH(QString, items);
     QFETCH(bool, reveal);
     QFETCH(bool, opens);

@@ -84,7 +84,7 @@ template <class F> bool runBesideTheEventLoop(F&& work) {
 
 } // namespace
 
-void VclTests::singleInstanceNames() {
+void VclTests::singleInstance_anyKey_safeNames() {
     RuntimeDir dir;
     QVERIFY(dir.isValid());
     SingleInstance instance(QStringLiteral("Lexorin / Главное окно:1"));
@@ -100,7 +100,7 @@ void VclTests::singleInstanceNames() {
     QVERIFY(SingleInstance(QStringLiteral("Other")).serverName() != name);
 }
 
-void VclTests::singleInstanceSecondCopyActivatesTheFirst() {
+void VclTests::singleInstance_secondCopy_activatesTheFirst() {
     RuntimeDir dir;
     QVERIFY(dir.isValid());
     const QString identity = uniqueIdentity();
@@ -117,7 +117,7 @@ void VclTests::singleInstanceSecondCopyActivatesTheFirst() {
     QCOMPARE(activations, 1);
 }
 
-void VclTests::singleInstanceLockIsFreedWithTheFirstCopy() {
+void VclTests::singleInstance_firstCopyEnds_lockFreed() {
     RuntimeDir dir;
     QVERIFY(dir.isValid());
     const QString identity = uniqueIdentity();
@@ -139,7 +139,7 @@ void VclTests::singleInstanceLockIsFreedWithTheFirstCopy() {
     QCOMPARE(activations, 1);
 }
 
-void VclTests::singleInstanceTakesOverAStaleLock() {
+void VclTests::singleInstance_staleLock_takenOver() {
     RuntimeDir dir;
     QVERIFY(dir.isValid());
     const QString identity = uniqueIdentity();
@@ -171,7 +171,7 @@ void VclTests::singleInstanceTakesOverAStaleLock() {
     QCOMPARE(activations, 1);
 }
 
-void VclTests::singleInstanceNeverStartsBesideAHungCopy() {
+void VclTests::singleInstance_hungCopy_neverStartsBeside() {
     RuntimeDir dir;
     QVERIFY(dir.isValid());
     SingleInstance instance(uniqueIdentity());
@@ -181,7 +181,7 @@ void VclTests::singleInstanceNeverStartsBesideAHungCopy() {
     QCOMPARE(instance.claim(), ClaimOutcome::AnotherCopy);
 }
 
-void VclTests::singleInstanceRaceHasOneWinner() {
+void VclTests::singleInstance_race_hasOneWinner() {
     RuntimeDir dir;
     QVERIFY(dir.isValid());
     const QString identity = uniqueIdentity();
@@ -204,7 +204,7 @@ void VclTests::singleInstanceRaceHasOneWinner() {
     QCOMPARE(winners.load(), 1);
 }
 
-void VclTests::singleInstanceClaimOutcomes_data() {
+void VclTests::singleInstance_lockTrouble_outcomeAndReason_data() {
     QTest::addColumn<QString>("lock");
     QTest::addColumn<ClaimOutcome>("outcome");
     QTest::addColumn<QString>("reason");
@@ -223,7 +223,7 @@ void VclTests::singleInstanceClaimOutcomes_data() {
 
 // Only a live copy that holds the lock sends a start away; any other trouble with the lock is
 // a failure that says what went wrong, and no lock is left behind by it.
-void VclTests::singleInstanceClaimOutcomes() {
+void VclTests::singleInstance_lockTrouble_outcomeAndReason() {
     QFETCH(QString, lock);
     QFETCH(ClaimOutcome, outcome);
     QFETCH(QString, reason);

@@ -28,7 +28,7 @@ QPoint cellCentre(const StringGrid& grid, int column, int row) {
 
 } // namespace
 
-void VclTests::gridEditInPlaceKeepsTheTextOnOneLine_data() {
+void VclTests::grid_editInPlace_keepsTheTextOnOneLine_data() {
     QTest::addColumn<QString>("edited");
     QTest::addColumn<QString>("stored");
     QTest::newRow("plain, blanks kept") << " слово "
@@ -43,7 +43,7 @@ void VclTests::gridEditInPlaceKeepsTheTextOnOneLine_data() {
                          << "a b";
 }
 
-void VclTests::gridEditInPlaceKeepsTheTextOnOneLine() {
+void VclTests::grid_editInPlace_keepsTheTextOnOneLine() {
     QFETCH(QString, edited);
     QFETCH(QString, stored);
     StringGrid grid;
@@ -56,7 +56,7 @@ void VclTests::gridEditInPlaceKeepsTheTextOnOneLine() {
     QCOMPARE(grid.cell(2, 2), edited);
 }
 
-void VclTests::gridEditorPasteOfLinesIsCommittedOnOneLine() {
+void VclTests::grid_editorPastesLines_committedOnOneLine() {
     StringGrid grid;
     showFilledGrid(grid, 3);
     const QModelIndex at = grid.model()->index(1, 2);
@@ -72,7 +72,7 @@ void VclTests::gridEditorPasteOfLinesIsCommittedOnOneLine() {
     QCOMPARE(grid.cell(2, 1), QStringLiteral("first  second  third"));
 }
 
-void VclTests::gridOnlyTheLeftButtonChoosesACell_data() {
+void VclTests::grid_mouseButtons_onlyTheLeftChoosesACell_data() {
     QTest::addColumn<int>("button");
     QTest::addColumn<bool>("doubleClick");
     QTest::addColumn<int>("rowAfter");
@@ -82,7 +82,7 @@ void VclTests::gridOnlyTheLeftButtonChoosesACell_data() {
     QTest::newRow("right, double") << int(Qt::RightButton) << true << 1;
 }
 
-void VclTests::gridOnlyTheLeftButtonChoosesACell() {
+void VclTests::grid_mouseButtons_onlyTheLeftChoosesACell() {
     QFETCH(int, button);
     QFETCH(bool, doubleClick);
     QFETCH(int, rowAfter);
@@ -101,7 +101,7 @@ void VclTests::gridOnlyTheLeftButtonChoosesACell() {
     QVERIFY(!grid.isPersistentEditorOpen(grid.model()->index(4, 2)));
 }
 
-void VclTests::gridCurrentColumnIsSetAndKeptByBulkChanges() {
+void VclTests::grid_bulkChanges_currentColumnKept() {
     StringGrid grid;
     showFilledGrid(grid, 6);
     grid.setRow(3);
@@ -116,7 +116,7 @@ void VclTests::gridCurrentColumnIsSetAndKeptByBulkChanges() {
     QCOMPARE(grid.currentIndex(), grid.model()->index(3, 2));
 }
 
-void VclTests::gridTabMovesTheFocusOn() {
+void VclTests::grid_tab_movesTheFocusOn() {
     QWidget window;
     auto* grid = new StringGrid(&window);
     auto* next = new QLineEdit(&window);
@@ -134,7 +134,7 @@ void VclTests::gridTabMovesTheFocusOn() {
     QCOMPARE(grid->currentIndex(), before);
 }
 
-void VclTests::gridOnResizeSeesTheNewWidth() {
+void VclTests::grid_onResize_seesTheNewWidth() {
     QList<int> widths;
     StringGrid grid;
     grid.OnResize = [&] { widths << grid.width(); };

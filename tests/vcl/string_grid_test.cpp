@@ -42,7 +42,7 @@ QStringList column0(const StringGrid& grid) {
 
 } // namespace
 
-void VclTests::gridRowCount_data() {
+void VclTests::grid_rowCountSet_countAndCurrentRow_data() {
     QTest::addColumn<int>("initialCount");
     QTest::addColumn<int>("initialRow");
     QTest::addColumn<int>("request");
@@ -58,7 +58,7 @@ void VclTests::gridRowCount_data() {
     QTest::newRow("unchanged") << 5 << 2 << 5 << 5 << 2;
 }
 
-void VclTests::gridRowCount() {
+void VclTests::grid_rowCountSet_countAndCurrentRow() {
     QFETCH(int, initialCount);
     QFETCH(int, initialRow);
     QFETCH(int, request);
@@ -83,7 +83,7 @@ void VclTests::gridRowCount() {
     QVERIFY(grid.selectionModel()->isSelected(grid.currentIndex()));
 }
 
-void VclTests::gridDroppedRowsComeBackEmpty() {
+void VclTests::grid_droppedRows_comeBackEmpty() {
     StringGrid grid;
     grid.setRowCount(5);
     grid.setCell(2, 4, QStringLiteral("answer"));
@@ -100,7 +100,7 @@ void VclTests::gridDroppedRowsComeBackEmpty() {
     QCOMPARE(grid.cell(2, 4), QString());
 }
 
-void VclTests::gridUserMovesChooseTheCurrentRow() {
+void VclTests::grid_userMoves_chooseTheCurrentRow() {
     StringGrid grid;
     grid.setRowCount(20);
     showGrid(grid);
@@ -116,7 +116,7 @@ void VclTests::gridUserMovesChooseTheCurrentRow() {
     QCOMPARE(grid.currentIndex().column(), 2);
 }
 
-void VclTests::gridSetRowMovesAndShowsTheCurrentCell() {
+void VclTests::grid_setRow_movesAndShowsTheCurrentCell() {
     StringGrid grid;
     grid.setRowCount(200);
     showGrid(grid);
@@ -145,7 +145,7 @@ void VclTests::gridSetRowMovesAndShowsTheCurrentCell() {
     QVERIFY(fullyVisible(grid, 120));
 }
 
-void VclTests::gridDeleteRow_data() {
+void VclTests::grid_deleteRow_rowsAfterMoveUp_data() {
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("current");
     QTest::addColumn<int>("index");
@@ -163,7 +163,7 @@ void VclTests::gridDeleteRow_data() {
     QTest::newRow("negative") << 3 << 1 << -1 << false << QStringList{"0", "1", "2"} << 1;
 }
 
-void VclTests::gridDeleteRow() {
+void VclTests::grid_deleteRow_rowsAfterMoveUp() {
     QFETCH(int, rows);
     QFETCH(int, current);
     QFETCH(int, index);
@@ -205,7 +205,7 @@ void VclTests::gridDeleteRow() {
     QCOMPARE(grid.currentIndex().row(), row);
 }
 
-void VclTests::gridCellsRoundTripUtf8() {
+void VclTests::grid_cells_roundTripUtf8() {
     StringGrid grid;
     grid.setRowCount(3);
     QSignalSpy changed(grid.model(), &QAbstractItemModel::dataChanged);
@@ -231,7 +231,7 @@ void VclTests::gridCellsRoundTripUtf8() {
     QCOMPARE(grid.rowCount(), 3);
 }
 
-void VclTests::gridEditorWritesTheList() {
+void VclTests::grid_editor_writesTheList() {
     StringGrid grid;
     grid.setRowCount(4);
     showGrid(grid);
@@ -250,7 +250,7 @@ void VclTests::gridEditorWritesTheList() {
     QCOMPARE(grid.row(), 2);
 }
 
-void VclTests::gridColumnWidths_data() {
+void VclTests::grid_columnWidthSet_widthShown_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("expected");
@@ -260,7 +260,7 @@ void VclTests::gridColumnWidths_data() {
     QTest::newRow("negative hides") << 3 << -4 << 0;
 }
 
-void VclTests::gridColumnWidths() {
+void VclTests::grid_columnWidthSet_widthShown() {
     QFETCH(int, column);
     QFETCH(int, width);
     QFETCH(int, expected);
@@ -276,7 +276,7 @@ void VclTests::gridColumnWidths() {
     QVERIFY(!grid.isColumnHidden(column));
 }
 
-void VclTests::gridDefaultRowHeight_data() {
+void VclTests::grid_defaultRowHeightSet_everyRowTakesIt_data() {
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("expected");
     QTest::newRow("tall") << 40 << 40;
@@ -284,7 +284,7 @@ void VclTests::gridDefaultRowHeight_data() {
     QTest::newRow("zero") << 0 << 1;
 }
 
-void VclTests::gridDefaultRowHeight() {
+void VclTests::grid_defaultRowHeightSet_everyRowTakesIt() {
     QFETCH(int, height);
     QFETCH(int, expected);
     StringGrid grid;
@@ -299,7 +299,7 @@ void VclTests::gridDefaultRowHeight() {
     QCOMPARE(grid.rowHeight(1099), expected);
 }
 
-void VclTests::gridModifyKeepsTopAndCurrentRow() {
+void VclTests::grid_modify_keepsTopAndCurrentRow() {
     StringGrid grid;
     grid.setRowCount(1000);
     showGrid(grid);
@@ -311,7 +311,7 @@ void VclTests::gridModifyKeepsTopAndCurrentRow() {
     QSignalSpy changed(grid.model(), &QAbstractItemModel::dataChanged);
     grid.modify([](lexorin::core::CardList& list) {
         for (int r = 0; r < list.rowCount(); ++r)
-            list.setCell(1, r, "q" + std::to_string(r));
+            list.setCell(1, r, std::string("q").append(std::to_string(r)));
         list.appendRow("", "new", "");
     });
     QCOMPARE(reset.size(), 1);
@@ -337,7 +337,7 @@ void VclTests::gridModifyKeepsTopAndCurrentRow() {
     QCOMPARE(grid.row(), 148);
 }
 
-void VclTests::gridModifyThatThrowsStillUpdatesTheView() {
+void VclTests::grid_modifyThrows_viewStillUpdated() {
     StringGrid grid;
     showGrid(grid);
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, grid.modify([](lexorin::core::CardList& list) {
@@ -351,14 +351,14 @@ void VclTests::gridModifyThatThrowsStillUpdatesTheView() {
     QCOMPARE(grid.currentIndex().row(), 39);
 }
 
-void VclTests::gridMillionRows() {
+void VclTests::grid_millionRows_filledAndShown() {
     StringGrid grid;
     showGrid(grid);
     constexpr int kRows = 1'000'000;
     grid.modify([](lexorin::core::CardList& list) {
         list.reserve(kRows, std::size_t{kRows} * 12);
         for (int r = 1; r < kRows; ++r)
-            list.appendRow(std::to_string(r), "q" + std::to_string(r), "a");
+            list.appendRow(std::to_string(r), std::string("q").append(std::to_string(r)), "a");
     });
     QCOMPARE(grid.rowCount(), kRows);
     QCOMPARE(grid.model()->rowCount(), kRows);
@@ -381,20 +381,20 @@ void VclTests::gridMillionRows() {
 
 // Rows removed from and added to a long list reach a grid that is not shown when it is shown
 // again: then its view has the list's rows, its current cell on the list's current row.
-void VclTests::gridLongListChangedWhileHidden_data() {
+void VclTests::grid_longListChangedWhileHidden_shownRight_data() {
     QTest::addColumn<bool>("shown");
     QTest::newRow("shown") << true;
     QTest::newRow("hidden") << false;
 }
 
-void VclTests::gridLongListChangedWhileHidden() {
+void VclTests::grid_longListChangedWhileHidden_shownRight() {
     QFETCH(bool, shown);
     StringGrid grid;
     showGrid(grid);
     constexpr int kRows = 60'000;
     grid.modify([](lexorin::core::CardList& list) {
         for (int r = 1; r < kRows; ++r)
-            list.appendRow(std::to_string(r), "q" + std::to_string(r), "a");
+            list.appendRow(std::to_string(r), std::string("q").append(std::to_string(r)), "a");
     });
     grid.setTopRow(kRows - 5);
     if (!shown)
@@ -422,7 +422,7 @@ void VclTests::gridLongListChangedWhileHidden() {
 // A bulk change of a grid that is not shown reaches its view only when it is shown, as one
 // reset: until then the view keeps no state for the new rows; afterwards it has the list's rows,
 // its current cell on the list's current row and the top row where it was.
-void VclTests::gridModifiedWhileHidden_data() {
+void VclTests::grid_modifiedWhileHidden_shownRight_data() {
     QTest::addColumn<bool>("shownBefore");
     QTest::addColumn<bool>("throws");
     QTest::newRow("never shown") << false << false;
@@ -430,7 +430,7 @@ void VclTests::gridModifiedWhileHidden_data() {
     QTest::newRow("change that throws") << true << true;
 }
 
-void VclTests::gridModifiedWhileHidden() {
+void VclTests::grid_modifiedWhileHidden_shownRight() {
     QFETCH(bool, shownBefore);
     QFETCH(bool, throws);
     StringGrid grid;
@@ -445,7 +445,7 @@ void VclTests::gridModifiedWhileHidden() {
     QSignalSpy reset(grid.model(), &QAbstractItemModel::modelReset);
     const auto change = [&](lexorin::core::CardList& list) {
         for (int r = 1; r <= 2000; ++r)
-            list.appendRow(std::to_string(r), "q" + std::to_string(r), "a");
+            list.appendRow(std::to_string(r), std::string("q").append(std::to_string(r)), "a");
         if (throws)
             throw std::runtime_error("half loaded");
     };
@@ -472,7 +472,7 @@ void VclTests::gridModifiedWhileHidden() {
     QVERIFY(fullyVisible(grid, 2299));
 }
 
-void VclTests::gridDisplayTextIsABoundedPrefix_data() {
+void VclTests::grid_displayText_isABoundedPrefix_data() {
     QTest::addColumn<QString>("head");
     QTest::addColumn<QString>("unit");
     QTest::addColumn<int>("repeat");
@@ -488,7 +488,7 @@ void VclTests::gridDisplayTextIsABoundedPrefix_data() {
         << QStringLiteral("x") << QStringLiteral("\U0001F600") << 100'000;
 }
 
-void VclTests::gridDisplayTextIsABoundedPrefix() {
+void VclTests::grid_displayText_isABoundedPrefix() {
     QFETCH(QString, head);
     QFETCH(QString, unit);
     QFETCH(int, repeat);
@@ -515,7 +515,7 @@ void VclTests::gridDisplayTextIsABoundedPrefix() {
 }
 
 // A 50 MB question costs no more on screen than its beginning, and stays in its own cell.
-void VclTests::gridHugeCellDrawsLikeItsBeginning() {
+void VclTests::grid_hugeCell_drawsLikeItsBeginning() {
     auto gridWith = [](const std::string& question) {
         auto grid = std::make_unique<StringGrid>();
         grid->setRowCount(4);

@@ -10,7 +10,7 @@
 
 using namespace lexorin::vcl;
 
-void VclTests::terminationRequestReachesOnTerminate_data() {
+void VclTests::terminationRequest_received_reachesOnTerminate_data() {
     QTest::addColumn<QList<int>>("raised");
     QTest::addColumn<int>("requests");
     QTest::newRow("SIGTERM") << QList<int>{SIGTERM} << 1;
@@ -23,7 +23,7 @@ void VclTests::terminationRequestReachesOnTerminate_data() {
 }
 
 // Each request is handed over once, on the event loop, and the process goes on.
-void VclTests::terminationRequestReachesOnTerminate() {
+void VclTests::terminationRequest_received_reachesOnTerminate() {
     QFETCH(QList<int>, raised);
     QFETCH(int, requests);
     QVERIFY(TerminationSignals::install());
@@ -41,7 +41,7 @@ void VclTests::terminationRequestReachesOnTerminate() {
     QVERIFY(!ClosingScope::active());
 }
 
-void VclTests::terminationRequestDuringACloseEndsTheProcess_data() {
+void VclTests::terminationRequest_duringAClose_endsTheProcess_data() {
     QTest::addColumn<QString>("scenario");
     QTest::addColumn<int>("signalNumber");
     QTest::addColumn<int>("exitCode");
@@ -55,7 +55,7 @@ void VclTests::terminationRequestDuringACloseEndsTheProcess_data() {
         << "queued-into-close" << SIGTERM << 128 + SIGTERM;
 }
 
-void VclTests::terminationRequestDuringACloseEndsTheProcess() {
+void VclTests::terminationRequest_duringAClose_endsTheProcess() {
     QFETCH(QString, scenario);
     QFETCH(int, signalNumber);
     QFETCH(int, exitCode);

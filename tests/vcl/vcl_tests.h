@@ -9,138 +9,138 @@ class VclTests : public QObject {
 
 private slots:
     // Timer
-    void timerSwitchingOnAgainKeepsTheIntervalUnderWay();
-    void timerIntervalChangeRestartsARunningTimer();
-    void timerIntervalZeroDoesNotTick();
-    void timerTickRunsOnTimer();
-    void timerFireRunsOnTimerInAnyState_data();
-    void timerFireRunsOnTimerInAnyState();
-    void timerStartsCountOnlyFreshIntervals_data();
-    void timerStartsCountOnlyFreshIntervals();
+    void timer_switchedOnAgain_keepsTheIntervalUnderWay();
+    void timer_intervalChangedWhileRunning_restarts();
+    void timer_intervalZero_doesNotTick();
+    void timer_tick_runsOnTimer();
+    void timer_firedByHand_runsOnTimerInAnyState_data();
+    void timer_firedByHand_runsOnTimerInAnyState();
+    void timer_started_countsOnlyFreshIntervals_data();
+    void timer_started_countsOnlyFreshIntervals();
 
     // Mouse events of Panel and Label
-    void mouseEvents_data();
-    void mouseEvents();
-    void labelConsumesMouseEventsWithoutHandlers();
-    void labelLetsContextMenuReachAnAncestor();
-    void labelDoesNotGrowWithItsText();
-    void labelShowsItsParentsColour();
+    void components_mouseEvents_reachTheirHandlers_data();
+    void components_mouseEvents_reachTheirHandlers();
+    void label_noHandlers_consumesMouseEvents();
+    void label_contextMenu_reachesAnAncestor();
+    void label_longerText_doesNotGrow();
+    void label_inAColouredParent_showsItsParentsColour();
 
     // Panel anchoring
-    void panelAnchoring_data();
-    void panelAnchoring();
-    void panelStretchedChildRecoversAfterShrinking();
-    void panelChildMovedByCodeKeepsItsNewDistances();
-    void panelAnchoringAppliesWhenShownAfterAHiddenResize();
+    void panel_resized_anchoredChildrenFollow_data();
+    void panel_resized_anchoredChildrenFollow();
+    void panel_shrunkThenGrown_stretchedChildRecovers();
+    void panel_childMovedByCode_keepsItsNewDistances();
+    void panel_resizedWhileHidden_anchorsWhenShown();
 
     // OnResize of Panel and WrapEngine
-    void onResizeSeesTheNewSize_data();
-    void onResizeSeesTheNewSize();
+    void onResize_panelOrWrapEngine_seesTheNewSize_data();
+    void onResize_panelOrWrapEngine_seesTheNewSize();
 
     // Key preview
-    void keyPreviewSeesEachKeyOnceBeforeTheFocusedControl_data();
-    void keyPreviewSeesEachKeyOnceBeforeTheFocusedControl();
-    void keyPreviewHandlerMovingTheFocusStillSeesTheKeyOnce_data();
-    void keyPreviewHandlerMovingTheFocusStillSeesTheKeyOnce();
-    void keyPreviewIgnoresKeysOfOtherWindows();
-    void keyPreviewFollowsAPlatformWindowMadeAnew();
-    void keyPreviewLeavesTheMenuBarItsKeys();
+    void keyPreview_key_seenOnceBeforeTheFocusedControl_data();
+    void keyPreview_key_seenOnceBeforeTheFocusedControl();
+    void keyPreview_handlerMovesTheFocus_seesTheKeyOnce_data();
+    void keyPreview_handlerMovesTheFocus_seesTheKeyOnce();
+    void keyPreview_keyOfAnotherWindow_ignored();
+    void keyPreview_platformWindowMadeAnew_followed();
+    void keyPreview_menuBarKeys_leftToTheMenuBar();
 
     // Menus
-    void menuItemClickNeverTogglesTheMarkByItself_data();
-    void menuItemClickNeverTogglesTheMarkByItself();
-    void menuShowsTheMarksOfCheckItems();
-    void popupMenuRunsOnPopupThenOpensWhenItHasItems_data();
-    void popupMenuRunsOnPopupThenOpensWhenItHasItems();
+    void menuItem_click_neverTogglesTheMarkByItself_data();
+    void menuItem_click_neverTogglesTheMarkByItself();
+    void menu_checkItems_showTheirMarks();
+    void popupMenu_opened_runsOnPopupThenOpensWhenItHasItems_data();
+    void popupMenu_opened_runsOnPopupThenOpensWhenItHasItems();
 
     // Error guard and beep
-    void guardedReportsFailures_data();
-    void guardedReportsFailures();
-    void silentlySwallowsFailures();
-    void errorSinkAndBeepHandlerReturnThePreviousOne();
+    void guarded_handlerFails_failureReported_data();
+    void guarded_handlerFails_failureReported();
+    void silently_handlerFails_failureSwallowed();
+    void errorSinkAndBeep_replaced_returnThePreviousOne();
 
     // Dialogs
-    void scriptedDialogsAnswerInOrder();
-    void scriptedDialogsFailLoudly();
-    void dialogExecuteBracketsTheDialog_data();
-    void dialogExecuteBracketsTheDialog();
+    void scriptedDialogs_severalRequests_answerInOrder();
+    void scriptedDialogs_unscriptedRequest_failLoudly();
+    void dialog_execute_bracketedByShowAndClose_data();
+    void dialog_execute_bracketedByShowAndClose();
 
     // File dialogs
-    void fileTypesKeepTheirTextsForQt_data();
-    void fileTypesKeepTheirTextsForQt();
-    void fileDialogRequestsAndRemembers_data();
-    void fileDialogRequestsAndRemembers();
-    void qtFileDialogShowsDesignTextsAndTakesTheChoice_data();
-    void qtFileDialogShowsDesignTextsAndTakesTheChoice();
-    void qtSaveDialogAsksBeforeReplacingAFile();
+    void fileDialog_fileTypes_keepTheirTextsForQt_data();
+    void fileDialog_fileTypes_keepTheirTextsForQt();
+    void fileDialog_execute_requestsAndRemembers_data();
+    void fileDialog_execute_requestsAndRemembers();
+    void qtFileDialog_shown_designTextsAndChoiceTaken_data();
+    void qtFileDialog_shown_designTextsAndChoiceTaken();
+    void qtSaveDialog_existingFile_asksBeforeReplacing();
 
     // Memo and hourglass cursor
-    void memoKeyPressMaySwallowTheKey_data();
-    void memoKeyPressMaySwallowTheKey();
-    void memoTextHoldsLineBreaksAsCrLf_data();
-    void memoTextHoldsLineBreaksAsCrLf();
-    void memoReturnWithoutHandlerBreaksTheLine();
-    void hourglassShowsWhileItLivesAndComesBackOnFailure();
-    void screenCursorStaysUntilSetAgainOrWorkEnds();
+    void memo_keyPress_maySwallowTheKey_data();
+    void memo_keyPress_maySwallowTheKey();
+    void memo_text_holdsLineBreaksAsCrLf_data();
+    void memo_text_holdsLineBreaksAsCrLf();
+    void memo_returnWithoutHandler_breaksTheLine();
+    void hourglass_livesOrFails_showsWhileItLives();
+    void screenCursor_set_staysUntilSetAgainOrWorkEnds();
 
     // String grid under the user's edits and clicks
-    void gridEditInPlaceKeepsTheTextOnOneLine_data();
-    void gridEditInPlaceKeepsTheTextOnOneLine();
-    void gridEditorPasteOfLinesIsCommittedOnOneLine();
-    void gridOnlyTheLeftButtonChoosesACell_data();
-    void gridOnlyTheLeftButtonChoosesACell();
-    void gridCurrentColumnIsSetAndKeptByBulkChanges();
-    void gridTabMovesTheFocusOn();
-    void gridOnResizeSeesTheNewWidth();
+    void grid_editInPlace_keepsTheTextOnOneLine_data();
+    void grid_editInPlace_keepsTheTextOnOneLine();
+    void grid_editorPastesLines_committedOnOneLine();
+    void grid_mouseButtons_onlyTheLeftChoosesACell_data();
+    void grid_mouseButtons_onlyTheLeftChoosesACell();
+    void grid_bulkChanges_currentColumnKept();
+    void grid_tab_movesTheFocusOn();
+    void grid_onResize_seesTheNewWidth();
 
     // Word wrapping
-    void wrapText_data();
-    void wrapText();
-    void wrapTextHandlesLongTexts_data();
-    void wrapTextHandlesLongTexts();
-    void wrapEngineWidth_data();
-    void wrapEngineWidth();
-    void wrapEngineFollowsTextWidthAndFont();
-    void wrapEngineCopiesTheWholeText();
+    void wrapText_textAtAWidth_displayLines_data();
+    void wrapText_textAtAWidth_displayLines();
+    void wrapText_longTexts_handled_data();
+    void wrapText_longTexts_handled();
+    void wrapEngine_border_wrapWidthFollows_data();
+    void wrapEngine_border_wrapWidthFollows();
+    void wrapEngine_textWidthOrFontChanged_followed();
+    void wrapEngine_copy_copiesTheWholeText();
 
     // String grid
-    void gridRowCount_data();
-    void gridRowCount();
-    void gridDroppedRowsComeBackEmpty();
-    void gridUserMovesChooseTheCurrentRow();
-    void gridSetRowMovesAndShowsTheCurrentCell();
-    void gridDeleteRow_data();
-    void gridDeleteRow();
-    void gridCellsRoundTripUtf8();
-    void gridEditorWritesTheList();
-    void gridColumnWidths_data();
-    void gridColumnWidths();
-    void gridDefaultRowHeight_data();
-    void gridDefaultRowHeight();
-    void gridModifyKeepsTopAndCurrentRow();
-    void gridModifyThatThrowsStillUpdatesTheView();
-    void gridMillionRows();
-    void gridLongListChangedWhileHidden_data();
-    void gridLongListChangedWhileHidden();
-    void gridModifiedWhileHidden_data();
-    void gridModifiedWhileHidden();
-    void gridDisplayTextIsABoundedPrefix_data();
-    void gridDisplayTextIsABoundedPrefix();
-    void gridHugeCellDrawsLikeItsBeginning();
+    void grid_rowCountSet_countAndCurrentRow_data();
+    void grid_rowCountSet_countAndCurrentRow();
+    void grid_droppedRows_comeBackEmpty();
+    void grid_userMoves_chooseTheCurrentRow();
+    void grid_setRow_movesAndShowsTheCurrentCell();
+    void grid_deleteRow_rowsAfterMoveUp_data();
+    void grid_deleteRow_rowsAfterMoveUp();
+    void grid_cells_roundTripUtf8();
+    void grid_editor_writesTheList();
+    void grid_columnWidthSet_widthShown_data();
+    void grid_columnWidthSet_widthShown();
+    void grid_defaultRowHeightSet_everyRowTakesIt_data();
+    void grid_defaultRowHeightSet_everyRowTakesIt();
+    void grid_modify_keepsTopAndCurrentRow();
+    void grid_modifyThrows_viewStillUpdated();
+    void grid_millionRows_filledAndShown();
+    void grid_longListChangedWhileHidden_shownRight_data();
+    void grid_longListChangedWhileHidden_shownRight();
+    void grid_modifiedWhileHidden_shownRight_data();
+    void grid_modifiedWhileHidden_shownRight();
+    void grid_displayText_isABoundedPrefix_data();
+    void grid_displayText_isABoundedPrefix();
+    void grid_hugeCell_drawsLikeItsBeginning();
 
     // Single instance
-    void singleInstanceNames();
-    void singleInstanceSecondCopyActivatesTheFirst();
-    void singleInstanceLockIsFreedWithTheFirstCopy();
-    void singleInstanceTakesOverAStaleLock();
-    void singleInstanceNeverStartsBesideAHungCopy();
-    void singleInstanceRaceHasOneWinner();
-    void singleInstanceClaimOutcomes_data();
-    void singleInstanceClaimOutcomes();
+    void singleInstance_anyKey_safeNames();
+    void singleInstance_secondCopy_activatesTheFirst();
+    void singleInstance_firstCopyEnds_lockFreed();
+    void singleInstance_staleLock_takenOver();
+    void singleInstance_hungCopy_neverStartsBeside();
+    void singleInstance_race_hasOneWinner();
+    void singleInstance_lockTrouble_outcomeAndReason_data();
+    void singleInstance_lockTrouble_outcomeAndReason();
 
     // Termination signals
-    void terminationRequestReachesOnTerminate_data();
-    void terminationRequestReachesOnTerminate();
-    void terminationRequestDuringACloseEndsTheProcess_data();
-    void terminationRequestDuringACloseEndsTheProcess();
+    void terminationRequest_received_reachesOnTerminate_data();
+    void terminationRequest_received_reachesOnTerminate();
+    void terminationRequest_duringAClose_endsTheProcess_data();
+    void terminationRequest_duringAClose_endsTheProcess();
 };

@@ -28,7 +28,7 @@ int widthOf(double chars, const QFont& font) {
 
 } // namespace
 
-void VclTests::wrapText_data() {
+void VclTests::wrapText_textAtAWidth_displayLines_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("widthInChars"); // below 0: a width of 0 pixels
     QTest::addColumn<QStringList>("lines");
@@ -54,7 +54,7 @@ void VclTests::wrapText_data() {
     QTest::newRow("no width") << "abc" << -1.0 << QStringList{"a", "b", "c"};
 }
 
-void VclTests::wrapText() {
+void VclTests::wrapText_textAtAWidth_displayLines() {
     QFETCH(QString, text);
     QFETCH(double, widthInChars);
     QFETCH(QStringList, lines);
@@ -68,7 +68,7 @@ void VclTests::wrapText() {
         QCOMPARE(lexorin::vcl::wrapTextHead(text, font, width, count), lines.mid(0, count));
 }
 
-void VclTests::wrapTextHandlesLongTexts_data() {
+void VclTests::wrapText_longTexts_handled_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("lineCount");
     QTest::addColumn<QString>("firstLine");
@@ -85,7 +85,7 @@ void VclTests::wrapTextHandlesLongTexts_data() {
         << QString(40, QLatin1Char('y'));
 }
 
-void VclTests::wrapTextHandlesLongTexts() {
+void VclTests::wrapText_longTexts_handled() {
     QFETCH(QString, text);
     QFETCH(int, lineCount);
     QFETCH(QString, firstLine);
@@ -100,7 +100,7 @@ void VclTests::wrapTextHandlesLongTexts() {
                  lines.mid(0, count));
 }
 
-void VclTests::wrapEngineWidth_data() {
+void VclTests::wrapEngine_border_wrapWidthFollows_data() {
     QTest::addColumn<int>("border");
     QTest::addColumn<int>("wrapWidth");
     // Frame of 2 pixels and the border, on each side of a 200 pixel wide widget.
@@ -110,7 +110,7 @@ void VclTests::wrapEngineWidth_data() {
     QTest::newRow("negative border") << -5 << 196;
 }
 
-void VclTests::wrapEngineWidth() {
+void VclTests::wrapEngine_border_wrapWidthFollows() {
     QFETCH(int, border);
     QFETCH(int, wrapWidth);
     WrapEngine engine;
@@ -120,7 +120,7 @@ void VclTests::wrapEngineWidth() {
     QCOMPARE(engine.wrapWidth(), wrapWidth);
 }
 
-void VclTests::wrapEngineFollowsTextWidthAndFont() {
+void VclTests::wrapEngine_textWidthOrFontChanged_followed() {
     QWidget owner;
     WrapEngine engine(&owner); // never shown, as in the program
     const QFont font = fixedFont();
@@ -159,7 +159,7 @@ void VclTests::wrapEngineFollowsTextWidthAndFont() {
     QCOMPARE(engine.lines(), (QStringList{"gam", "ma"}));
 }
 
-void VclTests::wrapEngineCopiesTheWholeText() {
+void VclTests::wrapEngine_copy_copiesTheWholeText() {
     WrapEngine engine;
     engine.resize(60, 40);
     const QString text = QStringLiteral("Вопрос\nс переводом строки и длинным текстом");

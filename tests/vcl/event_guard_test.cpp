@@ -1,0 +1,76 @@
+// The event guard, the error box's sink and the beep.
+#include "vcl_tests.h"
+
+#include "vcl/beep.h"
+#include "vcl/event_guard.h"
+
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace lexorin::vcl;
+
+void VclTests::guarded_handlerFails_failureReported_data() {
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("reported");
+    QTest::newRow("no failure") << 0 << true << QStringList{};
+    QTest::newRow("std::exception") << 1 << false << QStringList{QStringLiteral("Файл не найден")};
+    QTest::newRow("anything else") << 2 << false << QStringList{QStringLiteral("Unknown error")};
+}
+
+void VclTests::guarded_handlerFails_failureReported() {
+    QFETCH(int, failure);
+    QFETCH(bool, result);
+    QFETCH(QStringList, reported);
+
+    QStringList texts;
+    const ErrorSink previous = setErrorSink([&](const QString& text) { texts.append(text); });
+    bool ranToTheEnd = false;
+    const bool ok = guarded(nullptr, [&] {
+        if (failure == 1)
+            throw std::runtime_error("Файл не найден");
+        if (failure == 2)
+            throw 42;
+        ranToTheEnd = true;
+    });
+    setErrorSink(previous);
+
+    QCOMPARE(ok, result);
+    QCOMPARE(ranToTheEnd, failure == 0);
+    QCOMPARE(texts, reported);
+}
+
+void VclTests::silently_handlerFails_failureSwallowed() {
+    int reports = 0;
+    const ErrorSink previous = setErrorSink([&](const QString&) { ++reports; });
+    const bool failed = silently([] { throw std::runtime_error("ignored"); });
+    const bool passed = silently([] {});
+    setErrorSink(previous);
+
+    QVERIFY(!failed);
+    QVERIFY(passed);
+    QCOMPARE(reports, 0);
+}
+
+void VclTests::errorSinkAndBeep_replaced_returnThePreviousOne() {
+    int first = 0, second = 0;
+    const ErrorSink original = setErrorSink([&](const QString&) { ++first; });
+    ErrorSink previous = setErrorSink([&](const QString&) { ++second; });
+    showErrorBox(nullptr, QStringLiteral("to the second sink"));
+    previous(QStringLiteral("to the first sink"));
+    setErrorSink(original);
+    QCOMPARE(first, 1);
+    QCOMPARE(second, 1);
+
+    int beeps = 0, otherBeeps = 0;
+    const BeepHandler originalBeep = setBeepHandler([&] { ++beeps; });
+    beep();
+    beep();
+    const BeepHandler previousBeep = setBeepHandler([&] { ++otherBeeps; });
+    beep();
+    previousBeep();
+    setBeepHandler(originalBeep);
+    QCOMPARE(beeps, 3);
+    QCOMPARE(otherBeeps, 1);
+}
