@@ -131,6 +131,10 @@ private slots:
     // Single instance
     void singleInstanceNames();
     void singleInstanceSecondCopyActivatesTheFirst();
+    void singleInstanceHandsTheFilesToTheFirst_data();
+    void singleInstanceHandsTheFilesToTheFirst();
+    void singleInstanceIgnoresWhatIsNoRequest_data();
+    void singleInstanceIgnoresWhatIsNoRequest();
     void singleInstanceLockIsFreedWithTheFirstCopy();
     void singleInstanceTakesOverAStaleLock();
     void singleInstanceNeverStartsBesideAHungCopy();
