@@ -165,7 +165,8 @@ CardList::FileRun CardList::fileRun(int row) const {
             break;
         const auto answerEnd = static_cast<std::size_t>(
             end - source.base + cardQuestionLength(card) + 2 + cardAnswerLength(card));
-        if (all.substr(answerEnd, 2) != "\r\n")
+        // The next file's cards start where this file ends: the run stops at the file's end.
+        if (answerEnd + 2 > all.size() || all.substr(answerEnd, 2) != "\r\n")
             break;
         end = source.base + answerEnd + 2;
         ++rows;

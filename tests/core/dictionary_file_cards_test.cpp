@@ -149,6 +149,20 @@ TEST(DictionaryFileCards, CardsOfTwoFilesAreWrittenTogether) {
     EXPECT_EQ(dictionaryBytes(first), "\xE0\r\n\xE1\r\n\xE2\r\nb\r\n");
 }
 
+// Two files loaded one after the other into the same list lie side by side in the list's file
+// space: the cards of the second follow those of the first without a gap, yet are written from
+// their own file.
+TEST(DictionaryFileCards, FilesLoadedOneAfterTheOtherAreWrittenEachFromItsOwnBytes) {
+    TempDir dir;
+    writeFile(dir / "a.txt", "a1\r\nA1\r\na2\r\nA2\r\n");
+    writeFile(dir / "b.txt", "b\r\nB\r\n");
+    writeFile(dir / "c.txt", "c1\r\nC1\r\n");
+    CardList list;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        loadDictionary(dir / name, list);
+    EXPECT_EQ(dictionaryBytes(list), "a1\r\nA1\r\na2\r\nA2\r\nb\r\nB\r\nc1\r\nC1\r\n");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Reading in pieces
 
