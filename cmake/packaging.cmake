@@ -13,18 +13,19 @@ set(CPACK_DEBIAN_PACKAGE_NAME lexorin)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The long description; CPack puts the summary above it and indents it as the control file needs.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "learn question and answer cards by timed repetition
- Lexorin shows question and answer cards, such as foreign words and their
- translations, one after another with a delay before the question and
- another before the answer; a card shown often enough moves from the list
- to learn to the list learnt. Cards are typed in or loaded from dictionary
- files. Its user interface is in Russian.")
-# The libraries the executable links, computed by dpkg-shlibdeps, and what it loads at run time
-# that no link names: the X11 platform plugin (in libqt6gui6), the SVG image plugin that draws
-# its icon, Qt's Russian translations, and the fonts it substitutes for the design's.
+    "Lexorin shows question and answer cards, such as foreign words and their
+translations, one after another with a delay before the question and another
+before the answer; a card shown often enough moves from the list to learn to
+the list learnt. Cards are typed in or loaded from dictionary files. Its user
+interface is in Russian.")
+# The libraries the executable links, computed by dpkg-shlibdeps (libqt6gui6 among them, which
+# holds the X11 platform plugin), and what it loads at run time that no link names: the SVG
+# image plugin that draws its icon, Qt's Russian translations, and the fonts it substitutes for
+# the design's.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6gui6, libqt6svg6, qt6-translations-l10n, fonts-urw-base35, fonts-liberation | fonts-dejavu-core")
+    "libqt6svg6, qt6-translations-l10n, fonts-urw-base35, fonts-liberation | fonts-dejavu-core")
 
 include(CPack)

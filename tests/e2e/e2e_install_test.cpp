@@ -77,12 +77,24 @@ void InstallTest::install_putsEachFileInItsPlace() {
 void InstallTest::install_desktopFilesPassTheirValidators() {
     const QString desktopFileValidate = QStandardPaths::findExecutable("desktop-file-validate");
     const QString appstreamcli = QStandardPaths::findExecutable("appstreamcli");
-    QVERIFY2(!desktopFileValidate.isEmpty() && !appstreamcli.isEmpty(),
-             "scripts/install-deps installs desktop-file-utils and appstream");
+    const QString updateMimeDatabase = QStandardPaths::findExecutable("update-mime-database");
+    QVERIFY2(!desktopFileValidate.isEmpty() && !appstreamcli.isEmpty() &&
+                 !updateMimeDatabase.isEmpty(),
+             "scripts/install-deps installs desktop-file-utils, appstream and shared-mime-info");
     QCOMPARE(run(desktopFileValidate, {path("share/applications/" + kId + ".desktop")}), 0);
     QCOMPARE(run(appstreamcli, {"validate", "--no-net", "--explain",
                                 path("share/metainfo/" + kId + ".metainfo.xml")}),
              0);
+    // The MIME type the program adds is read without complaint (the tool reports a faulty
+    // definition on its error stream only) and gives KVTML files their type.
+    QProcess mime;
+    mime.start(updateMimeDatabase, {path("share/mime")});
+    QVERIFY(mime.waitForFinished(kRunMs));
+    const QByteArray complaints = mime.readAllStandardError();
+    QVERIFY2(!complaints.contains("Error"), complaints.constData());
+    QFile globs(path("share/mime/globs2"));
+    QVERIFY(globs.open(QIODevice::ReadOnly));
+    QVERIFY(globs.readAll().contains(":application/x-kvtml:*.kvtml\n"));
 }
 
 void InstallTest::installedCopy_keepsItsStateInTheDataFolder_data() {

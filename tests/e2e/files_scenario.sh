@@ -72,7 +72,7 @@ visible '^Lexorin 1.5$' || fail "the main window is not shown"
 kill -0 "$pid" 2>/dev/null || fail "the running copy ended"
 
 kill -TERM "$pid"
-waitFor ended || fail "the program did not end on SIGTERM"
+waitFor ended || fail "the program did not end on SIGTERM: $(cat "$errors")"
 wait "$pid" || fail "the program ended with status $?"
 pid=
 
