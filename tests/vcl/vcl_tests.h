@@ -73,6 +73,7 @@ private slots:
     void qtFileDialogShowsDesignTextsAndTakesTheChoice_data();
     void qtFileDialogShowsDesignTextsAndTakesTheChoice();
     void qtSaveDialogAsksBeforeReplacingAFile();
+    void qtFileDialogOpensOverItsWindowWithItsColumnsWhole();
 
     // Memo and hourglass cursor
     void memoKeyPressMaySwallowTheKey_data();
