@@ -4,7 +4,8 @@
 # window at its minimum size on the settings page. Each picture is checked to hold more than one
 # colour, so that a blank display fails.
 #
-# Usage: screenshots.sh PROGRAM FOLDER. The pictures go into FOLDER as <dpi>-<name>.png.
+# Usage: screenshots.sh PROGRAM FOLDER. The pictures go into FOLDER as <dpi>-<name>.png. The
+# display must hold the windows at twice their size (2600 x 2100).
 set -euo pipefail
 
 program=$1
@@ -48,6 +49,8 @@ shot() {
     sleep 0.5
     import -window root "$file"
     [[ $(convert "$file" -format '%k' info:) -gt 1 ]] || fail "$file is blank"
+    # Only what the program shows: the display's empty black margin is cut off.
+    convert "$file" -trim +repage "$file"
 }
 
 focusMain() {
@@ -65,8 +68,10 @@ printf '\xe4\xee\xec\r\nhouse\r\nwater\r\n\xe2\xee\xe4\xe0\r\ntree\r\n\xe4\xe5\x
 for dpi in 96 192; do
     rm -f "$folder/position.dat" "$folder/data.dat"
     if [[ $dpi == 192 ]]; then
+        scale=2
         export QT_SCALE_FACTOR=2
     else
+        scale=1
         unset QT_SCALE_FACTOR
     fi
     "$folder/lexorin" &
@@ -93,14 +98,15 @@ for dpi in 96 192; do
         shot "$page"
     done
 
-    # The settings page at the window's minimum size.
-    xdotool windowsize "$window" 1 1
+    # The settings page at the window's minimum size (456 x 300 with its frame; the display
+    # counts device pixels), then the window as it was.
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool windowsize "$window" $((448 * scale)) $((266 * scale))
     shot settings-page-minimum-size
-    xdotool windowsize "$window" 640 480
+    xdotool windowsize "$window" "$WIDTH" "$HEIGHT"
     xdotool key ctrl+Tab # back to the drill page
 
-    xdotool key alt+o
-    waitFor visible '^Lexorin 1.5$' || true
+    xdotool key alt+Cyrillic_o
     shot about
     xdotool key Escape
     sleep 0.3
