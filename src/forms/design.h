@@ -31,8 +31,8 @@ inline const QColor clDarkBlue{0, 0, 64};    // 4194304
 inline const QColor clDarkPurple{64, 0, 64}; // 4194368
 
 // The window type and hints of a fixed dialog (About, Help): a dialog with a caption and a close
-// box only, so that a window manager offers neither a minimise or maximise box nor a window menu;
-// the dialog's fixed size (minimum = maximum) tells it that the window cannot be resized either.
+// box only, so that a window manager offers no minimise or maximise box; the dialog's fixed size
+// (minimum = maximum) tells it that the window cannot be resized either.
 inline constexpr Qt::WindowFlags fixedDialogFlags() {
     return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
            Qt::MSWindowsFixedSizeDialogHint;
