@@ -1,4 +1,4 @@
-# Fails when a C++ file under src/, tests/ or bench/ is not formatted as the repository's
+# Fails when a C++ file under src/, tests/, bench/ or tools/ is not formatted as the repository's
 # .clang-format says. Run at test time, so that files added since the configure step are checked
 # too: cmake -DCLANG_FORMAT=<program> -DSOURCE_DIR=<repository> -P check_format.cmake
 if(NOT CLANG_FORMAT OR CLANG_FORMAT MATCHES "-NOTFOUND$")
@@ -7,7 +7,8 @@ endif()
 file(GLOB_RECURSE files LIST_DIRECTORIES false
     "${SOURCE_DIR}/src/*.cpp" "${SOURCE_DIR}/src/*.h"
     "${SOURCE_DIR}/tests/*.cpp" "${SOURCE_DIR}/tests/*.h"
-    "${SOURCE_DIR}/bench/*.cpp" "${SOURCE_DIR}/bench/*.h")
+    "${SOURCE_DIR}/bench/*.cpp" "${SOURCE_DIR}/bench/*.h"
+    "${SOURCE_DIR}/tools/*.cpp")
 list(LENGTH files count)
 if(count EQUAL 0)
     message(FATAL_ERROR "no source files found under ${SOURCE_DIR}")

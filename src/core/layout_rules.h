@@ -33,6 +33,16 @@ constexpr SettingsColumns settingsColumns(int clientWidth) {
     return {width, width + 12};
 }
 
+// The narrowest page control on which the settings page shows every control whole: columns as
+// wide as the left panel's design width, 259. A narrower window keeps this layout and lets the
+// page scroll instead.
+inline constexpr int kSettingsMinClientWidth = 2 * 259 + 26;
+// The page's content at that width: the right column's right edge and the lowest control's
+// bottom (the second restore button, at 213 + 36), each with the left margin of 7 beyond it.
+inline constexpr int kSettingsContentMinWidth = settingsColumns(kSettingsMinClientWidth).rightLeft +
+                                                settingsColumns(kSettingsMinClientWidth).width + 7;
+inline constexpr int kSettingsContentMinHeight = 213 + 36 + 7;
+
 // The widths of a list grid's four columns (number, question, answer, the hidden counter).
 using ColumnWidths = std::array<int, 4>;
 
@@ -46,17 +56,32 @@ struct ToLearnLayout {
     bool operator==(const ToLearnLayout&) const = default;
 };
 
+// The design width of a list's number column; it is wider only when its numbers need more.
+inline constexpr int kNumberColumnWidth = 28;
+
+namespace layout_detail {
+// What a number column wider than the design takes from the question and answer columns.
+constexpr int numberExcess(int numberWidth) {
+    return numberWidth > kNumberColumnWidth ? numberWidth - kNumberColumnWidth : 0;
+}
+} // namespace layout_detail
+
 // gridWidth is the to-learn grid's width W: columns 28, W/2 - 45, that + 29, 0; memos W/2 - 14.
-constexpr ToLearnLayout toLearnLayout(int gridWidth) {
-    const int question = layout_detail::atLeastZero(gridWidth / 2 - 45);
+// A number column of numberWidth N above 28 takes its excess E = N - 28 half from each of the
+// other two, which keep their difference: N, (W - E)/2 - 45, that + 29, 0. The memos stay.
+constexpr ToLearnLayout toLearnLayout(int gridWidth, int numberWidth = kNumberColumnWidth) {
+    const int excess = layout_detail::numberExcess(numberWidth);
+    const int question = layout_detail::atLeastZero((gridWidth - excess) / 2 - 45);
     const int memo = layout_detail::atLeastZero(gridWidth / 2 - 14);
-    return {{28, question, question + 29, 0}, memo, memo};
+    return {{kNumberColumnWidth + excess, question, question + 29, 0}, memo, memo};
 }
 
-// gridWidth is the learnt grid's width W: columns 28, W/2 - 31, that + 3, 0.
-constexpr ColumnWidths learntColumns(int gridWidth) {
-    const int question = layout_detail::atLeastZero(gridWidth / 2 - 31);
-    return {28, question, question + 3, 0};
+// gridWidth is the learnt grid's width W: columns 28, W/2 - 31, that + 3, 0; with a number
+// column of N above 28, as on the to-learn page: N, (W - E)/2 - 31, that + 3, 0.
+constexpr ColumnWidths learntColumns(int gridWidth, int numberWidth = kNumberColumnWidth) {
+    const int excess = layout_detail::numberExcess(numberWidth);
+    const int question = layout_detail::atLeastZero((gridWidth - excess) / 2 - 31);
+    return {kNumberColumnWidth + excess, question, question + 3, 0};
 }
 
 // The question panel takes half of the card area, rounded down; the answer panel the rest.

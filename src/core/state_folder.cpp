@@ -125,7 +125,7 @@ bool copyListFile(const std::filesystem::path& from, const std::filesystem::path
 } // namespace
 
 StateFolder chooseStateFolder(const StateFolderPlace& place, const WritableCheck& writable) {
-    if (writable(place.programFolder))
+    if (!place.installed && writable(place.programFolder))
         return {place.programFolder, true};
     std::filesystem::path dataFolder;
     if (!place.dataHome.empty() && std::filesystem::path(place.dataHome).is_absolute())

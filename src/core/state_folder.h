@@ -31,6 +31,9 @@ struct StateFolderPlace {
     std::filesystem::path programFolder;
     std::string dataHome;
     std::string home;
+    // An installed copy keeps its state in the user's data folder always, even when it may
+    // write its own folder (root may write /usr/bin).
+    bool installed = false;
 };
 
 struct StateFolder {
@@ -42,9 +45,10 @@ struct StateFolder {
 // Whether the process may create and replace files in a folder.
 using WritableCheck = std::function<bool(const std::filesystem::path&)>;
 
-// The program's folder when `writable` says it can be written. Otherwise "lexorin" in the
-// user's data folder: $XDG_DATA_HOME when it is an absolute path (a relative one is invalid and
-// ignored), else $HOME/.local/share. With neither, the program's folder all the same.
+// The program's folder when the copy is not installed and `writable` says the folder can be
+// written. Otherwise "lexorin" in the user's data folder: $XDG_DATA_HOME when it is an absolute
+// path (a relative one is invalid and ignored), else $HOME/.local/share. With neither, the
+// program's folder all the same.
 StateFolder chooseStateFolder(const StateFolderPlace& place, const WritableCheck& writable);
 
 // Whether folder is a folder in which this process may create and remove files (permission bits

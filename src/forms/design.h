@@ -35,6 +35,14 @@ inline const QColor clRed{255, 0, 0};
 inline const QColor clDarkBlue{0, 0, 64};    // 4194304
 inline const QColor clDarkPurple{64, 0, 64}; // 4194368
 
+// The window type and hints of a fixed dialog (About, Help): a dialog with a caption and a close
+// box only, so that a window manager offers no minimise or maximise box; the dialog's fixed size
+// (minimum = maximum) tells it that the window cannot be resized either.
+inline constexpr Qt::WindowFlags fixedDialogFlags() {
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+           Qt::MSWindowsFixedSizeDialogHint;
+}
+
 // The text colour of a widget (its font colour).
 void setFontColor(QWidget* widget, const QColor& color);
 QColor fontColor(const QWidget* widget);

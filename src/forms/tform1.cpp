@@ -3,10 +3,12 @@
 #include "tform1.h"
 
 #include "design.h"
+#include "empty_list_hint.h"
 #include "program_icon.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -108,6 +110,17 @@ TForm1::TForm1(Environment environment, QWidget* parent) : QMainWindow(parent), 
     setupSettingsPage();
     setupTimersAndActions();
     bindWindowEvents();
+    // What follows the lists' number of rows and fonts: the drill page's hint while the to-learn
+    // list is empty, and each number column as wide as its numbers need.
+    const QPointer<EmptyListHint> emptyListHint = new EmptyListHint(Pn1, *StringGrid3);
+    StringGrid3->OnRowCountOrFontChange = [this, emptyListHint] {
+        if (emptyListHint)
+            emptyListHint->follow();
+        vcl::silently([this] { ActResize3.Execute(); });
+    };
+    StringGrid4->OnRowCountOrFontChange = [this] {
+        vcl::silently([this] { ActResize4.Execute(); });
+    };
 
     // A failure that ends the start-up sequence is reported; the window still opens.
     vcl::guarded(this, [this] { FormCreate(); });

@@ -179,6 +179,9 @@ public:
     void Mn3SaveClick();
     void Mn4SaveClick();
     void OpenDialog1Show() { ActStopFull.Execute(); }
+    // Appends the cards of files named from outside the window (the command line, or a later
+    // start), in their order, each read and reported as the load command does it.
+    void OpenFiles(const QStringList& files);
 
     // ---- Card entry and list editing (tform1_lists.cpp)
     void Mm1KeyPress(QChar& key);

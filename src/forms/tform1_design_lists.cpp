@@ -130,6 +130,9 @@ void TForm1::setupListPages() {
     }
     Mm1->setToolTip(QStringLiteral("Введите вопрос и нажмите Enter"));
     Mm2->setToolTip(QStringLiteral("Введите ответ и нажмите Enter"));
+    // What goes in each, shown only while it is empty; never part of its text.
+    Mm1->setPlaceholderText(QStringLiteral("Вопрос"));
+    Mm2->setPlaceholderText(QStringLiteral("Ответ"));
     Mm1->OnKeyPress = [this](QChar& key) { vcl::guarded(this, [&] { Mm1KeyPress(key); }); };
     Mm2->OnKeyPress = [this](QChar& key) { vcl::guarded(this, [&] { Mm2KeyPress(key); }); };
     RadioButton4 = new QRadioButton(Panel6);

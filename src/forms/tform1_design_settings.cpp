@@ -5,6 +5,9 @@
 #include "main_unit.h"
 #include "settings_table.h"
 
+#include "core/layout_rules.h"
+
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace lexorin::forms {
@@ -196,12 +199,18 @@ std::span<const MenuTable> TForm1::settingsPageMenus() {
 }
 
 void TForm1::setupSettingsPage() {
+    // The page fills the sheet and scrolls when the window is smaller than its content.
     auto* fill = new QVBoxLayout(TabSheet2);
     fill->setContentsMargins(0, 0, 0, 0);
-    Panel2 = new vcl::Panel(TabSheet2);
+    auto* scroller = new QScrollArea(TabSheet2);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    fill->addWidget(scroller);
+    Panel2 = new vcl::Panel;
     Panel2->setBevel(vcl::Bevel::Lowered, 2);
     Panel2->setColor(clDarkPurple);
-    fill->addWidget(Panel2);
+    Panel2->setMinimumSize(core::kSettingsContentMinWidth, core::kSettingsContentMinHeight);
+    scroller->setWidget(Panel2);
 
     const QFont panelFont = designFont(QStringLiteral("MS Sans Serif"), 15);
     auto innerPanel = [&](int left, int top, int width, int height) {

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <filesystem>
 
@@ -57,6 +58,22 @@ void TForm1::Mn3LoadClick() {
     }
     UpdateRemaining(*this);
     LoadDir = QDir::currentPath();
+}
+
+// A file that cannot be read shows its error box, with the cards read before the failure kept,
+// and the next file is read all the same. The drill stops fully first, as the load dialog stops
+// it; no remembered folder changes.
+void TForm1::OpenFiles(const QStringList& files) {
+    if (files.isEmpty())
+        return;
+    ActStopFull.Execute();
+    for (const QString& file : files) {
+        vcl::guarded(this, [this, &file] {
+            const vcl::HourglassCursor hourglass;
+            LoadDict(*StringGrid3, file);
+        });
+        UpdateRemaining(*this);
+    }
 }
 
 void TForm1::Mn3SaveClick() {

@@ -7,6 +7,14 @@
 
 #include "core/layout_rules.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
 namespace lexorin::forms {
 
 namespace {
@@ -23,6 +31,20 @@ void enable(std::initializer_list<vcl::MenuItem*> items, bool on) {
 void setColumns(vcl::StringGrid* grid, const core::ColumnWidths& widths) {
     for (int c = 0; c < static_cast<int>(widths.size()); ++c)
         grid->setColWidth(c, widths[static_cast<std::size_t>(c)]);
+}
+
+// The width the number column needs: its widest number (as many of the font's widest digit as
+// the last row's number has digits) or the header's sign, shown whole in the grid's font; at
+// least the design's width.
+int numberColumnWidth(const vcl::StringGrid* grid) {
+    const QFontMetrics metrics(grid->font());
+    QChar widestDigit = u'0';
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit)
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widestDigit))
+            widestDigit = QChar(digit);
+    const auto digits = QString::number(std::max(1, grid->rowCount() - 1)).size();
+    return std::max({core::kNumberColumnWidth, grid->widthToShow(QString(digits, widestDigit)),
+                     grid->widthToShow(grid->cell(0, 0))});
 }
 
 // The grid scrolled to its top with row 1 current, or its last row current and shown.
@@ -75,17 +97,20 @@ void TForm1::pu4bottomClick() {
     goToLastCard(StringGrid4);
 }
 
-// The to-learn grid's columns and the entry memos below it, from the grid's width: each memo
-// takes half of it less 14, the answer memo starting where the question memo ends.
+// The to-learn grid's columns and the entry memos below it, from the grid's width and what its
+// numbers need: each memo takes half of the width less 14, the answer memo starting where the
+// question memo ends.
 void TForm1::ActResize3Execute() {
-    const core::ToLearnLayout layout = core::toLearnLayout(StringGrid3->width());
+    const core::ToLearnLayout layout =
+        core::toLearnLayout(StringGrid3->width(), numberColumnWidth(StringGrid3));
     setColumns(StringGrid3, layout.columns);
     Mm1->resize(layout.memoWidth, Mm1->height());
     Mm2->setGeometry(layout.answerMemoLeft, Mm2->y(), layout.memoWidth, Mm2->height());
 }
 
 void TForm1::ActResize4Execute() {
-    setColumns(StringGrid4, core::learntColumns(StringGrid4->width()));
+    setColumns(StringGrid4,
+               core::learntColumns(StringGrid4->width(), numberColumnWidth(StringGrid4)));
 }
 
 // A list's font and background go through its settings row: the to-learn list's reach the entry

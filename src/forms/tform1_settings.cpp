@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -66,9 +67,11 @@ void TForm1::StaticText5Click() {
     CheckBox1->toggle();
 }
 
-// Two columns of equal width across the page control, 5 pixels apart.
+// Two columns of equal width across the page control, 5 pixels apart; on a page control too
+// narrow to show them whole, as on the narrowest that does (the page then scrolls).
 void TForm1::ActResize2Execute() {
-    const core::SettingsColumns columns = core::settingsColumns(PageControl1->width());
+    const core::SettingsColumns columns =
+        core::settingsColumns(std::max(PageControl1->width(), core::kSettingsMinClientWidth));
     Panel3->resize(columns.width, Panel3->height());
     for (QWidget* right : std::initializer_list<QWidget*>{Panel4, Panel5, Button1, Button2})
         right->setGeometry(columns.rightLeft, right->y(), columns.width, right->height());

@@ -33,9 +33,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(programCaption());
     setWindowIcon(programIcon());
-    // A fixed dialog frame: no resizing, no minimize or maximize box.
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(fixedDialogFlags());
     setFixedSize(321, 118);
     move(449, 44);
     setFont(designFont(QStringLiteral("MS Sans Serif"), 14));

@@ -40,8 +40,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TForm3"));
     setWindowTitle(QStringLiteral("Помощь"));
     setWindowIcon(programIcon());
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(fixedDialogFlags());
     setFixedSize(582, 305);
     move(193, 60);
     setFont(designFont(QStringLiteral("MS Sans Serif"), 14));

@@ -7,7 +7,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QSplitter>
 #include <QStringList>
+#include <QTreeView>
 
 #include <algorithm>
 #include <stdexcept>
@@ -30,6 +36,43 @@ QString qtNameFilter(const FileType& type) {
         patterns.append(trimmed == QLatin1String("*.*") ? QStringLiteral("*") : trimmed);
     }
     return type.text + QLatin1String(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+namespace {
+
+// A file dialog's size that shows the file list's columns (name, size, type, date changed) and
+// the places beside it, as far as the screen of the window it opens over allows.
+constexpr QSize kFileDialogSize(900, 560);
+constexpr int kPlacesWidth = 170;
+// The name column takes what the other columns leave of the list's width, but no less.
+constexpr int kNameColumnMin = 150;
+
+} // namespace
+
+// The dialog opens over its window (as every dialog with a parent does) at a size that shows
+// its columns; the size, type and date columns take the width their texts need once the folder
+// is read, and the name column the rest, so that no column lies beyond the list's right edge.
+void showColumnsWhole(QFileDialog& dialog, const QWidget* parent) {
+    QSize size = kFileDialogSize;
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog.resize(size);
+    if (auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter")))
+        splitter->setSizes({kPlacesWidth, size.width() - kPlacesWidth});
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (!view || !model)
+        return;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
+        QHeaderView* header = view->header();
+        int others = 0;
+        for (int column = 1; column < header->count(); ++column) {
+            view->resizeColumnToContents(column);
+            others += header->sectionSize(column);
+        }
+        const int rest = view->viewport()->width() - others;
+        header->resizeSection(0, std::max(kNameColumnMin, rest));
+    });
 }
 
 std::optional<Font> QtDialogs::chooseFont(QWidget* parent, const Font& initial) {
@@ -80,6 +123,7 @@ std::optional<FileDialogChoice> QtDialogs::chooseFile(QWidget* parent,
             typeBox->setItemText(i, types.at(i).text);
     }
 
+    showColumnsWhole(dialog, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();

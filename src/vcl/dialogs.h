@@ -16,6 +16,8 @@
 #include <variant>
 #include <vector>
 
+class QFileDialog;
+
 namespace lexorin::vcl {
 
 // One file type of a file dialog: the text the user sees, and the patterns of the files it
@@ -35,6 +37,11 @@ QList<FileType> fileTypes(const QString& filter);
 // in parentheses, separated by blanks. "*.*" stands for every file, with or without an
 // extension, and becomes Qt's "*" (for which "*.*" would leave out names without a dot).
 QString qtNameFilter(const FileType& type);
+
+// Gives Qt's file dialog, about to open over parent, a size that shows the file list's columns
+// and fits the parent's screen, and makes the list's size, type and date columns as wide as
+// their texts once the folder is read.
+void showColumnsWhole(QFileDialog& dialog, const QWidget* parent);
 
 // What a file dialog is asked to show.
 struct FileDialogRequest {

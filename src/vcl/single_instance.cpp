@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,14 +24,16 @@ namespace lexorin::vcl {
 
 namespace {
 
-constexpr char kRequest[] = "activate\n";
+// The request is one line: "activate", then for each file a space and its path, UTF-8 and
+// percent-encoded (so that no path can hold a space or a line end). The answer is "ok".
+constexpr char kRequest[] = "activate";
 constexpr char kReply[] = "ok\n";
 // How long a later copy keeps trying to reach the first one, which may be between taking the
 // lock and listening.
 constexpr int kNotifyMs = 3000;
 constexpr int kRetryPauseMs = 50;
-// Longest request line a client may send before it is dropped.
-constexpr qint64 kMaxRequest = 64;
+// Longest request line a client may send before it is dropped: room for thousands of paths.
+constexpr qint64 kMaxRequest = 4 << 20;
 // How long a lock file without a process in it is given to be filled by the copy that created
 // it before it counts as left by a crash.
 constexpr int kUnreadableLockMs = 1000;
@@ -88,6 +91,25 @@ bool heldByLiveProcess(const QByteArray& path) {
     return held;
 }
 
+QByteArray requestLine(const QStringList& files) {
+    QByteArray line = kRequest;
+    for (const QString& file : files)
+        line += ' ' + file.toUtf8().toPercentEncoding();
+    return line + '\n';
+}
+
+// The files of a request line, or nothing when the line is no request.
+std::optional<QStringList> requestedFiles(const QByteArray& line) {
+    const QList<QByteArray> words = line.trimmed().split(' ');
+    if (words.front() != kRequest)
+        return std::nullopt;
+    QStringList files;
+    for (qsizetype i = 1; i < words.size(); ++i)
+        if (!words[i].isEmpty())
+            files << QString::fromUtf8(QByteArray::fromPercentEncoding(words[i]));
+    return files;
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString& identity, QObject* parent)
@@ -110,7 +132,7 @@ QString SingleInstance::socketPath() const {
     return QDir(runtimeDirectory()).filePath(m_name + QLatin1String(".socket"));
 }
 
-ClaimOutcome SingleInstance::claim() {
+ClaimOutcome SingleInstance::claim(const QStringList& files) {
     if (m_lock)
         return ClaimOutcome::First;
     const QString path = lockPath();
@@ -127,7 +149,7 @@ ClaimOutcome SingleInstance::claim() {
         // Something holds the lock's name. A lock whose process is gone has been taken over
         // already, so a lock that names a process names a live one: a running copy.
         if (lock->getLockInfo(nullptr, nullptr, nullptr)) {
-            notifyRunning();
+            notifyRunning(files);
             return ClaimOutcome::AnotherCopy;
         }
         struct stat info {};
@@ -151,7 +173,7 @@ ClaimOutcome SingleInstance::claim() {
         // Removing takes the file's own lock first, which a live holder keeps while it runs.
         if (!heldByLiveProcess(nativePath))
             return fail(EACCES);
-        notifyRunning();
+        notifyRunning(files);
         return ClaimOutcome::AnotherCopy;
     }
     m_lock = std::move(lock);
@@ -186,7 +208,8 @@ void SingleInstance::listen() {
     m_server = std::move(server);
 }
 
-// Answers one later copy: a request line "activate" gets "ok" and brings this copy forward.
+// Answers one later copy: a request line gets "ok" and brings this copy forward with the files
+// it names.
 void SingleInstance::serve(QLocalSocket* socket) {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     auto handle = [this, socket] {
@@ -195,12 +218,15 @@ void SingleInstance::serve(QLocalSocket* socket) {
                 socket->abort();
             return;
         }
-        const QByteArray request = socket->readLine(kMaxRequest).trimmed();
-        if (request == "activate") {
+        // A line cut at the limit is no request: its last path would be cut as well.
+        const QByteArray line = socket->readLine(kMaxRequest + 1);
+        const std::optional<QStringList> files =
+            line.endsWith('\n') ? requestedFiles(line) : std::nullopt;
+        if (files) {
             socket->write(kReply);
             socket->flush();
             if (OnActivateRequest)
-                guarded(nullptr, OnActivateRequest);
+                guarded(nullptr, [this, &files] { OnActivateRequest(*files); });
         }
         socket->disconnectFromServer();
     };
@@ -209,16 +235,16 @@ void SingleInstance::serve(QLocalSocket* socket) {
         handle();
 }
 
-// Asks the copy holding the lock to come forward. False when it did not confirm in time: it
-// may be hung; this copy ends all the same.
-bool SingleInstance::notifyRunning() {
+// Asks the copy holding the lock to come forward with the files. False when it did not confirm in
+// time: it may be hung; this copy ends all the same.
+bool SingleInstance::notifyRunning(const QStringList& files) {
     const QString path = socketPath();
     const QDeadlineTimer deadline(kNotifyMs);
     while (true) {
         QLocalSocket socket;
         socket.connectToServer(path);
         if (socket.waitForConnected(msLeft(deadline))) {
-            socket.write(kRequest);
+            socket.write(requestLine(files));
             if (!socket.waitForBytesWritten(msLeft(deadline)))
                 return false;
             while (!socket.canReadLine() && socket.waitForReadyRead(msLeft(deadline))) {

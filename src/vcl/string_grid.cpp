@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -270,6 +272,29 @@ int StringGrid::rowCount() const {
 void StringGrid::setRowCount(int count) {
     m_model->setRows(count);
     syncCurrentToView();
+    rowCountOrFontChanged();
+}
+
+int StringGrid::widthToShow(const QString& text) const {
+    // What the item delegate asks of the style for a cell with this text, and the grid line,
+    // which takes the column's last pixel.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    const QSize needed = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this);
+    return needed.width() + (showGrid() ? 1 : 0);
+}
+
+void StringGrid::changeEvent(QEvent* e) {
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        rowCountOrFontChanged();
+}
+
+void StringGrid::rowCountOrFontChanged() const noexcept {
+    if (OnRowCountOrFontChange)
+        OnRowCountOrFontChange();
 }
 
 QString StringGrid::cell(int column, int row) const {
@@ -345,8 +370,10 @@ void StringGrid::setDefaultRowHeight(int height) {
 
 bool StringGrid::deleteRow(int index) {
     const bool done = m_model->removeRow(index);
-    if (done)
+    if (done) {
         syncCurrentToView();
+        rowCountOrFontChanged();
+    }
     return done;
 }
 
@@ -456,6 +483,7 @@ StringGrid::BulkChange::~BulkChange() {
     m_grid.m_model->endBulk();
     m_grid.syncCurrentToView(m_column);
     m_grid.setTopRow(m_top);
+    m_grid.rowCountOrFontChanged();
 }
 
 } // namespace lexorin::vcl

@@ -62,6 +62,13 @@ public:
     std::function<void()> OnResize;
     // Runs on the Delete key while no cell is being edited (the key does nothing else here).
     std::function<void()> OnDeleteKey;
+    // Runs after every change that may have changed the number of rows (setRowCount, deleteRow,
+    // modify) or the font, also while the grid is not shown; it must not throw.
+    std::function<void()> OnRowCountOrFontChange;
+
+    // The column width at which a cell shows text whole (unelided), in the grid's font, with the
+    // margins the style keeps around a cell's text and the grid line.
+    int widthToShow(const QString& text) const;
 
     // Read access to the texts; writes go through the grid so that the view stays right.
     const core::CardList& list() const;
@@ -86,6 +93,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     class BulkChange {
@@ -104,6 +112,7 @@ private:
     // Makes the cell at a viewport position current when it lies in a card row.
     void chooseCardAt(const QPoint& position);
     void syncCurrentToView(int preferredColumn = -1);
+    void rowCountOrFontChanged() const noexcept;
 
     std::unique_ptr<CardListModel> m_model;
 };

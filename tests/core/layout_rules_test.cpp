@@ -33,16 +33,17 @@ INSTANTIATE_TEST_SUITE_P(Widths, SettingsPageLayout,
 struct ToLearnCase {
     int gridWidth;
     ToLearnLayout layout;
+    int numberWidth = kNumberColumnWidth;
 };
 
 void PrintTo(const ToLearnCase& c, std::ostream* os) {
-    *os << c.gridWidth;
+    *os << c.gridWidth << ", number column " << c.numberWidth;
 }
 
 class ToLearnPageLayout : public ::testing::TestWithParam<ToLearnCase> {};
 
 TEST_P(ToLearnPageLayout, ColumnsAndMemos) {
-    EXPECT_EQ(toLearnLayout(GetParam().gridWidth), GetParam().layout);
+    EXPECT_EQ(toLearnLayout(GetParam().gridWidth, GetParam().numberWidth), GetParam().layout);
 }
 
 // Below a width of 90 the question column would be negative: it is 0, and the answer column
@@ -53,28 +54,38 @@ INSTANTIATE_TEST_SUITE_P(Widths, ToLearnPageLayout,
                                            ToLearnCase{612, {{28, 261, 290, 0}, 292, 292}},
                                            ToLearnCase{90, {{28, 0, 29, 0}, 31, 31}},
                                            ToLearnCase{60, {{28, 0, 29, 0}, 16, 16}},
-                                           ToLearnCase{0, {{28, 0, 29, 0}, 0, 0}}));
+                                           ToLearnCase{0, {{28, 0, 29, 0}, 0, 0}},
+                                           // A wider number column takes half its excess from
+                                           // each other column; the memos keep their widths.
+                                           ToLearnCase{611, {{60, 244, 273, 0}, 291, 291}, 60},
+                                           ToLearnCase{611, {{61, 244, 273, 0}, 291, 291}, 61},
+                                           ToLearnCase{611, {{62, 243, 272, 0}, 291, 291}, 62},
+                                           // Narrower numbers never make it narrower than 28.
+                                           ToLearnCase{611, {{28, 260, 289, 0}, 291, 291}, 20},
+                                           ToLearnCase{100, {{80, 0, 29, 0}, 36, 36}, 80}));
 
 struct LearntCase {
     int gridWidth;
     ColumnWidths columns;
+    int numberWidth = kNumberColumnWidth;
 };
 
 void PrintTo(const LearntCase& c, std::ostream* os) {
-    *os << c.gridWidth;
+    *os << c.gridWidth << ", number column " << c.numberWidth;
 }
 
 class LearntPageLayout : public ::testing::TestWithParam<LearntCase> {};
 
 TEST_P(LearntPageLayout, Columns) {
-    EXPECT_EQ(learntColumns(GetParam().gridWidth), GetParam().columns);
+    EXPECT_EQ(learntColumns(GetParam().gridWidth, GetParam().numberWidth), GetParam().columns);
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, LearntPageLayout,
-                         ::testing::Values(LearntCase{611, {28, 274, 277, 0}},
-                                           LearntCase{612, {28, 275, 278, 0}},
-                                           LearntCase{62, {28, 0, 3, 0}},
-                                           LearntCase{20, {28, 0, 3, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Widths, LearntPageLayout,
+    ::testing::Values(LearntCase{611, {28, 274, 277, 0}}, LearntCase{612, {28, 275, 278, 0}},
+                      LearntCase{62, {28, 0, 3, 0}}, LearntCase{20, {28, 0, 3, 0}},
+                      LearntCase{611, {60, 258, 261, 0}, 60}, LearntCase{611, {28, 274, 277, 0}, 0},
+                      LearntCase{40, {70, 0, 3, 0}, 70}));
 
 struct ResizeCase {
     const char* name;

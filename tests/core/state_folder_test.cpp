@@ -35,6 +35,7 @@ struct ChoiceCase {
     const char* home;
     const char* folder;
     bool isProgramFolder;
+    bool installed = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const ChoiceCase& c) {
@@ -46,16 +47,16 @@ class ChooseStateFolder : public ::testing::TestWithParam<ChoiceCase> {};
 TEST_P(ChooseStateFolder, FollowsTheProgramFolderThenTheDataFolder) {
     const ChoiceCase& c = GetParam();
     std::vector<fs::path> asked;
-    const StateFolder chosen =
-        chooseStateFolder({"/opt/lexorin", c.dataHome, c.home}, [&](const fs::path& folder) {
-            asked.push_back(folder);
-            return c.programFolderWritable;
-        });
+    const StateFolder chosen = chooseStateFolder({"/opt/lexorin", c.dataHome, c.home, c.installed},
+                                                 [&](const fs::path& folder) {
+                                                     asked.push_back(folder);
+                                                     return c.programFolderWritable;
+                                                 });
     EXPECT_EQ(chosen.path, fs::path(c.folder));
     EXPECT_EQ(chosen.isProgramFolder, c.isProgramFolder);
-    // Only the program's folder is judged: the data folder is used even when it cannot be
-    // written, and the close then reports it.
-    EXPECT_EQ(asked, std::vector<fs::path>{"/opt/lexorin"});
+    // Only the program's folder of a copy that is not installed is judged: the data folder is
+    // used even when it cannot be written, and the close then reports it.
+    EXPECT_EQ(asked, c.installed ? std::vector<fs::path>{} : std::vector<fs::path>{"/opt/lexorin"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,7 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"relative data home", false, "share", "/home/u", "/home/u/.local/share/lexorin",
                    false},
         ChoiceCase{"nothing to fall back on", false, "", "", "/opt/lexorin", true},
-        ChoiceCase{"relative data home, no home", false, "share", "", "/opt/lexorin", true}),
+        ChoiceCase{"relative data home, no home", false, "share", "", "/opt/lexorin", true},
+        // An installed copy, even one that may write its folder (run as root).
+        ChoiceCase{"installed, writable", true, "/data", "/root", "/data/lexorin", false, true},
+        ChoiceCase{"installed, not writable", false, "/data", "/home/u", "/data/lexorin", false,
+                   true},
+        ChoiceCase{"installed, no data home", true, "", "/root", "/root/.local/share/lexorin",
+                   false, true},
+        ChoiceCase{"installed, nothing to fall back on", true, "", "", "/opt/lexorin", true, true}),
     [](const auto& info) {
         std::string name = info.param.name;
         std::replace_if(

@@ -122,6 +122,17 @@ void AboutHelpTest::windows_design_captionsTextAndIcon() {
     QVERIFY(!forms::programIcon().pixmap(32).isNull());
     QVERIFY(!f.windowIcon().pixmap(32).isNull());
     QVERIFY(!f.Form2->windowIcon().pixmap(32).isNull());
+    // Both are fixed dialogs over the main window: a caption and a close box, no minimise or
+    // maximise box, and a size the window manager cannot change.
+    for (QDialog* window : std::initializer_list<QDialog*>{f.Form2, help}) {
+        const Qt::WindowFlags flags = window->windowFlags();
+        QCOMPARE(window->windowType(), Qt::Dialog);
+        QVERIFY(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowCloseButtonHint));
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QCOMPARE(window->parentWidget(), &f);
+    }
 }
 
 void AboutHelpTest::helpText_everyLine_exactlyAsWritten_data() {

@@ -112,6 +112,10 @@ void CardEntryTest::typing_questionEnterAnswerEnter_addsAndReturnsToTheQuestion(
     FormFixture fx;
     forms::TForm1& f = showToLearnPage(fx, 0);
     QVERIFY(QTest::qWaitForWindowActive(&f));
+    // Each empty memo says what goes in it; the saying is no text of the memo.
+    QCOMPARE(f.Mm1->placeholderText(), QStringLiteral("Вопрос"));
+    QCOMPARE(f.Mm2->placeholderText(), QStringLiteral("Ответ"));
+    QCOMPARE(f.Mm1->text(), QString());
     f.Mm1->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("dom"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -71,6 +71,10 @@ private slots:
     void load_cancelled_stopsTheDrillAndRemembersTheCurrentFolder();
     void load_missingFile_reportsAndLeavesLoadDirAndCount();
     void load_showsTheHourglassWhileTheListChanges();
+    void openFiles_appendsInOrderAndReportsEachFailure_data();
+    void openFiles_appendsInOrderAndReportsEachFailure();
+    void openFiles_stopTheDrillAsTheLoadDialogDoes_data();
+    void openFiles_stopTheDrillAsTheLoadDialogDoes();
 };
 
 void DictionaryCommandsTest::save_proposedName_firstFreeInSaveDir_data() {
@@ -336,6 +340,73 @@ void DictionaryCommandsTest::load_showsTheHourglassWhileTheListChanges() {
     f.Mn3LoadClick();
     QCOMPARE(seen, QList<Qt::CursorShape>{Qt::WaitCursor});
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+// Files named from outside the window: three dictionaries of two cards each, "a", "b" and "c",
+// a name that names nothing and a folder.
+void DictionaryCommandsTest::openFiles_appendsInOrderAndReportsEachFailure_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("appended"); // the questions appended, in order
+    QTest::addColumn<QStringList>("errors");
+    QTest::newRow("in the order given")
+        << QStringList{"c.txt", "a.txt", "b.txt"} << QStringList{"c1", "c2", "a1", "a2", "b1", "b2"}
+        << QStringList{};
+    QTest::newRow("a missing one in the middle")
+        << QStringList{"a.txt", "нет такого.txt", "b.txt"} << QStringList{"a1", "a2", "b1", "b2"}
+        << QStringList{"File not found"};
+    QTest::newRow("failures first and last")
+        << QStringList{"folder", "b.txt", "нет такого.txt"} << QStringList{"b1", "b2"}
+        << QStringList{"File access denied", "File not found"};
+    QTest::newRow("the same file twice")
+        << QStringList{"a.txt", "a.txt"} << QStringList{"a1", "a2", "a1", "a2"} << QStringList{};
+    QTest::newRow("none") << QStringList{} << QStringList{} << QStringList{};
+}
+
+void DictionaryCommandsTest::openFiles_appendsInOrderAndReportsEachFailure() {
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, appended);
+    QFETCH(QStringList, errors);
+    FormFixture fx;
+    for (const char* name : {"a", "b", "c"})
+        fx.writeFile(QString::fromLatin1(name) + ".txt",
+                     QByteArray(name) + "1\r\nA\r\n" + name + "2\r\nB\r\n");
+    QVERIFY(QDir(fx.dir.path()).mkdir("folder"));
+    forms::TForm1& f = fx.startWithCards(2);
+    f.LoadDir = fx.path("remembered");
+    QStringList paths;
+    for (const QString& file : files)
+        paths << fx.path(file);
+
+    f.OpenFiles(paths);
+
+    QStringList questions;
+    for (int row = 3; row < f.StringGrid3->rowCount(); ++row)
+        questions << f.StringGrid3->cell(1, row);
+    QCOMPARE(questions, appended);
+    QCOMPARE(fx.errors, errors);
+    QCOMPARE(f.Lbl44->caption(), QString::number(2 + appended.size()));
+    QCOMPARE(f.LoadDir, fx.path("remembered"));
+    QVERIFY(fx.dialogs.fileRequests().empty());
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void DictionaryCommandsTest::openFiles_stopTheDrillAsTheLoadDialogDoes_data() {
+    QTest::addColumn<bool>("withFiles");
+    QTest::newRow("files") << true;
+    QTest::newRow("no files") << false;
+}
+
+void DictionaryCommandsTest::openFiles_stopTheDrillAsTheLoadDialogDoes() {
+    QFETCH(bool, withFiles);
+    FormFixture fx;
+    fx.writeCards("a.txt", 1);
+    forms::TForm1& f = fx.startWithCards(3);
+    f.ActStart.Execute();
+    QVERIFY(f.Running);
+    f.OpenFiles(withFiles ? QStringList{fx.path("a.txt")} : QStringList{});
+    QCOMPARE(f.Running, !withFiles);
+    QCOMPARE(f.Stopped, withFiles);
+    QCOMPARE(f.StringGrid3->rowCount(), withFiles ? 5 : 4);
 }
 
 QTEST_MAIN(DictionaryCommandsTest)

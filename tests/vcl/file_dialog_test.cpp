@@ -10,11 +10,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <functional>
 
@@ -232,4 +237,56 @@ void VclTests::qtSaveDialog_existingFile_asksBeforeReplacing() {
     QVERIFY(!qt.chooseFile(nullptr, request));
     QVERIFY(seen.dialog);
     QVERIFY(seen.overwriteAsked);
+}
+
+// Over a small window, the open dialog is centred on it and large enough that the file list's
+// columns lie side by side within the list, each showing its texts whole: a name, a size of
+// fifty megabytes, a type, a date.
+void VclTests::qtFileDialog_opened_overItsWindowWithColumnsWhole() {
+    QTemporaryDir dir;
+    QFile big(dir.filePath(QStringLiteral("слова.txt")));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(qint64{50} * 1024 * 1024 + 12345));
+    big.close();
+    // A small window in the middle of the screen, where a dialog centred on it fits.
+    QWidget window;
+    window.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(448, 266),
+                                           window.screen()->availableGeometry()));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QtDialogs qt;
+    const FileDialogRequest request{
+        .kind = FileDialogRequest::Kind::Open, .dir = dir.path(), .filter = kOpenFilter};
+    Seen seen;
+    QPoint centre;
+    QList<int> shortOf;    // per column: how much narrower than its texts need; all zero or less
+    int beyondTheList = 0; // how far the columns reach past the list's right edge
+    whenDialogOpens(seen, [&](QFileDialog& dialog, QComboBox&, QLineEdit&) {
+        centre = dialog.geometry().center();
+        auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!view ||
+            !QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) == 1; }))
+            return;
+        // What Qt's delegate needs to draw each cell of the file's row whole.
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.font = view->font();
+        for (int column = 0; column < view->header()->count(); ++column) {
+            if (view->isColumnHidden(column))
+                continue;
+            const QModelIndex cell = view->model()->index(0, column, view->rootIndex());
+            const int needed = view->itemDelegateForIndex(cell)->sizeHint(option, cell).width();
+            shortOf << needed - view->columnWidth(column);
+        }
+        beyondTheList = view->header()->length() - view->viewport()->width();
+    });
+    QVERIFY(!qt.chooseFile(&window, request));
+    QVERIFY(seen.dialog);
+    QVERIFY2((centre - window.geometry().center()).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("centre %1,%2").arg(centre.x()).arg(centre.y())));
+    QVERIFY2(beyondTheList <= 0, qPrintable(QString::number(beyondTheList)));
+    QCOMPARE(shortOf.size(), 4);
+    for (const int missing : shortOf)
+        QVERIFY2(missing <= 0, qPrintable(QString::number(missing)));
 }

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSysInfo>
@@ -106,7 +107,7 @@ void VclTests::singleInstance_secondCopy_activatesTheFirst() {
     const QString identity = uniqueIdentity();
     SingleInstance first(identity);
     int activations = 0;
-    first.OnActivateRequest = [&] { ++activations; };
+    first.OnActivateRequest = [&](const QStringList&) { ++activations; };
     QCOMPARE(first.claim(), ClaimOutcome::First);
     QVERIFY(QFileInfo::exists(first.lockPath()));
     QCOMPARE(first.claim(), ClaimOutcome::First); // asking again changes nothing
@@ -115,6 +116,65 @@ void VclTests::singleInstance_secondCopy_activatesTheFirst() {
     QVERIFY(runBesideTheEventLoop([&] { second = SingleInstance(identity).claim(); }));
     QCOMPARE(second.load(), ClaimOutcome::AnotherCopy);
     QCOMPARE(activations, 1);
+}
+
+void VclTests::singleInstance_filesGiven_handedToTheFirst_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("none") << QStringList{};
+    QTest::newRow("one") << QStringList{"/home/u/words.txt"};
+    QTest::newRow("in their order") << QStringList{"/b/2.txt", "/a/1.txt", "/c/3.txt"};
+    QTest::newRow("spaces, line ends and percent signs") << QStringList{
+        "/home/u/my words.txt", "/tmp/two\nlines.txt", "/tmp/100%25 done.csv", " /leading space"};
+    QTest::newRow("Cyrillic") << QStringList{"/home/u/Словари/английский.txt"};
+    QTest::newRow("the same file twice") << QStringList{"/a.txt", "/a.txt"};
+}
+
+void VclTests::singleInstance_filesGiven_handedToTheFirst() {
+    QFETCH(QStringList, files);
+    RuntimeDir dir;
+    QVERIFY(dir.isValid());
+    const QString identity = uniqueIdentity();
+    SingleInstance first(identity);
+    QList<QStringList> handed;
+    first.OnActivateRequest = [&](const QStringList& received) { handed << received; };
+    QCOMPARE(first.claim(), ClaimOutcome::First);
+
+    std::atomic<ClaimOutcome> second{ClaimOutcome::Failed};
+    QVERIFY(runBesideTheEventLoop([&] { second = SingleInstance(identity).claim(files); }));
+    QCOMPARE(second.load(), ClaimOutcome::AnotherCopy);
+    QCOMPARE(handed, QList<QStringList>{files});
+}
+
+void VclTests::singleInstance_noRequest_ignored_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("another word") << QByteArray("activated /a.txt\n");
+    QTest::newRow("empty line") << QByteArray("\n");
+}
+
+// A line from a client that is no request brings nothing forward and opens nothing.
+void VclTests::singleInstance_noRequest_ignored() {
+    QFETCH(QByteArray, bytes);
+    RuntimeDir dir;
+    QVERIFY(dir.isValid());
+    SingleInstance first(uniqueIdentity());
+    int activations = 0;
+    first.OnActivateRequest = [&](const QStringList&) { ++activations; };
+    QCOMPARE(first.claim(), ClaimOutcome::First);
+
+    QByteArray answer;
+    QVERIFY(runBesideTheEventLoop([&] {
+        QLocalSocket socket;
+        socket.connectToServer(first.socketPath());
+        if (!socket.waitForConnected(5000))
+            return;
+        socket.write(bytes);
+        socket.waitForBytesWritten(5000);
+        // The first copy ends the connection once it has judged the line.
+        socket.waitForDisconnected(5000);
+        answer = socket.readAll();
+    }));
+    QCOMPARE(answer, QByteArray());
+    QCOMPARE(activations, 0);
 }
 
 void VclTests::singleInstance_firstCopyEnds_lockFreed() {
@@ -129,7 +189,7 @@ void VclTests::singleInstance_firstCopyEnds_lockFreed() {
 
     SingleInstance next(identity);
     int activations = 0;
-    next.OnActivateRequest = [&] { ++activations; };
+    next.OnActivateRequest = [&](const QStringList&) { ++activations; };
     QCOMPARE(next.claim(), ClaimOutcome::First);
 
     // The new first copy answers later copies as the old one did.
@@ -165,7 +225,7 @@ void VclTests::singleInstance_staleLock_takenOver() {
     QCOMPARE(instance.claim(), ClaimOutcome::First);
     std::atomic<ClaimOutcome> later{ClaimOutcome::Failed};
     int activations = 0;
-    instance.OnActivateRequest = [&] { ++activations; };
+    instance.OnActivateRequest = [&](const QStringList&) { ++activations; };
     QVERIFY(runBesideTheEventLoop([&] { later = SingleInstance(identity).claim(); }));
     QCOMPARE(later.load(), ClaimOutcome::AnotherCopy);
     QCOMPARE(activations, 1);

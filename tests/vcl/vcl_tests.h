@@ -73,6 +73,7 @@ private slots:
     void qtFileDialog_shown_designTextsAndChoiceTaken_data();
     void qtFileDialog_shown_designTextsAndChoiceTaken();
     void qtSaveDialog_existingFile_asksBeforeReplacing();
+    void qtFileDialog_opened_overItsWindowWithColumnsWhole();
 
     // Memo and hourglass cursor
     void memo_keyPress_maySwallowTheKey_data();
@@ -133,6 +134,10 @@ private slots:
     // Single instance
     void singleInstance_anyKey_safeNames();
     void singleInstance_secondCopy_activatesTheFirst();
+    void singleInstance_filesGiven_handedToTheFirst_data();
+    void singleInstance_filesGiven_handedToTheFirst();
+    void singleInstance_noRequest_ignored_data();
+    void singleInstance_noRequest_ignored();
     void singleInstance_firstCopyEnds_lockFreed();
     void singleInstance_staleLock_takenOver();
     void singleInstance_hungCopy_neverStartsBeside();
