@@ -125,6 +125,28 @@ void BM_RetireCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_RetireCommand)->Unit(benchmark::kMillisecond);
 
+// A card whose question is one word of 20 MB (20 million characters), drawn and shown on the
+// drill page, as the drill shows it: what fits in the card area is laid out, never the rest.
+void BM_ShowLongWordCard(benchmark::State& state) {
+    Window w;
+    lexorin::forms::TForm1& f = *w.form;
+    f.CheckBox2->setChecked(false); // manual mode: showings are not counted, the card stays
+    f.StringGrid3->setRowCount(2);
+    f.StringGrid3->setCell(0, 1, QStringLiteral("1"));
+    f.StringGrid3->setCell(1, 1, QString(20'000'000, QLatin1Char('x')));
+    f.StringGrid3->setCell(2, 1, QStringLiteral("answer"));
+    f.PageControl1->setCurrentWidget(f.TabSheet1);
+    Window::settle();
+    for (auto _ : state) {
+        lexorin::forms::PickCard(f);
+        lexorin::forms::ShowQuestion(f);
+        lexorin::forms::LayoutQuestion(f);
+        lexorin::forms::ShowAnswer(f);
+        Window::settle();
+    }
+}
+BENCHMARK(BM_ShowLongWordCard)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv) {

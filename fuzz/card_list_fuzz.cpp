@@ -28,8 +28,9 @@ const std::filesystem::path& scratchFolder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     lexorin::core::model::ByteStream stream({data, size});
-    lexorin::core::model::ListModel lists(scratchFolder());
-    const std::string fault = lists.run(stream, 200);
+    // Files of a few cards: the reading of long files in pieces is the model test's.
+    lexorin::core::model::ListModel lists(scratchFolder(), false);
+    const std::string fault = lists.run(stream, 100);
     if (!fault.empty()) {
         std::fprintf(stderr, "%s\n", fault.c_str());
         std::abort();

@@ -19,15 +19,18 @@ QString trimControls(const QString& s) {
     return s.mid(begin, end - begin);
 }
 
+// A side shows at most five display lines; the sixth only tells that there are more.
+constexpr int kShownLines = 5;
+
 void fillLines(const std::array<vcl::Label*, 5>& labels, const vcl::WrapEngine& engine) {
-    const QStringList lines = engine.lines();
+    const QStringList lines = engine.headLines(kShownLines);
     for (int i = 0; i < 5; ++i)
         labels[i]->setCaption(i < lines.size() ? trimControls(lines[i]) : QString());
 }
 
 // Stacks the question lines so that the last shown line ends on the question panel's bottom.
 void stackQuestion(TForm1& f, int h) {
-    const int n = f.Re1->lineCount();
+    const auto n = static_cast<int>(f.Re1->headLines(kShownLines + 1).size());
     const int m = n > 5 ? 5 : n;
     int top = f.Pn1->height() - m * h;
     for (vcl::Label* l : f.questionLines()) {

@@ -52,7 +52,7 @@ void PickCard(TForm1& f) {
         f.Re1->setText(list.cell(kQuestion, f.CurRow));
         f.Re2->setText(list.cell(kAnswer, f.CurRow));
 
-        if (isBlank(f.Re1->text() + f.Re2->text())) {
+        if (isBlank(f.Re1->text()) && isBlank(f.Re2->text())) {
             DeleteCard(list, f.CurRow);
             continue;
         }

@@ -29,6 +29,10 @@ public:
     int lineCount() const;
     QString line(int i) const;
     QStringList lines() const;
+    // The first `count` display lines (fewer when the text has fewer), the same as the start of
+    // lines(), at a cost bounded by count and the width, whatever the text's length: a card of
+    // one endless word is shown as fast as a short one.
+    QStringList headLines(int count) const;
 
     // Select-all and copy: the whole text goes to the clipboard as plain text.
     void copyToClipboard() const;
@@ -56,5 +60,7 @@ private:
 
 // The display lines of text at width pixels in font: the rule WrapEngine applies.
 QStringList wrapText(const QString& text, const QFont& font, int width);
+// The first `count` of them, at a cost bounded by count and width (see headLines()).
+QStringList wrapTextHead(const QString& text, const QFont& font, int width, int count);
 
 } // namespace lexorin::vcl

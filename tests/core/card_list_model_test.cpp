@@ -23,8 +23,15 @@ std::uint64_t environmentNumber(const char* name, std::uint64_t otherwise) {
     return value != nullptr && *value != '\0' ? std::strtoull(value, nullptr, 10) : otherwise;
 }
 
+// A few seconds in an optimized build; the sanitizer build, unoptimized, runs fewer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::uint64_t kDefaultRuns = 60;
+#else
+constexpr std::uint64_t kDefaultRuns = 300;
+#endif
+
 TEST(CardListModel, SavingAnyListWritesExactlyItsCards) {
-    const std::uint64_t runs = environmentNumber("LEXORIN_MODEL_RUNS", 300);
+    const std::uint64_t runs = environmentNumber("LEXORIN_MODEL_RUNS", kDefaultRuns);
     const std::uint64_t firstSeed = environmentNumber("LEXORIN_MODEL_SEED", 1);
     for (std::uint64_t seed = firstSeed; seed < firstSeed + runs; ++seed) {
         std::mt19937_64 random(seed);
@@ -33,7 +40,7 @@ TEST(CardListModel, SavingAnyListWritesExactlyItsCards) {
             b = static_cast<std::uint8_t>(random());
         TempDir dir;
         model::ByteStream stream(bytes);
-        model::ListModel lists(dir.path());
+        model::ListModel lists(dir.path(), true);
         const std::string fault = lists.run(stream, 60);
         ASSERT_TRUE(fault.empty()) << "seed " << seed << " (LEXORIN_MODEL_SEED=" << seed
                                    << " LEXORIN_MODEL_RUNS=1 repeats it): " << fault;

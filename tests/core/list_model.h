@@ -250,8 +250,9 @@ inline std::string utf16Of(std::string_view utf8, bool littleEndian) {
 
 // A dictionary file: lines of texts with line ends of every kind (CR LF, LF, a lone CR, none at
 // the very end), in Windows-1251, UTF-8 with or without a mark, or UTF-16 with either mark;
-// sometimes long enough to be read in several pieces, or with junk after an empty line.
-inline std::string streamFile(ByteStream& in) {
+// with junk after an empty line, and, when longFiles, sometimes long enough to be read in
+// several pieces.
+inline std::string streamFile(ByteStream& in, bool longFiles) {
     static const char* const kLineEnds[] = {"\r\n", "\r\n", "\n", "\r", "\r\r\n"};
     const int lineEnd = in.below(5);
     const int lines = in.below(9);
@@ -274,7 +275,7 @@ inline std::string streamFile(ByteStream& in) {
         break;
     }
     // Long files are read in pieces: repeat what there is until it is several of them.
-    if (in.below(48) == 0 && !text.empty()) {
+    if (longFiles && in.below(48) == 0 && !text.empty()) {
         const std::string once = text;
         while (text.size() < (std::size_t{600} << 10))
             text += once;
@@ -304,7 +305,9 @@ inline std::string streamFile(ByteStream& in) {
 
 class ListModel {
 public:
-    explicit ListModel(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+    // longFiles: some files loaded are long enough to be read in several pieces (slower).
+    ListModel(std::filesystem::path folder, bool longFiles)
+        : m_folder(std::move(folder)), m_longFiles(longFiles) {}
 
     // Runs the commands the stream holds; returns an empty text, or what went wrong and after
     // which commands.
@@ -330,7 +333,7 @@ private:
         case 0:
         case 1: {
             if (in.below(4) != 0 || m_lastFile.empty())
-                m_lastFile = streamFile(in);
+                m_lastFile = streamFile(in, m_longFiles);
             load(m_lastFile, list, ref, in.below(2) == 0);
             return "load" + which + " " + std::to_string(m_lastFile.size()) + " bytes";
         }
@@ -489,6 +492,7 @@ private:
     }
 
     std::filesystem::path m_folder;
+    bool m_longFiles;
     CardList m_study;
     CardList m_learnt;
     Cards m_refStudy;

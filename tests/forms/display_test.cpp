@@ -313,6 +313,8 @@ void DisplayTest::showQuestion_hugeOrUnbreakableText_fillsLines_data() {
     QTest::newRow("100 000 characters of words") << words(12500).left(100000);
     QTest::newRow("one word wider than the card") << QString(400, QLatin1Char('W'));
     QTest::newRow("100 000 characters, no blank") << QString(100000, QLatin1Char('x'));
+    // Shown at the cost of what fits in the card area: laid out whole, it took minutes.
+    QTest::newRow("20 000 000 characters, no blank") << QString(20'000'000, QLatin1Char('x'));
 }
 
 void DisplayTest::showQuestion_hugeOrUnbreakableText_fillsLines() {
@@ -322,7 +324,15 @@ void DisplayTest::showQuestion_hugeOrUnbreakableText_fillsLines() {
     f.Re1->setText(text);
     forms::ShowQuestion(f);
     forms::LayoutQuestion(f);
-    QVERIFY(f.Re1->lineCount() > 5);
+    // The lines are those of the text's start, wrapped whole: 20 000 characters fill far more
+    // than five lines of any card area.
+    const QStringList head =
+        vcl::wrapText(text.left(20000), f.Re1->font(), f.Re1->wrapWidth()).mid(0, 5);
+    QCOMPARE(head.size(), 5);
+    QStringList expected;
+    for (const QString& line : head)
+        expected << line.trimmed();
+    QCOMPARE(captions(f.questionLines()), expected);
     for (vcl::Label* l : f.questionLines())
         QVERIFY(!l->caption().isEmpty());
     QVERIFY(text.startsWith(f.Lb0->caption()));

@@ -63,6 +63,9 @@ void VclTests::wrapText_textAtAWidth_displayLines() {
     QVERIFY2(QFontInfo(font).fixedPitch(), "a fixed-pitch font is needed");
     const int width = widthInChars < 0 ? 0 : widthOf(widthInChars, font);
     QCOMPARE(lexorin::vcl::wrapText(text, font, width), lines);
+    // The first lines alone are the start of all of them.
+    for (int count = 0; count <= lines.size() + 1; ++count)
+        QCOMPARE(lexorin::vcl::wrapTextHead(text, font, width, count), lines.mid(0, count));
 }
 
 void VclTests::wrapText_longTexts_handled_data() {
@@ -75,6 +78,11 @@ void VclTests::wrapText_longTexts_handled_data() {
                                 << QStringLiteral("word ").repeated(8);
     QTest::newRow("one word") << QString(100000, QLatin1Char('x')) << 2500
                               << QString(40, QLatin1Char('x'));
+    QTest::newRow("line feeds") << QStringLiteral("ab\n").repeated(50000) << 50000
+                                << QStringLiteral("ab");
+    QTest::newRow("a word, then short lines")
+        << QString(99000, QLatin1Char('y')) + QStringLiteral("\nab").repeated(500) << 2475 + 500
+        << QString(40, QLatin1Char('y'));
 }
 
 void VclTests::wrapText_longTexts_handled() {
@@ -86,7 +94,10 @@ void VclTests::wrapText_longTexts_handled() {
     const QStringList lines = lexorin::vcl::wrapText(text, font, widthOf(40, font));
     QCOMPARE(lines.size(), lineCount);
     QCOMPARE(lines.first(), firstLine);
-    QCOMPARE(lines.join(QString()), text);
+    QCOMPARE(lines.join(QString()), QString(text).remove(QLatin1Char('\n')));
+    for (const int count : {1, 5, 6, 7})
+        QCOMPARE(lexorin::vcl::wrapTextHead(text, font, widthOf(40, font), count),
+                 lines.mid(0, count));
 }
 
 void VclTests::wrapEngine_border_wrapWidthFollows_data() {
@@ -122,6 +133,7 @@ void VclTests::wrapEngine_textWidthOrFontChanged_followed() {
     QCOMPARE(engine.line(0), QString());
 
     engine.setText(QStringLiteral("alpha beta"));
+    QCOMPARE(engine.headLines(1), QStringList{"alpha "});
     QCOMPARE(engine.lines(), (QStringList{"alpha ", "beta"}));
     QCOMPARE(engine.lineCount(), 2);
     QCOMPARE(engine.line(1), QStringLiteral("beta"));
@@ -129,10 +141,13 @@ void VclTests::wrapEngine_textWidthOrFontChanged_followed() {
     QCOMPARE(engine.line(-1), QString());
 
     engine.resize(widthOf(20, font) + frames, 40);
+    QCOMPARE(engine.headLines(5), QStringList{"alpha beta"});
     QCOMPARE(engine.lines(), QStringList{"alpha beta"});
 
     engine.setFont(fixedFont(48));
+    QCOMPARE(engine.headLines(2).size(), 2);
     QVERIFY(engine.lineCount() > 1);
+    QCOMPARE(engine.headLines(2), engine.lines().mid(0, 2));
 
     engine.setFont(font);
     engine.setText(QStringLiteral("gamma"));
@@ -140,6 +155,7 @@ void VclTests::wrapEngine_textWidthOrFontChanged_followed() {
 
     // A border that leaves room for three characters.
     engine.setBorderWidth((engine.width() - widthOf(3, font)) / 2 - 2);
+    QCOMPARE(engine.headLines(1), QStringList{"gam"});
     QCOMPARE(engine.lines(), (QStringList{"gam", "ma"}));
 }
 
