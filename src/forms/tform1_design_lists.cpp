@@ -3,6 +3,7 @@
 #include "tform1.h"
 
 #include "design.h"
+#include "vcl/event_guard.h"
 
 #include <QVBoxLayout>
 
@@ -169,6 +170,13 @@ void TForm1::setupListPages() {
     for (const MenuTable& table : listPagesMenus())
         buildMenu(*this, table);
     PopupMenu3->attachTo(StringGrid3);
+    // The Delete key is the to-learn list's delete command, enabled as its menu item is.
+    StringGrid3->OnDeleteKey = [this] {
+        vcl::guarded(this, [this] {
+            if (StringGrid3->rowCount() > 1 && StringGrid3->row() > 0)
+                Mn3DelClick();
+        });
+    };
     PopupMenu4->attachTo(StringGrid4);
 
     // The dictionary dialogs. The filters' runs of blanks are part of the texts shown.

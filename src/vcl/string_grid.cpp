@@ -370,10 +370,29 @@ void StringGrid::showEvent(QShowEvent* e) {
 }
 
 void StringGrid::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton)
+    if (e->button() == Qt::LeftButton) {
         QTableView::mousePressEvent(e);
-    else
+        return;
+    }
+    e->accept();
+    if (e->button() == Qt::RightButton)
+        chooseCardAt(e->position().toPoint());
+}
+
+void StringGrid::chooseCardAt(const QPoint& position) {
+    const QModelIndex at = indexAt(position);
+    if (at.isValid() && at.row() >= 1)
+        setCurrentIndex(at);
+}
+
+void StringGrid::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier &&
+        state() != QAbstractItemView::EditingState && OnDeleteKey) {
         e->accept();
+        OnDeleteKey();
+        return;
+    }
+    QTableView::keyPressEvent(e);
 }
 
 void StringGrid::mouseReleaseEvent(QMouseEvent* e) {
@@ -384,10 +403,13 @@ void StringGrid::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void StringGrid::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton)
+    if (e->button() == Qt::LeftButton) {
         QTableView::mouseDoubleClickEvent(e);
-    else
-        e->accept();
+        return;
+    }
+    e->accept();
+    if (e->button() == Qt::RightButton)
+        chooseCardAt(e->position().toPoint());
 }
 
 void StringGrid::resizeEvent(QResizeEvent* e) {

@@ -60,6 +60,8 @@ public:
 
     // Runs after every change of the grid's size.
     std::function<void()> OnResize;
+    // Runs on the Delete key while no cell is being edited (the key does nothing else here).
+    std::function<void()> OnDeleteKey;
 
     // Read access to the texts; writes go through the grid so that the view stays right.
     const core::CardList& list() const;
@@ -74,9 +76,12 @@ public:
     }
 
 protected:
-    // Only the left button chooses cells: a click of another button (the right one opening the
-    // pop-up menu) leaves the current cell where it was.
+    // The left button chooses cells. The right one (opening the pop-up menu) makes the cell
+    // under the pointer current when it lies in a card row, so that the menu's commands act on
+    // the card pointed at; on the header row or past the last row it leaves the current cell
+    // where it was, and so does any other button.
     void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -96,6 +101,8 @@ private:
         int m_column; // -1 when there was no current cell
     };
     core::CardList& mutableList();
+    // Makes the cell at a viewport position current when it lies in a card row.
+    void chooseCardAt(const QPoint& position);
     void syncCurrentToView(int preferredColumn = -1);
 
     std::unique_ptr<CardListModel> m_model;

@@ -35,24 +35,55 @@ private slots:
     void moveBack_emptyLearnt_stillShowsTheToLearnPageAtItsLastRow();
 };
 
+// The delete command from the File menu, by the Delete key in the grid, and from the pop-up
+// menu after a right click on the card (which makes it current first).
 void ListEditingTest::delete_currentRow_keepsNumbersAndRecounts_data() {
+    QTest::addColumn<QString>("how");
     QTest::addColumn<int>("current");
     QTest::addColumn<QStringList>("numbers");
     QTest::addColumn<QString>("left");
-    QTest::newRow("card 2 of four") << 2 << QStringList{"№", "1", "3", "4"} << "3";
-    QTest::newRow("last card") << 4 << QStringList{"№", "1", "2", "3"} << "3";
-    QTest::newRow("header row: nothing") << 0 << QStringList{"№", "1", "2", "3", "4"} << "4";
+    QTest::newRow("card 2 of four") << "menu" << 2 << QStringList{"№", "1", "3", "4"} << "3";
+    QTest::newRow("last card") << "menu" << 4 << QStringList{"№", "1", "2", "3"} << "3";
+    QTest::newRow("header row: nothing")
+        << "menu" << 0 << QStringList{"№", "1", "2", "3", "4"} << "4";
+    QTest::newRow("Delete key, card 2 of four")
+        << "key" << 2 << QStringList{"№", "1", "3", "4"} << "3";
+    QTest::newRow("Delete key, header row: nothing")
+        << "key" << 0 << QStringList{"№", "1", "2", "3", "4"} << "stale";
+    QTest::newRow("right click on card 3 while card 1 is current")
+        << "right click" << 3 << QStringList{"№", "1", "2", "4"} << "3";
 }
 
 void ListEditingTest::delete_currentRow_keepsNumbersAndRecounts() {
+    QFETCH(QString, how);
     QFETCH(int, current);
     QFETCH(QStringList, numbers);
     QFETCH(QString, left);
     FormFixture fx;
     forms::TForm1& f = fx.startWithCards(4);
-    f.StringGrid3->setRow(current);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.PageControl1->setCurrentWidget(f.TabSheet3);
     f.Lbl44->setCaption(QStringLiteral("stale"));
-    f.Mn3Del->trigger();
+    if (how == "menu") {
+        f.StringGrid3->setRow(current);
+        f.Mn3Del->trigger();
+    } else if (how == "key") {
+        f.StringGrid3->setRow(current);
+        f.StringGrid3->setFocus();
+        QTest::keyClick(f.StringGrid3, Qt::Key_Delete);
+        QCOMPARE(fx.beeps, 0);
+    } else {
+        f.StringGrid3->setRow(1);
+        const QPoint inGrid =
+            f.StringGrid3->visualRect(f.StringGrid3->model()->index(current, 1)).center();
+        QTest::mouseClick(f.windowHandle(), Qt::RightButton, {},
+                          f.StringGrid3->viewport()->mapTo(&f, inGrid));
+        QCOMPARE(f.StringGrid3->row(), current);
+        QVERIFY(f.pu3del->isEnabled());
+        f.pu3del->trigger();
+        f.PopupMenu3->hide();
+    }
     QStringList after;
     for (int r = 0; r < f.StringGrid3->rowCount(); ++r)
         after << f.StringGrid3->cell(0, r);

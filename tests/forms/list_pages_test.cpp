@@ -77,8 +77,8 @@ void ListPagesTest::menus_opened_enableByListStates() {
     f.PageControl1->setCurrentWidget(f.TabSheet3);
     f.StringGrid3->setRow(selected);
     openAndClose(f.N10);
-    // A right click on another card row opens the pop-up without choosing that row.
-    rightClickRow(f, f.StringGrid3, f.PopupMenu3, toLearn > 0 ? toLearn : 0);
+    // A right click on the header row opens the pop-up without moving the current row.
+    rightClickRow(f, f.StringGrid3, f.PopupMenu3, 0);
     QCOMPARE(f.StringGrid3->row(), selected);
     f.PageControl1->setCurrentWidget(f.TabSheet4);
     openAndClose(f.N34);

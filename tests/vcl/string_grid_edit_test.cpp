@@ -72,25 +72,28 @@ void VclTests::grid_editorPastesLines_committedOnOneLine() {
     QCOMPARE(grid.cell(2, 1), QStringLiteral("first  second  third"));
 }
 
-void VclTests::grid_mouseButtons_onlyTheLeftChoosesACell_data() {
+void VclTests::grid_mouseButtons_leftAndRightOnACardChooseIt_data() {
     QTest::addColumn<int>("button");
     QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<int>("clickedRow");
     QTest::addColumn<int>("rowAfter");
-    QTest::newRow("left") << int(Qt::LeftButton) << false << 4;
-    QTest::newRow("right") << int(Qt::RightButton) << false << 1;
-    QTest::newRow("middle") << int(Qt::MiddleButton) << false << 1;
-    QTest::newRow("right, double") << int(Qt::RightButton) << true << 1;
+    QTest::newRow("left") << int(Qt::LeftButton) << false << 4 << 4;
+    QTest::newRow("right") << int(Qt::RightButton) << false << 4 << 4;
+    QTest::newRow("right, on the header row") << int(Qt::RightButton) << false << 0 << 1;
+    QTest::newRow("middle") << int(Qt::MiddleButton) << false << 4 << 1;
+    QTest::newRow("right, double") << int(Qt::RightButton) << true << 4 << 4;
 }
 
-void VclTests::grid_mouseButtons_onlyTheLeftChoosesACell() {
+void VclTests::grid_mouseButtons_leftAndRightOnACardChooseIt() {
     QFETCH(int, button);
     QFETCH(bool, doubleClick);
+    QFETCH(int, clickedRow);
     QFETCH(int, rowAfter);
     StringGrid grid;
     showFilledGrid(grid, 8);
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     grid.setRow(1);
-    const QPoint at = cellCentre(grid, 2, 4);
+    const QPoint at = cellCentre(grid, 2, clickedRow);
     if (doubleClick)
         QTest::mouseDClick(grid.viewport(), Qt::MouseButton(button), {}, at);
     else
@@ -99,6 +102,44 @@ void VclTests::grid_mouseButtons_onlyTheLeftChoosesACell() {
     QCOMPARE(grid.currentIndex().row(), rowAfter);
     QCOMPARE(grid.selectionModel()->selectedIndexes().size(), 1);
     QVERIFY(!grid.isPersistentEditorOpen(grid.model()->index(4, 2)));
+}
+
+// Below the last row there is no card: a right click there keeps the current cell.
+void VclTests::grid_rightClickPastTheLastRow_keepsTheCurrentCell() {
+    StringGrid grid;
+    showFilledGrid(grid, 2);
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setRow(1);
+    const QRect last = grid.visualRect(grid.model()->index(2, 1));
+    QVERIFY(last.bottom() + 20 < grid.viewport()->height());
+    QTest::mouseClick(grid.viewport(), Qt::RightButton, {},
+                      QPoint(last.center().x(), last.bottom() + 20));
+    QCOMPARE(grid.row(), 1);
+}
+
+// The Delete key runs the grid's delete handler, unless a cell is being edited: the editor then
+// takes the key.
+void VclTests::grid_deleteKey_runsTheHandlerUnlessEditing() {
+    StringGrid grid;
+    showFilledGrid(grid, 3);
+    int deletes = 0;
+    grid.OnDeleteKey = [&] { ++deletes; };
+    grid.setRow(2);
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    QCOMPARE(deletes, 1);
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(deletes, 1);
+
+    const QModelIndex at = grid.model()->index(2, 1);
+    grid.setCurrentIndex(at);
+    grid.edit(at);
+    auto* editor = grid.viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("abc"));
+    editor->setCursorPosition(0);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QCOMPARE(editor->text(), QStringLiteral("bc"));
+    QCOMPARE(deletes, 1);
 }
 
 void VclTests::grid_bulkChanges_currentColumnKept() {

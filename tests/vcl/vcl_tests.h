@@ -87,8 +87,10 @@ private slots:
     void grid_editInPlace_keepsTheTextOnOneLine_data();
     void grid_editInPlace_keepsTheTextOnOneLine();
     void grid_editorPastesLines_committedOnOneLine();
-    void grid_mouseButtons_onlyTheLeftChoosesACell_data();
-    void grid_mouseButtons_onlyTheLeftChoosesACell();
+    void grid_mouseButtons_leftAndRightOnACardChooseIt_data();
+    void grid_mouseButtons_leftAndRightOnACardChooseIt();
+    void grid_rightClickPastTheLastRow_keepsTheCurrentCell();
+    void grid_deleteKey_runsTheHandlerUnlessEditing();
     void grid_bulkChanges_currentColumnKept();
     void grid_tab_movesTheFocusOn();
     void grid_onResize_seesTheNewWidth();
