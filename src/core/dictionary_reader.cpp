@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -136,8 +137,13 @@ private:
         m_reserved = true;
         const std::size_t rest = m_expected > m_at ? m_expected - m_at : 0;
         const std::size_t wanted = rest / kLeastCardBytes + 2;
-        if (m_list.spareRows() < wanted)
+        if (m_list.spareRows() >= wanted)
+            return;
+        try {
             m_list.reserve(wanted, 0);
+        } catch (const std::bad_alloc&) {
+            // A system that will not lend that much address space: the rows grow as they come.
+        }
     }
 
     // A CR that does not end a line is dropped. Such CRs are rare: they are looked for only when
