@@ -1,10 +1,11 @@
-# Fails when a C++ file under src/, tests/ or bench/ is not formatted as the repository's
+# Fails when a C++ file under src/, tests/, bench/ or fuzz/ is not formatted as the repository's
 # .clang-format says. Run at test time, so that files added since the configure step are checked
 # too: cmake -DCLANG_FORMAT=<program> -DSOURCE_DIR=<repository> -P check_format.cmake
 file(GLOB_RECURSE files LIST_DIRECTORIES false
     "${SOURCE_DIR}/src/*.cpp" "${SOURCE_DIR}/src/*.h"
     "${SOURCE_DIR}/tests/*.cpp" "${SOURCE_DIR}/tests/*.h"
-    "${SOURCE_DIR}/bench/*.cpp" "${SOURCE_DIR}/bench/*.h")
+    "${SOURCE_DIR}/bench/*.cpp" "${SOURCE_DIR}/bench/*.h"
+    "${SOURCE_DIR}/fuzz/*.cpp" "${SOURCE_DIR}/fuzz/*.h")
 list(LENGTH files count)
 if(count EQUAL 0)
     message(FATAL_ERROR "no source files found under ${SOURCE_DIR}")

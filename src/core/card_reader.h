@@ -1,0 +1,54 @@
+#pragma once
+
+#include "card_format.h"
+#include "card_list.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace lexorin::core {
+
+// Where the readers of every format put their cards: each card is appended to the list,
+// numbered with its own row index and without a counter, as a dictionary's cards are. A line
+// break (CR LF, LF or CR) or a tab inside a text becomes one blank; runs of blanks are kept and
+// nothing is trimmed.
+class CardSink {
+public:
+    explicit CardSink(CardList& list) : m_list(list) {}
+    void add(std::string_view question, std::string_view answer);
+    std::size_t cards() const noexcept { return m_cards; }
+
+private:
+    CardList& m_list;
+    std::string m_question, m_answer;
+    std::size_t m_cards = 0;
+};
+
+// A text as a card holds it: line breaks and tabs become blanks (see CardSink).
+std::string cardText(std::string_view text);
+
+// The reader of one format: the file's text in, decoded to UTF-8 and given in pieces split
+// anywhere (within a character too), cards out into a sink. A damaged text throws
+// CardFormatError from read() or end(); what it gave the sink before is then to be dropped.
+class CardTextReader {
+public:
+    virtual ~CardTextReader() = default;
+    virtual void read(std::string_view text) = 0;
+    // The end of the text.
+    virtual void end() = 0;
+};
+
+std::unique_ptr<CardTextReader> makeKvtmlReader(CardSink& sink);
+std::unique_ptr<CardTextReader> makeAnkiReader(CardSink& sink);
+// A table whose separator is the tab.
+std::unique_ptr<CardTextReader> makeTabTableReader(CardSink& sink);
+// A table whose separator is the first of comma, semicolon and tab that splits its first record
+// into two or more fields (a comma when none does).
+std::unique_ptr<CardTextReader> makeCommaTableReader(CardSink& sink);
+
+// The reader for a format other than the dictionary's.
+std::unique_ptr<CardTextReader> makeCardReader(CardFormat format, CardSink& sink);
+
+} // namespace lexorin::core
