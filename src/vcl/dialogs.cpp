@@ -32,6 +32,18 @@ QString qtNameFilter(const FileType& type) {
     return type.text + QLatin1String(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
+QString defaultSuffixFor(const FileType& type, const QString& defaultExt) {
+    if (defaultExt.isEmpty())
+        return {};
+    const QString first = type.patterns.section(QLatin1Char(';'), 0, 0).trimmed();
+    if (!first.startsWith(QLatin1String("*.")))
+        return defaultExt;
+    const QString extension = first.mid(2);
+    const bool concrete = !extension.isEmpty() && !extension.contains(QLatin1Char('*')) &&
+                          !extension.contains(QLatin1Char('?'));
+    return concrete ? extension : defaultExt;
+}
+
 std::optional<Font> QtDialogs::chooseFont(QWidget* parent, const Font& initial) {
     FontColorDialog dialog(parent);
     dialog.setCurrentFont(initial);
@@ -67,7 +79,6 @@ std::optional<FileDialogChoice> QtDialogs::chooseFile(QWidget* parent,
         // The dialog keeps its filters with their blanks closed up: select by what it keeps.
         dialog.selectNameFilter(dialog.nameFilters().value(offered));
     }
-    dialog.setDefaultSuffix(request.defaultExt);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
 
@@ -78,6 +89,25 @@ std::optional<FileDialogChoice> QtDialogs::chooseFile(QWidget* parent,
     if (typeBox && typeBox->count() == types.size()) {
         for (int i = 0; i < typeBox->count(); ++i)
             typeBox->setItemText(i, types.at(i).text);
+    }
+
+    // A name typed without an extension gets that of the file type shown.
+    const auto suffixFor = [&types, &request](qsizetype index) {
+        return index >= 0 && index < types.size()
+                   ? defaultSuffixFor(types.at(index), request.defaultExt)
+                   : request.defaultExt;
+    };
+    dialog.setDefaultSuffix(suffixFor(offered));
+    if (typeBox) {
+        QObject::connect(
+            typeBox, &QComboBox::currentIndexChanged, &dialog,
+            [&dialog, suffixFor](int index) { dialog.setDefaultSuffix(suffixFor(index)); });
+    } else {
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, suffixFor](const QString& filter) {
+                             dialog.setDefaultSuffix(
+                                 suffixFor(dialog.nameFilters().indexOf(filter)));
+                         });
     }
 
     if (dialog.exec() != QDialog::Accepted)

@@ -36,6 +36,11 @@ QList<FileType> fileTypes(const QString& filter);
 // extension, and becomes Qt's "*" (for which "*.*" would leave out names without a dot).
 QString qtNameFilter(const FileType& type);
 
+// The extension a file dialog with the default extension defaultExt gives a name typed without
+// one while `type` is shown: the type's own when its first pattern names one ("*.kvtml" gives
+// "kvtml"), otherwise defaultExt ("*.*"); none when defaultExt is empty.
+QString defaultSuffixFor(const FileType& type, const QString& defaultExt);
+
 // What a file dialog is asked to show.
 struct FileDialogRequest {
     enum class Kind { Open, Save };
@@ -44,7 +49,8 @@ struct FileDialogRequest {
     QString fileName;    // the name it offers there, without a folder; may be empty
     QString filter;      // "text|patterns|...", see fileTypes()
     int filterIndex = 1; // the file type it offers, counted from 1
-    QString defaultExt;  // given to a name typed without an extension; empty: none
+    QString defaultExt;  // given to a name typed without an extension when the type shown has
+                         // no extension of its own (see defaultSuffixFor); empty: none
 };
 
 // What the user chose in a file dialog: the file with its folder, and the file type shown.
