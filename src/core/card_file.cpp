@@ -147,6 +147,7 @@ std::size_t readCards(const ByteSource& source, CardFormat format, CardList& lis
         const std::unique_ptr<CardTextReader> reader = makeCardReader(format, sink);
         try {
             readPass(source, start, decoding, piece, *reader);
+            sink.finish();
         } catch (...) {
             list.setRowCount(rowsBefore);
             throw;

@@ -11,7 +11,6 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -108,51 +107,6 @@ CardFormat cardFormatOfFile(const std::filesystem::path& file) {
 CardFormatError::CardFormatError(std::size_t line, const std::string& description)
     : std::runtime_error("строка " + std::to_string(line) + ": " + description), m_line(line),
       m_description(description) {}
-
-namespace {
-
-// A line break (CR LF, LF or CR) or a tab becomes one blank.
-bool needsCleaning(std::string_view text) {
-    for (const char c : text) {
-        if (c == '\t' || c == '\n' || c == '\r')
-            return true;
-    }
-    return false;
-}
-
-void appendCleaned(std::string_view text, std::string& out) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        out += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
-    }
-}
-
-std::string_view cleaned(std::string_view text, std::string& buffer) {
-    if (!needsCleaning(text))
-        return text;
-    buffer.clear();
-    appendCleaned(text, buffer);
-    return buffer;
-}
-
-} // namespace
-
-std::string cardText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    appendCleaned(text, out);
-    return out;
-}
-
-void CardSink::add(std::string_view question, std::string_view answer) {
-    char digits[16];
-    const char* end = std::to_chars(std::begin(digits), std::end(digits), m_list.rowCount()).ptr;
-    m_list.appendRow(std::string_view(digits, static_cast<std::size_t>(end - digits)),
-                     cleaned(question, m_question), cleaned(answer, m_answer));
-    ++m_cards;
-}
 
 std::unique_ptr<CardTextReader> makeCardReader(CardFormat format, CardSink& sink) {
     switch (format) {

@@ -2,11 +2,14 @@
 
 #include "card_format.h"
 #include "card_list.h"
+#include "file_text.h"
+#include "text_encoding.h"
 
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lexorin::core {
 
@@ -14,14 +17,34 @@ namespace lexorin::core {
 // numbered with its own row index and without a counter, as a dictionary's cards are. A line
 // break (CR LF, LF or CR) or a tab inside a text becomes one blank; runs of blanks are kept and
 // nothing is trimmed.
+//
+// The cards are kept as a dictionary's are: their texts lie in blocks of text, each block the
+// cards' lines one after the other in Windows-1251 where they fit it (UTF-8 otherwise), and the
+// rows refer to them. The cards of a block go into the list once the block is full, and the
+// last ones with finish().
 class CardSink {
 public:
     explicit CardSink(CardList& list) : m_list(list) {}
     void add(std::string_view question, std::string_view answer);
+    // Puts the cards still held back into the list.
+    void finish();
+    // The cards added so far.
     std::size_t cards() const noexcept { return m_cards; }
 
 private:
+    struct Pending {
+        std::size_t at;
+        std::size_t question;
+        std::size_t answer;
+    };
+    void startBlock(std::size_t atLeast, TextEncoding encoding);
+    void flushBlock();
+
     CardList& m_list;
+    std::shared_ptr<FileText> m_block;
+    std::size_t m_used = 0;
+    std::size_t m_nextCapacity = std::size_t{64} << 10;
+    std::vector<Pending> m_pending;
     std::string m_question, m_answer;
     std::size_t m_cards = 0;
 };

@@ -28,14 +28,10 @@ void DelimitedText::endRecord() {
         (!m_wasQuoted || m_field.size() > m_quotedLength))
         m_field.pop_back();
     endField();
-    std::vector<std::string> fields;
-    fields.swap(m_fields);
-    fields.resize(m_fieldCount);
-    m_onRecord(fields, m_recordLine);
-    // Keep the strings' room for the next record.
-    fields.swap(m_fields);
-    for (std::string& field : m_fields)
-        field.clear();
+    m_onRecord(std::span<const std::string>(m_fields.data(), m_fieldCount), m_recordLine);
+    // The strings keep their room for the next record.
+    for (std::size_t i = 0; i < m_fieldCount; ++i)
+        m_fields[i].clear();
     m_fieldCount = 0;
     m_state = State::FieldStart;
     m_any = false;

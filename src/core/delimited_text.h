@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,9 @@ namespace lexorin::core {
 class DelimitedText {
 public:
     // Called with the fields of each record (at least one) and the line it started on,
-    // counted from 1. The fields may be moved from; the vector is only valid during the call.
-    using RecordHandler = std::function<void(std::vector<std::string>& fields, std::size_t line)>;
+    // counted from 1. The fields are only valid during the call.
+    using RecordHandler =
+        std::function<void(std::span<const std::string> fields, std::size_t line)>;
 
     // The text starts on line firstLine of its file.
     DelimitedText(char separator, RecordHandler onRecord, std::size_t firstLine = 1);
