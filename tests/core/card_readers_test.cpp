@@ -4,6 +4,7 @@
 #include "card_rows.h"
 #include "core/card_file.h"
 #include "core/card_format_error.h"
+#include "core/dictionary.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,22 @@ const ReadCase kEncodingCases[] = {
 INSTANTIATE_TEST_SUITE_P(Encoding, CardReading,
                          ::testing::Combine(::testing::ValuesIn(kEncodingCases),
                                             ::testing::Values(1, 5, kCardFilePiece)));
+
+// Cards of files read one after the other lie in blocks that follow one another: written as a
+// dictionary (as the to-learn list is on closing), each block's run of cards ends with it.
+TEST(CardFilesReadInTurn, WriteBackAsOneDictionary) {
+    CardList list;
+    appendCardFile("<kvtml><e><o>кот</o><t>cat</t></e><e><o>пёс</o><t>dog</t></e></kvtml>",
+                   CardFormat::Kvtml, list);
+    appendCardFile("one\t\"два, три\"\r\nfour\tfive\r\n", CardFormat::TabSeparated, list);
+    appendCardFile("😀\tx\n", CardFormat::TabSeparated, list);
+    const Cards cards{
+        {"кот", "cat"}, {"пёс", "dog"}, {"one", "два, три"}, {"four", "five"}, {"😀", "x"}};
+    EXPECT_EQ(cardsOf(list), cards);
+    CardList back;
+    appendDictionary(dictionaryBytes(list), back);
+    EXPECT_EQ(cardsOf(back), cards);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Damaged files: an error naming the line, and nothing appended.
