@@ -60,7 +60,8 @@ void CardSink::add(std::string_view question, std::string_view answer) {
     }
     char* const begin = m_block->data() + m_used;
     const auto put = [](char* at, std::string_view bytes) {
-        std::memcpy(at, bytes.data(), bytes.size());
+        if (!bytes.empty())
+            std::memcpy(at, bytes.data(), bytes.size());
         return at + bytes.size();
     };
     char* questionEnd = nullptr;

@@ -207,6 +207,10 @@ private:
     }
 
     void finishElement() {
+        // The parser may still report the end of an element whose start failed (<a/>) before
+        // it stops.
+        if (m_failure || m_stack.empty())
+            return;
         const Element kind = m_stack.back();
         m_stack.pop_back();
         m_target = nullptr;
@@ -238,7 +242,7 @@ private:
 
     static void XMLCALL onText(void* data, const XML_Char* text, int length) {
         auto* self = static_cast<KvtmlReader*>(data);
-        if (self->m_target == nullptr)
+        if (self->m_target == nullptr || self->m_failure)
             return;
         try {
             self->m_target->append(text, static_cast<std::size_t>(length));

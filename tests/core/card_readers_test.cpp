@@ -314,6 +314,7 @@ const DamageCase kDamageCases[] = {
      kXml + "<kvtml>\n<entries>\n" + entry(translation(0, text("q")) + translation(1, text("a"))),
      5},
     {"kvtml_root_is_not_kvtml", CardFormat::Kvtml, kXml + "\n<html><body/></html>", 3},
+    {"kvtml_empty_root_is_not_kvtml", CardFormat::Kvtml, "<html/>", 1},
     {"kvtml_undefined_entity", CardFormat::Kvtml, "<kvtml>\n&nbsp;</kvtml>", 2},
     // Damage found only at the end of the text is reported on its last line.
     {"kvtml_unclosed_cdata", CardFormat::Kvtml, "<kvtml><![CDATA[\nx\n", 3},
