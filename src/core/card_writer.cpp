@@ -144,15 +144,35 @@ void appendField(std::string_view text, bool forceQuotes, std::string& out) {
         out += '"';
 }
 
+// Without an early exit, so that the compiler can look at many bytes at once.
+bool holdsTableSpecials(std::string_view bytes) {
+    bool any = false;
+    for (const char c : bytes)
+        any |= (c == '"') | (c == '\t') | (c == '\n') | (c == '\r');
+    return any;
+}
+
 void writeTable(const CardList& list, const ByteSink& sink) {
     CardTexts texts(list);
     std::string chunk;
     chunk.reserve(kChunk + kChunk / 8);
+    // A Windows-1251 text (as a loaded list mostly holds) without a byte that needs more than
+    // copying goes into the chunk as it is decoded; those bytes are ASCII in either encoding.
+    const auto appendPlainField = [&](Column column, int row) {
+        const CardList::StoredText stored = list.storedText(column, row);
+        if (stored.encoding != TextEncoding::Cp1251 || holdsTableSpecials(stored.bytes))
+            return false;
+        appendCp1251AsUtf8(stored.bytes, chunk);
+        return true;
+    };
     for (int row = 1; row < list.rowCount(); ++row) {
-        const std::string_view question = texts.text(Column::Question, row);
-        appendField(question, row == 1 && mayMisleadAtStart(question), chunk);
+        if (row == 1 || !appendPlainField(Column::Question, row)) {
+            const std::string_view question = texts.text(Column::Question, row);
+            appendField(question, row == 1 && mayMisleadAtStart(question), chunk);
+        }
         chunk += '\t';
-        appendField(texts.text(Column::Answer, row), false, chunk);
+        if (!appendPlainField(Column::Answer, row))
+            appendField(texts.text(Column::Answer, row), false, chunk);
         chunk += "\r\n";
         if (chunk.size() >= kChunk) {
             sink(chunk);
