@@ -126,10 +126,11 @@ Decoding decodingOf(std::optional<ByteOrderMark> mark) {
     return mark->encoding == TextEncoding::Utf16Le ? Decoding::Utf16Le : Decoding::Utf16Be;
 }
 
-// Reads the whole text into list, all or nothing.
+// Reads the whole text into list, all or nothing. sizeHint is the size the text is thought to
+// have: a small file takes small room (it may still turn out longer).
 std::size_t readCards(const ByteSource& source, CardFormat format, CardList& list,
-                      std::size_t piece) {
-    piece = std::clamp<std::size_t>(piece, 1, kLargestPiece);
+                      std::size_t piece, std::size_t sizeHint) {
+    piece = std::clamp<std::size_t>(std::min(piece, sizeHint + 1), 1, kLargestPiece);
     char head[3] = {};
     std::size_t headSize = 0;
     while (headSize < sizeof head) {
@@ -143,7 +144,7 @@ std::size_t readCards(const ByteSource& source, CardFormat format, CardList& lis
 
     const int rowsBefore = list.rowCount();
     const auto pass = [&](Decoding decoding) {
-        CardSink sink(list);
+        CardSink sink(list, sizeHint);
         const std::unique_ptr<CardTextReader> reader = makeCardReader(format, sink);
         try {
             readPass(source, start, decoding, piece, *reader);
@@ -194,7 +195,7 @@ std::size_t loadCardFile(const std::filesystem::path& file, CardFormat format, C
         throwFileError(EACCES);
     return readCards([&fd](char* buffer, std::size_t size,
                            std::size_t offset) { return readAt(fd.get(), buffer, size, offset); },
-                     format, list, kCardFilePiece);
+                     format, list, kCardFilePiece, static_cast<std::size_t>(opened.st_size));
 }
 
 std::size_t appendCardFile(std::string_view bytes, CardFormat format, CardList& list,
@@ -207,7 +208,7 @@ std::size_t appendCardFile(std::string_view bytes, CardFormat format, CardList& 
             std::memcpy(buffer, bytes.data() + offset, n);
             return n;
         },
-        format, list, piece);
+        format, list, piece, bytes.size());
 }
 
 } // namespace lexorin::core

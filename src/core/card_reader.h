@@ -5,6 +5,7 @@
 #include "file_text.h"
 #include "text_encoding.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -24,7 +25,10 @@ namespace lexorin::core {
 // last ones with finish().
 class CardSink {
 public:
-    explicit CardSink(CardList& list) : m_list(list) {}
+    // expectedBytes: about how long the text is, for sizing the first block.
+    explicit CardSink(CardList& list, std::size_t expectedBytes = kLargestFirstBlock)
+        : m_list(list),
+          m_nextCapacity(std::clamp(expectedBytes, kSmallestBlock, kLargestFirstBlock)) {}
     void add(std::string_view question, std::string_view answer);
     // Puts the cards still held back into the list.
     void finish();
@@ -40,10 +44,13 @@ private:
     void startBlock(std::size_t atLeast, TextEncoding encoding);
     void flushBlock();
 
+    static constexpr std::size_t kSmallestBlock = 256;
+    static constexpr std::size_t kLargestFirstBlock = std::size_t{64} << 10;
+
     CardList& m_list;
     std::shared_ptr<FileText> m_block;
     std::size_t m_used = 0;
-    std::size_t m_nextCapacity = std::size_t{64} << 10;
+    std::size_t m_nextCapacity;
     std::vector<Pending> m_pending;
     std::string m_question, m_answer;
     std::size_t m_cards = 0;
