@@ -56,9 +56,6 @@ private:
     std::size_t m_cards = 0;
 };
 
-// A text as a card holds it: line breaks and tabs become blanks (see CardSink).
-std::string cardText(std::string_view text);
-
 // The reader of one format: the file's text in, decoded to UTF-8 and given in pieces split
 // anywhere (within a character too), cards out into a sink. A damaged text throws
 // CardFormatError from read() or end(); what it gave the sink before is then to be dropped.

@@ -40,13 +40,6 @@ std::string_view cleaned(std::string_view text, std::string& buffer) {
 
 } // namespace
 
-std::string cardText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    appendCleaned(text, out);
-    return out;
-}
-
 void CardSink::add(std::string_view question, std::string_view answer) {
     question = cleaned(question, m_question);
     answer = cleaned(answer, m_answer);
