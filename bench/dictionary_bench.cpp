@@ -1,17 +1,18 @@
 // Loading, saving and editing a dictionary of a million cards, the size of the largest lists in
-// use.
+// use; and loading and saving the same cards as a tab-separated table and as KVTML.
 //
 // The card file is generated once per run (deterministically) into a temporary folder. Besides
 // the time, each benchmark reports the footprint of the loaded list and the process's peak
 // resident memory (VmHWM), which together show what a load costs beyond the bare texts.
 //
-//   lexorin_bench --keep-file=PATH   writes the card file to PATH (unless it is there already),
-//                                    leaves it there and runs the benchmarks on it (for
-//                                    comparing with other tools, and for running benchmarks one
-//                                    process each).
+//   lexorin_bench --keep-file=PATH   writes the card file to PATH (unless it is there already)
+//                                    and the same cards to PATH.tsv and PATH.kvtml, leaves them
+//                                    there and runs the benchmarks on them (for comparing with
+//                                    other tools, and for running benchmarks one process each).
 
 #include "card_file.h"
 
+#include "core/card_file.h"
 #include "core/card_list.h"
 #include "core/dictionary.h"
 #include "core/list_editing.h"
@@ -236,6 +237,80 @@ void BM_AddCardAtTop(benchmark::State& state) {
 }
 BENCHMARK(BM_AddCardAtTop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// ---------------------------------------------------------------------------------------------
+// The same cards in the formats of other programs: a tab-separated table and KVTML, written by
+// the program from the dictionary (beside the card file, once), read and written as the load
+// and save commands do. Compare with BM_LoadDictionary and BM_SaveDictionary of the same run.
+
+std::filesystem::path formatFile(lexorin::core::CardFormat format) {
+    return g_cardFile.string() + (format == lexorin::core::CardFormat::Kvtml ? ".kvtml" : ".tsv");
+}
+
+// Writes the card file's cards in the format beside it, unless that file is there already.
+void writeFormatFile(lexorin::core::CardFormat format) {
+    const auto file = formatFile(format);
+    if (std::filesystem::exists(file))
+        return;
+    CardList list;
+    lexorin::core::loadDictionary(g_cardFile, list);
+    lexorin::core::saveCardFile(file, format, list);
+}
+
+void loadFormat(benchmark::State& state, lexorin::core::CardFormat format) {
+    const auto file = formatFile(format);
+    const double before = residentBytes();
+    resetPeakResident();
+    std::size_t footprint = 0;
+    for (auto _ : state) {
+        CardList list;
+        if (lexorin::core::loadCardFile(file, format, list) != static_cast<std::size_t>(kCards))
+            state.SkipWithError("wrong number of cards");
+        footprint = list.memoryBytes();
+        benchmark::DoNotOptimize(list);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(file)));
+    state.counters["list_MB"] = static_cast<double>(footprint) / 1e6;
+    state.counters["peak_rss_MB"] = peakResidentBytes() / 1e6;
+    state.counters["peak_over_start_MB"] = (peakResidentBytes() - before) / 1e6;
+}
+
+void BM_LoadTable(benchmark::State& state) {
+    loadFormat(state, lexorin::core::CardFormat::TabSeparated);
+}
+BENCHMARK(BM_LoadTable)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadKvtml(benchmark::State& state) {
+    loadFormat(state, lexorin::core::CardFormat::Kvtml);
+}
+BENCHMARK(BM_LoadKvtml)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Saves of the list as it was read from the dictionary, in the format (atomically, flushed).
+void saveFormat(benchmark::State& state, lexorin::core::CardFormat format) {
+    CardList list;
+    lexorin::core::loadDictionary(g_cardFile, list);
+    const auto target = g_cardFile.parent_path() / "saved.format";
+    resetPeakResident();
+    const double before = peakResidentBytes();
+    for (auto _ : state)
+        lexorin::core::saveCardFile(target, format, list);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(target)));
+    state.counters["peak_rss_MB"] = peakResidentBytes() / 1e6;
+    state.counters["extra_peak_MB"] = (peakResidentBytes() - before) / 1e6;
+    std::filesystem::remove(target);
+}
+
+void BM_SaveTable(benchmark::State& state) {
+    saveFormat(state, lexorin::core::CardFormat::TabSeparated);
+}
+BENCHMARK(BM_SaveTable)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SaveKvtml(benchmark::State& state) {
+    saveFormat(state, lexorin::core::CardFormat::Kvtml);
+}
+BENCHMARK(BM_SaveKvtml)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -267,6 +342,8 @@ int main(int argc, char** argv) {
     // process each, for honest peaks) share one file.
     if (keep.empty() || !std::filesystem::exists(g_cardFile))
         lexorin::bench::writeCardFile(g_cardFile, kCards);
+    writeFormatFile(lexorin::core::CardFormat::TabSeparated);
+    writeFormatFile(lexorin::core::CardFormat::Kvtml);
     std::cerr << "card file: " << g_cardFile << " (" << std::filesystem::file_size(g_cardFile)
               << " bytes)\n";
 

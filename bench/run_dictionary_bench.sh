@@ -1,8 +1,9 @@
 #!/bin/sh
 # Runs the dictionary benchmarks on the million-card file, each benchmark in a process of its
 # own so that the peak memory each reports is its own, and beside them `wc -l` on the same file
-# (BM_WcL: the cost of merely reading the file once, as its own process). Then the list commands
-# through the main window (offscreen). Builds nothing; pass the build folder that holds
+# (BM_WcL: the cost of merely reading the file once, as its own process), with the times of
+# reading and writing the same cards as a table and as KVTML against the dictionary's. Then the
+# list commands through the main window (offscreen). Builds nothing; pass the build folder that holds
 # bench/lexorin_bench (default: build/release). Extra arguments go to the benchmarks.
 set -eu
 
@@ -22,10 +23,23 @@ cards="$work/cards.txt"
 echo "card file: $(wc -c <"$cards") bytes, $(wc -l <"$cards") lines"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 
+medians="$work/medians"
 for name in $("$bench" --keep-file="$cards" --benchmark_list_tests=true 2>/dev/null); do
     "$bench" --keep-file="$cards" --benchmark_filter="^$name\$" --benchmark_repetitions=5 \
-        --benchmark_report_aggregates_only=true "$@" 2>/dev/null | grep '_median'
+        --benchmark_report_aggregates_only=true "$@" 2>/dev/null | grep '_median' | tee -a "$medians"
 done
+
+# The other formats against the dictionary, by the medians' real times (all in ms).
+echo
+awk '{ sub(/\/.*/, "", $1); time[$1] = $2 }
+     END {
+         split("LoadTable:LoadDictionary LoadKvtml:LoadDictionary SaveTable:SaveDictionary SaveKvtml:SaveDictionary", pairs, " ")
+         for (i in pairs) {
+             split(pairs[i], p, ":")
+             if (("BM_" p[1]) in time && ("BM_" p[2]) in time && time["BM_" p[2]] > 0)
+                 printf "%s / %s: %.1f times\n", p[1], p[2], time["BM_" p[1]] / time["BM_" p[2]]
+         }
+     }' "$medians"
 
 if [ -x "$forms" ]; then
     echo

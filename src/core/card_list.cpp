@@ -85,6 +85,9 @@ CardList::FileRun CardList::fileRun(int row) const {
         const CardRef card = rowAt(r).card;
         if (!isFile(card) || (card & kCrlfBit) == 0 || cardPosition(card) != end || end >= fileEnd)
             break;
+        // The file that follows in the file space begins right where this one ends.
+        if (end - source.base >= all.size())
+            break;
         const auto answerEnd = static_cast<std::size_t>(
             end - source.base + cardQuestionLength(card) + 2 + cardAnswerLength(card));
         if (answerEnd > all.size() || all.substr(answerEnd, 2) != "\r\n")

@@ -241,6 +241,17 @@ bool appendUtf8AsCp1251(std::string_view utf8, std::string& out) {
     return fits;
 }
 
+char* writeUtf8AsCp1251(std::string_view utf8, char* out) {
+    const bool fits = walkAsCp1251(
+        utf8,
+        [&out](const unsigned char* ascii) {
+            std::memcpy(out, ascii, 8);
+            out += 8;
+        },
+        [&out](unsigned char byte) { *out++ = static_cast<char>(byte); });
+    return fits ? out : nullptr;
+}
+
 bool fitsCp1251(std::string_view utf8) {
     return walkAsCp1251(
         utf8, [](const unsigned char*) {}, [](unsigned char) {});
@@ -254,6 +265,13 @@ Utf8Scan scanUtf8(std::string_view bytes) {
     while (src != end) {
         if (end - src >= 8 && (load8(reinterpret_cast<const char*>(src)) & kHighBits) == 0) {
             src += 8;
+            continue;
+        }
+        // Two-byte sequences (Cyrillic, Greek, ...) are always well formed with a lead byte
+        // of C2..DF and one continuation byte: the common case, taken without decoding.
+        if (end - src >= 2 && src[0] >= 0xC2 && src[0] <= 0xDF && (src[1] & 0xC0) == 0x80) {
+            multiByte = true;
+            src += 2;
             continue;
         }
         char32_t cp;

@@ -19,6 +19,11 @@ std::string cp1251ToUtf8(std::string_view cp1251);
 // or is not valid UTF-8.
 bool appendUtf8AsCp1251(std::string_view utf8, std::string& out);
 
+// Writes the Windows-1251 form of the UTF-8 text to `out`, which has room for utf8.size() bytes
+// (the form is never longer), and returns the end of what it wrote; null (with an unspecified
+// prefix written) when the text holds a character the code page lacks or is not valid UTF-8.
+char* writeUtf8AsCp1251(std::string_view utf8, char* out);
+
 // True when every character of the UTF-8 text exists in Windows-1251.
 bool fitsCp1251(std::string_view utf8);
 

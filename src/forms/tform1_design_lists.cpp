@@ -3,6 +3,7 @@
 #include "tform1.h"
 
 #include "design.h"
+#include "dictionary_formats.h"
 #include "vcl/event_guard.h"
 
 #include <QVBoxLayout>
@@ -183,9 +184,11 @@ void TForm1::setupListPages() {
     PopupMenu4->attachTo(StringGrid4);
 
     // The dictionary dialogs. The filters' runs of blanks are part of the texts shown.
-    OpenDialog1.filter =
-        QStringLiteral("Текстовые файлы    *.txt|*.txt|Все файлы                |*.*");
-    SaveDialog1.filter = QStringLiteral("Текстовые файлы   *.txt|*.txt|Все файлы|*.*");
+    // After their own two types, the formats of other programs (dictionary_formats.h).
+    OpenDialog1.filter = withLoadFormatTypes(
+        QStringLiteral("Текстовые файлы    *.txt|*.txt|Все файлы                |*.*"));
+    SaveDialog1.filter =
+        withSaveFormatTypes(QStringLiteral("Текстовые файлы   *.txt|*.txt|Все файлы|*.*"));
     SaveDialog1.defaultExt = QStringLiteral("txt");
 }
 

@@ -7,6 +7,7 @@
 // leaves it; what is current at the end becomes the remembered folder.
 #include "tform1.h"
 
+#include "dictionary_formats.h"
 #include "main_unit.h"
 
 #include "core/save_name.h"
@@ -31,8 +32,9 @@ void enterFolderOf(const QString& fileName) {
     enterFolder(QFileInfo(fileName).absolutePath());
 }
 
-// Saves a list to a file the user chooses under a proposed free name. The save dialog does not
-// interrupt the drill; the list is written as it is once the dialog closes.
+// Saves a list to a file the user chooses under a proposed free name, in the format of the file
+// type chosen. The save dialog does not interrupt the drill; the list is written as it is once
+// the dialog closes.
 void saveList(TForm1& f, const vcl::StringGrid& list) {
     enterFolder(f.SaveDir);
     const std::filesystem::path here(QDir::currentPath().toStdU16String());
@@ -40,21 +42,22 @@ void saveList(TForm1& f, const vcl::StringGrid& list) {
     if (!f.SaveDialog1.Execute())
         return;
     enterFolderOf(f.SaveDialog1.fileName);
-    SaveDict(list, f.SaveDialog1.fileName);
+    SaveCards(list, f.SaveDialog1.fileName, saveFormatOf(f.SaveDialog1.filterIndex));
     f.SaveDir = QDir::currentPath();
 }
 
 } // namespace
 
-// Appends a chosen dictionary to the to-learn list. Opening the dialog stops the drill fully
-// (OpenDialog1Show). A failure to read ends the command with its error and LoadDir unchanged;
-// the cards read before it stay.
+// Appends a chosen dictionary (or a file of another program, as its content says) to the to-learn
+// list. Opening the dialog stops the drill fully (OpenDialog1Show). A failure to read ends the
+// command with its error and LoadDir unchanged; the cards of a dictionary read before it stay,
+// a damaged file of another format appends nothing.
 void TForm1::Mn3LoadClick() {
     enterFolder(LoadDir);
     if (OpenDialog1.Execute()) {
         enterFolderOf(OpenDialog1.fileName);
         const vcl::HourglassCursor hourglass;
-        LoadDict(*StringGrid3, OpenDialog1.fileName);
+        LoadCards(*StringGrid3, OpenDialog1.fileName);
     }
     UpdateRemaining(*this);
     LoadDir = QDir::currentPath();

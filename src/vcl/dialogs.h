@@ -42,6 +42,10 @@ QString qtNameFilter(const FileType& type);
 // and fits the parent's screen, and makes the list's size, type and date columns as wide as
 // their texts once the folder is read.
 void showColumnsWhole(QFileDialog& dialog, const QWidget* parent);
+// The extension a file dialog with the default extension defaultExt gives a name typed without
+// one while `type` is shown: the type's own when its first pattern names one ("*.kvtml" gives
+// "kvtml"), otherwise defaultExt ("*.*"); none when defaultExt is empty.
+QString defaultSuffixFor(const FileType& type, const QString& defaultExt);
 
 // What a file dialog is asked to show.
 struct FileDialogRequest {
@@ -51,7 +55,8 @@ struct FileDialogRequest {
     QString fileName;    // the name it offers there, without a folder; may be empty
     QString filter;      // "text|patterns|...", see fileTypes()
     int filterIndex = 1; // the file type it offers, counted from 1
-    QString defaultExt;  // given to a name typed without an extension; empty: none
+    QString defaultExt;  // given to a name typed without an extension when the type shown has
+                         // no extension of its own (see defaultSuffixFor); empty: none
 };
 
 // What the user chose in a file dialog: the file with its folder, and the file type shown.

@@ -126,7 +126,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "a",
                  false},
         Utf8Case{"Cp1251Cyrillic", "\xEC\xE8\xF0", false},
-        Utf8Case{"InvalidAfterFastPath", "0123456789abcdef\xFF", false}),
+        Utf8Case{"InvalidAfterFastPath", "0123456789abcdef\xFF", false},
+        // Eight bytes at a time: four two-byte sequences, and each way one of them can fail.
+        Utf8Case{"FourCyrillicLetters", "\xD0\x96\xD1\x83\xD0\xBA\xD1\x91", true},
+        Utf8Case{"FourLargestTwoByte", "\xDF\xBF\xC2\x80\xDF\xBF\xC2\x80", true},
+        Utf8Case{"FourWithOverlongC0Last", "\xD0\x96\xD0\x96\xD0\x96\xC0\x80", false},
+        Utf8Case{"FourWithOverlongC1First", "\xC1\xBF\xD0\x96\xD0\x96\xD0\x96", false},
+        Utf8Case{"FourWithAsciiContinuation",
+                 "\xD0\x96\xD0\x96\xD0"
+                 "a\xD0\x96",
+                 false},
+        Utf8Case{"FourWithThreeByteLead", "\xD0\x96\xE2\x96\xD0\x96\xD0\x96", false}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ScanUtf8, StopsBeforeAnIncompleteSequenceAtTheEnd) {

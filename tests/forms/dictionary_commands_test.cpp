@@ -17,9 +17,14 @@ using lexorin::test::FormFixture;
 
 namespace {
 
+// The dialogs' own two file types, then those of the formats of other programs.
 const QString kOpenFilter =
-    QStringLiteral("Текстовые файлы    *.txt|*.txt|Все файлы                |*.*");
-const QString kSaveFilter = QStringLiteral("Текстовые файлы   *.txt|*.txt|Все файлы|*.*");
+    QStringLiteral("Текстовые файлы    *.txt|*.txt|Все файлы                |*.*"
+                   "|Словари KVTML (*.kvtml)|*.kvtml|Экспорт Anki (*.txt)|*.txt"
+                   "|Таблицы с табуляцией (*.tsv *.tab)|*.tsv;*.tab|Таблицы CSV (*.csv)|*.csv");
+const QString kSaveFilter =
+    QStringLiteral("Текстовые файлы   *.txt|*.txt|Все файлы|*.*"
+                   "|Словари KVTML (*.kvtml)|*.kvtml|Таблицы с табуляцией (*.tsv)|*.tsv");
 
 // The folder as the process names it once it is current.
 QString asCurrent(const QString& folder) {

@@ -160,6 +160,7 @@ void VclTests::fileDialog_execute_requestsAndRemembers() {
 
 void VclTests::qtFileDialog_shown_designTextsAndChoiceTaken_data() {
     QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("offeredName");
     QTest::addColumn<int>("offeredType");
     QTest::addColumn<QStringList>("types");
@@ -167,17 +168,34 @@ void VclTests::qtFileDialog_shown_designTextsAndChoiceTaken_data() {
     QTest::addColumn<QString>("typedName");
     QTest::addColumn<QString>("chosen");
     // A name that does not exist, without an extension, is opened as it is.
-    QTest::newRow("open") << false << QString() << 2
+    QTest::newRow("open") << false << kOpenFilter << QString() << 2
                           << QStringList{"Текстовые файлы    *.txt", "Все файлы                "}
                           << 1 << "нет такого"
                           << "нет такого";
-    QTest::newRow("save") << true << "Словарь1.txt" << 1
+    QTest::newRow("save") << true << kSaveFilter << "Словарь1.txt" << 1
                           << QStringList{"Текстовые файлы   *.txt", "Все файлы"} << 2 << "слова"
                           << "слова.txt";
+    // A name typed without an extension gets that of the type shown, when it has one.
+    const QString formats = kSaveFilter + "|Словари KVTML (*.kvtml)|*.kvtml|Таблицы (*.tsv)|*.tsv";
+    const QStringList formatTypes{"Текстовые файлы   *.txt", "Все файлы", "Словари KVTML (*.kvtml)",
+                                  "Таблицы (*.tsv)"};
+    QTest::newRow("save as another type")
+        << true << formats << "Словарь1.txt" << 1 << formatTypes << 3 << "слова"
+        << "слова.kvtml";
+    QTest::newRow("save offering another type")
+        << true << formats << "Словарь1.tsv" << 4 << formatTypes << 4 << "таблица"
+        << "таблица.tsv";
+    QTest::newRow("save with an extension typed")
+        << true << formats << "Словарь1.txt" << 1 << formatTypes << 3 << "слова.txt"
+        << "слова.txt";
+    QTest::newRow("save back to all files")
+        << true << formats << "Словарь1.txt" << 3 << formatTypes << 2 << "слова"
+        << "слова.txt";
 }
 
 void VclTests::qtFileDialog_shown_designTextsAndChoiceTaken() {
     QFETCH(bool, save);
+    QFETCH(QString, filter);
     QFETCH(QString, offeredName);
     QFETCH(int, offeredType);
     QFETCH(QStringList, types);
@@ -189,7 +207,7 @@ void VclTests::qtFileDialog_shown_designTextsAndChoiceTaken() {
         .kind = save ? FileDialogRequest::Kind::Save : FileDialogRequest::Kind::Open,
         .dir = dir.path(),
         .fileName = offeredName,
-        .filter = save ? kSaveFilter : kOpenFilter,
+        .filter = filter,
         .filterIndex = offeredType,
         .defaultExt = save ? QStringLiteral("txt") : QString(),
     };

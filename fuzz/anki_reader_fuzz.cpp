@@ -1,0 +1,8 @@
+// libFuzzer target: the Anki export reader on any bytes (see card_reader_fuzz.h for what is
+// checked).
+#include "card_reader_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    lexorin::fuzz::fuzzCardReader(data, size, lexorin::core::CardFormat::AnkiExport);
+    return 0;
+}

@@ -1,0 +1,127 @@
+#include "card_format.h"
+
+#include "byte_order_mark.h"
+#include "card_format_error.h"
+#include "card_reader.h"
+#include "file_descriptor.h"
+#include "file_error.h"
+#include "utf16.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lexorin::core {
+
+namespace {
+
+// The keys of the header lines Anki writes at the top of an export.
+constexpr std::array<std::string_view, 8> kAnkiHeaderKeys = {
+    "#separator:", "#html:", "#columns:", "#notetype", "#deck", "#tags", "#guid", "#if matches",
+};
+
+// The text of the head in UTF-8 (or in its own single-byte form, which agrees with UTF-8 on
+// the ASCII characters looked for), past its byte-order mark.
+std::string headText(std::string_view head) {
+    const std::optional<ByteOrderMark> mark = markAt(head);
+    if (!mark)
+        return std::string(head);
+    head.remove_prefix(mark->length);
+    if (mark->encoding == TextEncoding::Utf8)
+        return std::string(head);
+    Utf16Decoder decoder(mark->encoding == TextEncoding::Utf16Le ? ByteOrder::LittleEndian
+                                                                 : ByteOrder::BigEndian);
+    std::string text;
+    decoder.decode(head, text);
+    return text;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string lowerExtension(const std::filesystem::path& name) {
+    std::string extension = name.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+} // namespace
+
+CardFormat cardFormatOf(std::string_view head, const std::filesystem::path& name) {
+    const std::string text = headText(head.substr(0, kFormatHeadBytes));
+    const std::string_view view(text);
+    const std::size_t start = view.find_first_not_of(" \t\r\n");
+    if (start != std::string_view::npos &&
+        (startsWith(view.substr(start), "<?xml") || startsWith(view.substr(start), "<kvtml")))
+        return CardFormat::Kvtml;
+    for (const std::string_view key : kAnkiHeaderKeys) {
+        if (startsWith(view, key))
+            return CardFormat::AnkiExport;
+    }
+    const std::string extension = lowerExtension(name);
+    if (extension == ".tsv" || extension == ".tab")
+        return CardFormat::TabSeparated;
+    if (extension == ".csv")
+        return CardFormat::CommaSeparated;
+    return CardFormat::Dictionary;
+}
+
+CardFormat cardFormatOfFile(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0)
+        throwFileError(errno);
+    if (S_ISDIR(info.st_mode))
+        throwFileError(EISDIR);
+    if (!S_ISREG(info.st_mode))
+        throwFileError(EACCES);
+    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd)
+        throwFileError(errno);
+    std::string head(kFormatHeadBytes, '\0');
+    std::size_t got = 0;
+    while (got < head.size()) {
+        const ssize_t n =
+            ::pread(fd.get(), head.data() + got, head.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throwFileError(errno);
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    head.resize(got);
+    return cardFormatOf(head, file);
+}
+
+CardFormatError::CardFormatError(std::size_t line, const std::string& description)
+    : std::runtime_error("строка " + std::to_string(line) + ": " + description), m_line(line),
+      m_description(description) {}
+
+std::unique_ptr<CardTextReader> makeCardReader(CardFormat format, CardSink& sink) {
+    switch (format) {
+    case CardFormat::Kvtml:
+        return makeKvtmlReader(sink);
+    case CardFormat::AnkiExport:
+        return makeAnkiReader(sink);
+    case CardFormat::TabSeparated:
+        return makeTabTableReader(sink);
+    case CardFormat::CommaSeparated:
+        return makeCommaTableReader(sink);
+    case CardFormat::Dictionary:
+        break;
+    }
+    throw std::invalid_argument("a dictionary is not read by a card text reader");
+}
+
+} // namespace lexorin::core

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "card_format.h"
+#include "card_list.h"
+#include "file_text.h"
+#include "text_encoding.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexorin::core {
+
+// Where the readers of every format put their cards: each card is appended to the list,
+// numbered with its own row index and without a counter, as a dictionary's cards are. A line
+// break (CR LF, LF or CR) or a tab inside a text becomes one blank; runs of blanks are kept and
+// nothing is trimmed.
+//
+// The cards are kept as a dictionary's are: their texts lie in blocks of text, each block the
+// cards' lines one after the other in Windows-1251 where they fit it (UTF-8 otherwise), and the
+// rows refer to them. The cards of a block go into the list once the block is full, and the
+// last ones with finish().
+class CardSink {
+public:
+    // expectedBytes: about how long the text is, for sizing the first block.
+    explicit CardSink(CardList& list, std::size_t expectedBytes = kLargestFirstBlock)
+        : m_list(list),
+          m_nextCapacity(std::clamp(expectedBytes, kSmallestBlock, kLargestFirstBlock)) {}
+    void add(std::string_view question, std::string_view answer);
+    // Puts the cards still held back into the list.
+    void finish();
+    // The cards added so far.
+    std::size_t cards() const noexcept { return m_cards; }
+
+private:
+    struct Pending {
+        std::size_t at;
+        std::size_t question;
+        std::size_t answer;
+    };
+    void startBlock(std::size_t atLeast, TextEncoding encoding);
+    void flushBlock();
+
+    static constexpr std::size_t kSmallestBlock = 256;
+    static constexpr std::size_t kLargestFirstBlock = std::size_t{64} << 10;
+
+    CardList& m_list;
+    std::shared_ptr<FileText> m_block;
+    std::size_t m_used = 0;
+    std::size_t m_nextCapacity;
+    std::vector<Pending> m_pending;
+    std::string m_question, m_answer;
+    std::size_t m_cards = 0;
+};
+
+// The reader of one format: the file's text in, decoded to UTF-8 and given in pieces split
+// anywhere (within a character too), cards out into a sink. A damaged text throws
+// CardFormatError from read() or end(); what it gave the sink before is then to be dropped.
+class CardTextReader {
+public:
+    virtual ~CardTextReader() = default;
+    virtual void read(std::string_view text) = 0;
+    // The end of the text.
+    virtual void end() = 0;
+};
+
+std::unique_ptr<CardTextReader> makeKvtmlReader(CardSink& sink);
+std::unique_ptr<CardTextReader> makeAnkiReader(CardSink& sink);
+// A table whose separator is the tab.
+std::unique_ptr<CardTextReader> makeTabTableReader(CardSink& sink);
+// A table whose separator is the first of comma, semicolon and tab that splits its first record
+// into two or more fields (a comma when none does).
+std::unique_ptr<CardTextReader> makeCommaTableReader(CardSink& sink);
+
+// The reader for a format other than the dictionary's.
+std::unique_ptr<CardTextReader> makeCardReader(CardFormat format, CardSink& sink);
+
+} // namespace lexorin::core

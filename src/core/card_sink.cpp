@@ -1,0 +1,119 @@
+#include "card_reader.h"
+#include "cp1251.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace lexorin::core {
+
+namespace {
+
+// Blocks grow from 64 KiB to this size, so that a small file takes little room and a large one
+// few blocks.
+constexpr std::size_t kLargestBlock = std::size_t{8} << 20;
+constexpr std::string_view kLineEnd = "\r\n";
+
+// Without an early exit, so that the compiler can look at many bytes at once.
+bool needsCleaning(std::string_view text) {
+    bool any = false;
+    for (const char c : text)
+        any |= (c == '\t') | (c == '\n') | (c == '\r');
+    return any;
+}
+
+void appendCleaned(std::string_view text, std::string& out) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        out += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+    }
+}
+
+std::string_view cleaned(std::string_view text, std::string& buffer) {
+    if (!needsCleaning(text))
+        return text;
+    buffer.clear();
+    appendCleaned(text, buffer);
+    return buffer;
+}
+
+} // namespace
+
+void CardSink::add(std::string_view question, std::string_view answer) {
+    question = cleaned(question, m_question);
+    answer = cleaned(answer, m_answer);
+    // Windows-1251 where the card fits it and the block is of that code page (or a new one is
+    // started); a card that does not fit ends a Windows-1251 block. The Windows-1251 form is
+    // never longer than the UTF-8 one, so room for the UTF-8 form does for either.
+    const std::size_t needed = question.size() + answer.size() + 2 * kLineEnd.size();
+    if (!m_block || m_block->capacity() - m_used < needed) {
+        flushBlock();
+        startBlock(needed, TextEncoding::Cp1251);
+    }
+    char* const begin = m_block->data() + m_used;
+    const auto put = [](char* at, std::string_view bytes) {
+        if (!bytes.empty())
+            std::memcpy(at, bytes.data(), bytes.size());
+        return at + bytes.size();
+    };
+    char* questionEnd = nullptr;
+    char* answerEnd = nullptr;
+    if (m_block->encoding() == TextEncoding::Cp1251) {
+        questionEnd = writeUtf8AsCp1251(question, begin);
+        if (questionEnd != nullptr)
+            answerEnd = writeUtf8AsCp1251(answer, put(questionEnd, kLineEnd));
+        if (answerEnd == nullptr && m_used != 0) {
+            // The block so far stays Windows-1251; this card starts a UTF-8 one.
+            flushBlock();
+            startBlock(needed, TextEncoding::Utf8);
+            add(question, answer);
+            return;
+        }
+        if (answerEnd == nullptr)
+            m_block->setEncoding(TextEncoding::Utf8);
+    }
+    if (answerEnd == nullptr) {
+        questionEnd = put(begin, question);
+        answerEnd = put(put(questionEnd, kLineEnd), answer);
+    }
+    put(answerEnd, kLineEnd);
+    const auto questionLength = static_cast<std::size_t>(questionEnd - begin);
+    const auto answerLength = static_cast<std::size_t>(answerEnd - questionEnd) - kLineEnd.size();
+    m_pending.push_back({m_used, questionLength, answerLength});
+    m_used += questionLength + answerLength + 2 * kLineEnd.size();
+    ++m_cards;
+}
+
+void CardSink::startBlock(std::size_t atLeast, TextEncoding encoding) {
+    m_block = std::make_shared<FileText>(std::max(atLeast, m_nextCapacity));
+    m_block->setEncoding(encoding);
+    m_used = 0;
+    m_nextCapacity = std::min(m_nextCapacity * 2, kLargestBlock);
+}
+
+void CardSink::flushBlock() {
+    if (!m_block)
+        return;
+    m_block->setSize(m_used);
+    // A block left half empty is copied into one of its size, giving the rest back.
+    if (m_used < m_block->capacity() / 2) {
+        auto fitted = std::make_shared<FileText>(m_used);
+        std::memcpy(fitted->data(), m_block->data(), m_used);
+        fitted->setSize(m_used);
+        fitted->setEncoding(m_block->encoding());
+        m_block = std::move(fitted);
+    }
+    const CardList::FileHandle handle = m_list.adoptFile(m_block);
+    for (const Pending& card : m_pending)
+        m_list.appendFileCard(handle, card.at, card.question, true, card.answer);
+    m_list.releaseFileIfUnused(handle);
+    m_pending.clear();
+    m_block.reset();
+}
+
+void CardSink::finish() {
+    flushBlock();
+}
+
+} // namespace lexorin::core

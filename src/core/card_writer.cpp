@@ -1,0 +1,282 @@
+// Writing cards as KVTML or as a tab-separated table (see card_file.h).
+#include "atomic_file.h"
+#include "card_file.h"
+#include "cp1251.h"
+#include "dictionary.h"
+#include "utf8_char.h"
+
+#include <array>
+#include <charconv>
+#include <stdexcept>
+
+namespace lexorin::core {
+
+namespace {
+
+// Bytes are handed on to the sink in chunks of about this size.
+constexpr std::size_t kChunk = std::size_t{1} << 20;
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+enum class Target { Table, Xml };
+
+// Well-formed UTF-8: each byte that starts no well-formed character becomes U+FFFD.
+std::string_view repairedUtf8(std::string_view text, std::string& buffer) {
+    if (isValidUtf8(text))
+        return text;
+    buffer.clear();
+    while (!text.empty()) {
+        const std::size_t length = utf8CharLength(text);
+        if (length == 0) {
+            buffer += kReplacement;
+            text.remove_prefix(1);
+        } else {
+            buffer.append(text.substr(0, length));
+            text.remove_prefix(length);
+        }
+    }
+    return buffer;
+}
+
+// The bytes that need more than copying, for each target.
+constexpr std::array<bool, 256> specials(Target target) {
+    std::array<bool, 256> table{};
+    table['\t'] = table['\n'] = table['\r'] = true;
+    if (target == Target::Table) {
+        table['"'] = true;
+    } else {
+        for (int c = 0; c < 0x20; ++c)
+            table[static_cast<std::size_t>(c)] = true;
+        table['&'] = table['<'] = table['>'] = true;
+        table[0xEF] = true; // U+FFFE and U+FFFF are no XML characters
+    }
+    return table;
+}
+constexpr std::array<bool, 256> kTableSpecials = specials(Target::Table);
+constexpr std::array<bool, 256> kXmlSpecials = specials(Target::Xml);
+
+// Appends well-formed UTF-8 text for the target: a line break (CR LF, LF, CR) or tab becomes a
+// blank, as reading would take it; for XML the markup characters are escaped and the characters
+// XML cannot hold become U+FFFD; for a table a quote is doubled (the caller quotes the field).
+void appendText(std::string_view text, Target target, std::string& out) {
+    const std::array<bool, 256>& special = target == Target::Table ? kTableSpecials : kXmlSpecials;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t run = i;
+        while (run < text.size() && !special[static_cast<unsigned char>(text[run])])
+            ++run;
+        out.append(text.substr(i, run - i));
+        if (run == text.size())
+            break;
+        const char c = text[run];
+        i = run + 1;
+        switch (c) {
+        case '\r':
+            if (i < text.size() && text[i] == '\n')
+                ++i;
+            out += ' ';
+            break;
+        case '\t':
+        case '\n':
+            out += ' ';
+            break;
+        case '"':
+            out += "\"\"";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '\xEF':
+            if (text.substr(run, 2) == "\xEF\xBF" && i + 1 < text.size() &&
+                (text[i + 1] == '\xBE' || text[i + 1] == '\xBF')) {
+                out += kReplacement;
+                i += 2;
+            } else {
+                out += c;
+            }
+            break;
+        default:
+            out += kReplacement; // a control character in XML
+            break;
+        }
+    }
+}
+
+// Walks the cards of a list, giving each text as well-formed UTF-8.
+class CardTexts {
+public:
+    explicit CardTexts(const CardList& list) : m_list(list) {}
+    std::string_view text(Column column, int row) {
+        std::string& buffer = column == Column::Question ? m_question : m_answer;
+        const CardList::StoredText stored = m_list.storedText(column, row);
+        if (stored.encoding == TextEncoding::Cp1251) {
+            buffer.clear();
+            appendCp1251AsUtf8(stored.bytes, buffer);
+            return buffer;
+        }
+        return repairedUtf8(stored.bytes, column == Column::Question ? m_repairQ : m_repairA);
+    }
+
+private:
+    const CardList& m_list;
+    std::string m_question, m_answer, m_repairQ, m_repairA;
+};
+
+// A text that, as the file's first field, could make the file read as another format (after
+// a blank, '<' could begin XML; '#' an Anki header; U+FEFF would read as a byte-order mark).
+bool mayMisleadAtStart(std::string_view text) {
+    return text.empty() || text.front() == ' ' || text.front() == '\t' || text.front() == '\r' ||
+           text.front() == '\n' || text.front() == '#' || text.front() == '<' ||
+           text.substr(0, 3) == "\xEF\xBB\xBF";
+}
+
+void appendField(std::string_view text, bool forceQuotes, std::string& out) {
+    const bool quoted = forceQuotes || text.find('"') != std::string_view::npos;
+    if (quoted)
+        out += '"';
+    appendText(text, Target::Table, out);
+    if (quoted)
+        out += '"';
+}
+
+// Without an early exit, so that the compiler can look at many bytes at once.
+bool holdsTableSpecials(std::string_view bytes) {
+    bool any = false;
+    for (const char c : bytes)
+        any |= (c == '"') | (c == '\t') | (c == '\n') | (c == '\r');
+    return any;
+}
+
+void writeTable(const CardList& list, const ByteSink& sink) {
+    CardTexts texts(list);
+    std::string chunk;
+    chunk.reserve(kChunk + kChunk / 8);
+    // A Windows-1251 text (as a loaded list mostly holds) without a byte that needs more than
+    // copying goes into the chunk as it is decoded; those bytes are ASCII in either encoding.
+    const auto appendPlainField = [&](Column column, int row) {
+        const CardList::StoredText stored = list.storedText(column, row);
+        if (stored.encoding != TextEncoding::Cp1251 || holdsTableSpecials(stored.bytes))
+            return false;
+        appendCp1251AsUtf8(stored.bytes, chunk);
+        return true;
+    };
+    for (int row = 1; row < list.rowCount(); ++row) {
+        if (row == 1 || !appendPlainField(Column::Question, row)) {
+            const std::string_view question = texts.text(Column::Question, row);
+            appendField(question, row == 1 && mayMisleadAtStart(question), chunk);
+        }
+        chunk += '\t';
+        if (!appendPlainField(Column::Answer, row))
+            appendField(texts.text(Column::Answer, row), false, chunk);
+        chunk += "\r\n";
+        if (chunk.size() >= kChunk) {
+            sink(chunk);
+            chunk.clear();
+        }
+    }
+    if (!chunk.empty())
+        sink(chunk);
+}
+
+void appendNumber(int value, std::string& out) {
+    char digits[16];
+    char* end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+void writeKvtml(const CardList& list, const ByteSink& sink) {
+    std::string chunk = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<!DOCTYPE kvtml PUBLIC \"kvtml2.dtd\" "
+                        "\"http://edu.kde.org/kvtml/kvtml2.dtd\">\n"
+                        "<kvtml version=\"2.0\">\n"
+                        " <information>\n"
+                        "  <generator>Lexorin</generator>\n"
+                        "  <title>Lexorin</title>\n"
+                        " </information>\n"
+                        " <identifiers>\n"
+                        "  <identifier id=\"0\">\n"
+                        "   <name>Вопрос</name>\n"
+                        "  </identifier>\n"
+                        "  <identifier id=\"1\">\n"
+                        "   <name>Ответ</name>\n"
+                        "  </identifier>\n"
+                        " </identifiers>\n"
+                        " <entries>\n";
+    chunk.reserve(kChunk + kChunk / 8);
+    const auto flushIfFull = [&] {
+        if (chunk.size() >= kChunk) {
+            sink(chunk);
+            chunk.clear();
+        }
+    };
+    CardTexts texts(list);
+    for (int row = 1; row < list.rowCount(); ++row) {
+        chunk += "  <entry id=\"";
+        appendNumber(row - 1, chunk);
+        chunk += "\">\n   <translation id=\"0\">\n    <text>";
+        appendText(texts.text(Column::Question, row), Target::Xml, chunk);
+        chunk += "</text>\n   </translation>\n   <translation id=\"1\">\n    <text>";
+        appendText(texts.text(Column::Answer, row), Target::Xml, chunk);
+        chunk += "</text>\n   </translation>\n  </entry>\n";
+        flushIfFull();
+    }
+    // One lesson holds every entry, as other programs file each entry in a lesson.
+    chunk += " </entries>\n <lessons>\n  <container>\n   <name>Lexorin</name>\n"
+             "   <inpractice>true</inpractice>\n";
+    for (int row = 1; row < list.rowCount(); ++row) {
+        chunk += "   <entry id=\"";
+        appendNumber(row - 1, chunk);
+        chunk += "\"/>\n";
+        flushIfFull();
+    }
+    chunk += "  </container>\n </lessons>\n</kvtml>\n";
+    sink(chunk);
+}
+
+void writeCards(CardFormat format, const CardList& list, const ByteSink& sink) {
+    switch (format) {
+    case CardFormat::Kvtml:
+        writeKvtml(list, sink);
+        return;
+    case CardFormat::TabSeparated:
+        writeTable(list, sink);
+        return;
+    case CardFormat::Dictionary:
+        sink(dictionaryBytes(list));
+        return;
+    case CardFormat::AnkiExport:
+    case CardFormat::CommaSeparated:
+        break;
+    }
+    throw std::invalid_argument("cards are not written in this format");
+}
+
+} // namespace
+
+bool canWriteCardFormat(CardFormat format) {
+    return format == CardFormat::Dictionary || format == CardFormat::Kvtml ||
+           format == CardFormat::TabSeparated;
+}
+
+std::string cardFileBytes(CardFormat format, const CardList& list) {
+    std::string bytes;
+    writeCards(format, list, [&bytes](std::string_view chunk) { bytes.append(chunk); });
+    return bytes;
+}
+
+void saveCardFile(const std::filesystem::path& file, CardFormat format, const CardList& list) {
+    if (!canWriteCardFormat(format))
+        throw std::invalid_argument("cards are not written in this format");
+    if (format == CardFormat::Dictionary) {
+        saveDictionary(file, list);
+        return;
+    }
+    writeFileAtomically(file, [&](const ByteSink& sink) { writeCards(format, list, sink); });
+}
+
+} // namespace lexorin::core

@@ -1,0 +1,118 @@
+#include "delimited_text.h"
+
+#include "card_format_error.h"
+
+namespace lexorin::core {
+
+DelimitedText::DelimitedText(char separator, RecordHandler onRecord, std::size_t firstLine)
+    : m_separator(separator), m_onRecord(std::move(onRecord)), m_line(firstLine),
+      m_recordLine(firstLine), m_fieldLine(firstLine) {
+    m_stops[static_cast<unsigned char>(separator)] = true;
+    m_stops[static_cast<unsigned char>('\n')] = true;
+    m_stops[static_cast<unsigned char>('"')] = true;
+}
+
+void DelimitedText::endField() {
+    if (m_fields.size() <= m_fieldCount)
+        m_fields.emplace_back();
+    m_fields[m_fieldCount].swap(m_field);
+    m_field.clear();
+    ++m_fieldCount;
+    m_wasQuoted = false;
+    m_quotedLength = 0;
+}
+
+void DelimitedText::endRecord() {
+    // A CR before the LF belongs to the line end, unless it was inside the quotes.
+    if (!m_field.empty() && m_field.back() == '\r' &&
+        (!m_wasQuoted || m_field.size() > m_quotedLength))
+        m_field.pop_back();
+    endField();
+    m_onRecord(std::span<const std::string>(m_fields.data(), m_fieldCount), m_recordLine);
+    // The strings keep their room for the next record.
+    for (std::size_t i = 0; i < m_fieldCount; ++i)
+        m_fields[i].clear();
+    m_fieldCount = 0;
+    m_state = State::FieldStart;
+    m_any = false;
+}
+
+void DelimitedText::read(std::string_view text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end) {
+        if (!m_any) {
+            m_any = true;
+            m_recordLine = m_line;
+        }
+        const char c = *p;
+        switch (m_state) {
+        case State::FieldStart:
+            if (c == '"') {
+                m_state = State::Quoted;
+                m_wasQuoted = true;
+                m_fieldLine = m_line;
+                ++p;
+                continue;
+            }
+            m_state = State::Unquoted;
+            [[fallthrough]];
+        case State::Unquoted: {
+            const char* run = p;
+            while (run != end && !m_stops[static_cast<unsigned char>(*run)])
+                ++run;
+            m_field.append(p, run);
+            p = run;
+            if (p == end)
+                continue;
+            const char stop = *p++;
+            if (stop == '\n') {
+                endRecord();
+                ++m_line;
+            } else if (stop == m_separator) {
+                endField();
+                m_state = State::FieldStart;
+            } else {
+                m_field += stop;
+            }
+            continue;
+        }
+        case State::Quoted: {
+            const char* run = p;
+            while (run != end && *run != '"') {
+                m_line += *run == '\n' ? 1 : 0;
+                ++run;
+            }
+            m_field.append(p, run);
+            p = run;
+            if (p != end) {
+                ++p;
+                m_state = State::QuoteInQuoted;
+            }
+            continue;
+        }
+        case State::QuoteInQuoted:
+            if (c == '"') {
+                m_field += '"';
+                m_state = State::Quoted;
+                ++p;
+                continue;
+            }
+            // The quote closed the field; what follows is read as an unquoted run.
+            m_quotedLength = m_field.size();
+            m_state = State::Unquoted;
+            continue;
+        }
+    }
+}
+
+void DelimitedText::end() {
+    if (m_state == State::Quoted)
+        throw CardFormatError(m_fieldLine, "кавычка, открытая здесь, не закрыта до конца файла");
+    if (m_state == State::QuoteInQuoted)
+        m_quotedLength = m_field.size();
+    if (m_any)
+        endRecord();
+}
+
+} // namespace lexorin::core

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexorin::core {
+
+// Splits text into records of fields the way RFC 4180 reads them, as the text streams in, in
+// pieces split anywhere: a record ends at LF (a CR right before it belongs to the line end);
+// fields are parted by the separator; a field that starts with '"' is quoted and runs to the
+// next lone '"', holding separators, line breaks and doubled quotes ("" for one "). Lenient
+// where files commonly stray: a '"' inside an unquoted field is text, and text after a quoted
+// field's closing quote is added to it. A quoted field still open at the end of the text is
+// damage: end() throws CardFormatError naming the line the field started on.
+class DelimitedText {
+public:
+    // Called with the fields of each record (at least one) and the line it started on,
+    // counted from 1. The fields are only valid during the call.
+    using RecordHandler =
+        std::function<void(std::span<const std::string> fields, std::size_t line)>;
+
+    // The text starts on line firstLine of its file.
+    DelimitedText(char separator, RecordHandler onRecord, std::size_t firstLine = 1);
+
+    void read(std::string_view text);
+    void end();
+
+    // The line the next text read belongs to, counted from 1.
+    std::size_t line() const noexcept { return m_line; }
+
+private:
+    enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };
+
+    void endField();
+    void endRecord();
+
+    char m_separator;
+    RecordHandler m_onRecord;
+    // Bytes that end an unquoted run: the separator, LF and '"'.
+    bool m_stops[256] = {};
+    std::vector<std::string> m_fields;
+    std::size_t m_fieldCount = 0;
+    std::string m_field;
+    // The field's length when its closing quote came: a CR before LF beyond it is a line end.
+    std::size_t m_quotedLength = 0;
+    bool m_wasQuoted = false;
+    State m_state = State::FieldStart;
+    std::size_t m_line = 1;
+    std::size_t m_recordLine = 1;
+    std::size_t m_fieldLine = 1;
+    bool m_any = false;
+};
+
+} // namespace lexorin::core

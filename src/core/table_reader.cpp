@@ -1,0 +1,114 @@
+// Tables (*.tsv, *.tab, *.csv): the first two fields of a record are the question and the
+// answer, further fields are left out; a record of one field is a question without an answer,
+// and a blank line (a record of one empty field) is no card.
+#include "card_reader.h"
+#include "delimited_text.h"
+
+#include <array>
+#include <optional>
+
+namespace lexorin::core {
+
+namespace {
+
+void addRecord(CardSink& sink, std::span<const std::string> fields) {
+    if (fields.size() == 1 && fields[0].empty())
+        return;
+    sink.add(fields[0], fields.size() > 1 ? std::string_view(fields[1]) : std::string_view());
+}
+
+class TableReader final : public CardTextReader {
+public:
+    TableReader(CardSink& sink, char separator)
+        : m_text(separator, [&sink](std::span<const std::string> fields, std::size_t) {
+              addRecord(sink, fields);
+          }) {}
+    void read(std::string_view text) override { m_text.read(text); }
+    void end() override { m_text.end(); }
+
+private:
+    DelimitedText m_text;
+};
+
+// The separator of a comma-separated table is chosen by its first record, which is held back
+// until it is whole: the first of comma, semicolon and tab that splits it into two or more
+// fields.
+class CommaTableReader final : public CardTextReader {
+public:
+    explicit CommaTableReader(CardSink& sink) : m_sink(sink) {}
+
+    void read(std::string_view text) override {
+        if (m_table) {
+            m_table->read(text);
+            return;
+        }
+        const std::size_t from = m_first.size();
+        m_first.append(text);
+        // The first record ends at the first LF outside quotes.
+        for (std::size_t i = from; i < m_first.size(); ++i) {
+            const char c = m_first[i];
+            if (c == '"') {
+                m_quoted = !m_quoted;
+            } else if (c == '\n' && !m_quoted) {
+                start(i);
+                return;
+            }
+        }
+    }
+
+    void end() override {
+        if (!m_table)
+            start(std::string::npos);
+        m_table->end();
+    }
+
+private:
+    static std::size_t fieldsOf(std::string_view record, char separator) {
+        std::size_t count = 0;
+        DelimitedText probe(separator, [&count](std::span<const std::string> fields, std::size_t) {
+            if (count == 0)
+                count = fields.size();
+        });
+        probe.read(record);
+        try {
+            probe.end();
+        } catch (const std::exception&) {
+            // An unclosed quote is reported by the table itself.
+        }
+        return count;
+    }
+
+    // Chooses the separator by the first record, which ends at recordEnd, and reads the text
+    // held so far.
+    void start(std::size_t recordEnd) {
+        const std::string_view record = std::string_view(m_first).substr(0, recordEnd);
+        char separator = ',';
+        for (const char candidate : {',', ';', '\t'}) {
+            if (fieldsOf(record, candidate) >= 2) {
+                separator = candidate;
+                break;
+            }
+        }
+        m_table.emplace(m_sink, separator);
+        std::string held;
+        held.swap(m_first);
+        m_table->read(held);
+    }
+
+    CardSink& m_sink;
+    std::string m_first;
+    bool m_quoted = false;
+    std::optional<TableReader> m_table;
+};
+
+} // namespace
+
+std::unique_ptr<CardTextReader> makeTabTableReader(CardSink& sink) {
+    return std::make_unique<TableReader>(sink, '\t');
+}
+
+std::unique_ptr<CardTextReader> makeCommaTableReader(CardSink& sink) {
+    return std::make_unique<CommaTableReader>(sink);
+}
+
+} // namespace lexorin::core

@@ -1,0 +1,33 @@
+#pragma once
+// The load and save commands in the formats of other flashcard programs and of spreadsheets
+// (core/card_format.h): the file types their dialogs offer after their own two, which format a
+// load reads (the file's content decides) and which a save writes (the file type chosen).
+
+#include "core/card_format.h"
+#include "vcl/string_grid.h"
+
+#include <QString>
+
+namespace lexorin::forms {
+
+// The load dialog's filter: the given one followed by the types of KVTML, Anki exports and
+// tables.
+QString withLoadFormatTypes(const QString& filter);
+// The save dialog's filter: the given one followed by the types of KVTML and tab-separated
+// tables.
+QString withSaveFormatTypes(const QString& filter);
+
+// The format a save writes when the save dialog's file type `filterIndex` (from 1) was chosen:
+// the given types (and any other number) write a dictionary.
+core::CardFormat saveFormatOf(int filterIndex);
+
+// Appends the cards of the file to the list in the format its content (and name) calls for; a
+// dictionary goes through LoadDict. A damaged file appends nothing and throws an error whose
+// text says in Russian which file, which line and what is wrong. Other failures reach the caller
+// as LoadDict's do.
+void LoadCards(vcl::StringGrid& list, const QString& fileName);
+
+// Writes all cards of the list to the file in the format; a dictionary goes through SaveDict.
+void SaveCards(const vcl::StringGrid& list, const QString& fileName, core::CardFormat format);
+
+} // namespace lexorin::forms
