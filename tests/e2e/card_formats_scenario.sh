@@ -11,40 +11,11 @@ set -euo pipefail
 program=$1
 shots=${LEXORIN_SHOTS:-}
 
-folder=$(mktemp -d)
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-pid=
-cleanup() {
-    if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
-        kill -KILL "$pid" 2>/dev/null || true
-    fi
-    rm -rf "$folder" "$runtime"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Waits (at most about 20 seconds) until the command succeeds.
-waitFor() {
-    local i
-    for ((i = 0; i < 100; ++i)); do
-        if "$@"; then
-            return 0
-        fi
-        sleep 0.2
-    done
-    return 1
-}
+# shellcheck source=x_session.sh
+source "$(dirname "$0")/x_session.sh"
 
 clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
 showsLoadedCard() { [[ $(clipboard) =~ ^(кот|cat|монитор|экран)$ ]]; }
-visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
-notVisible() { ! visible "$1"; }
-ended() { ! kill -0 "$pid" 2>/dev/null; }
 exists() { [[ -s $1 ]]; }
 
 shot() {

@@ -10,38 +10,9 @@ set -euo pipefail
 
 program=$1
 
-folder=$(mktemp -d)
-runtime=$(mktemp -d)
-dicts=$(mktemp -d)
-pid=
-cleanup() {
-    if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
-        kill -KILL "$pid" 2>/dev/null || true
-    fi
-    rm -rf "$folder" "$runtime" "$dicts"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Waits (at most about 20 seconds) until the command succeeds.
-waitFor() {
-    local i
-    for ((i = 0; i < 100; ++i)); do
-        if "$@"; then
-            return 0
-        fi
-        sleep 0.2
-    done
-    return 1
-}
-
-visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
-notVisible() { ! visible "$1"; }
-ended() { ! kill -0 "$pid" 2>/dev/null; }
+# shellcheck source=x_session.sh
+source "$(dirname "$0")/x_session.sh"
+makeFolder dicts
 
 # Two cards a dictionary, named after it: "<name>1"/"<name>-1", "<name>2"/"<name>-2".
 dictionary() { printf '%s1\r\n%s-1\r\n%s2\r\n%s-2\r\n' "$1" "$1" "$1" "$1"; }

@@ -12,36 +12,8 @@ program=$1
 out=$2
 mkdir -p "$out"
 
-folder=$(mktemp -d)
-runtime=$(mktemp -d)
-pid=
-cleanup() {
-    if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
-        kill -KILL "$pid" 2>/dev/null || true
-    fi
-    rm -rf "$folder" "$runtime"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-waitFor() {
-    local i
-    for ((i = 0; i < 100; ++i)); do
-        if "$@"; then
-            return 0
-        fi
-        sleep 0.2
-    done
-    return 1
-}
-
-visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
-notVisible() { ! visible "$1"; }
-ended() { ! kill -0 "$pid" 2>/dev/null; }
+# shellcheck source=x_session.sh
+source "$(dirname "$0")/x_session.sh"
 
 # The picture of the whole display, which must not be of one colour.
 shot() {

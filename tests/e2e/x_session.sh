@@ -4,14 +4,24 @@
 
 folder=$(mktemp -d)
 runtime=$(mktemp -d)
+chmod 700 "$runtime"
+scratch=("$folder" "$runtime")
 pid=
 cleanup() {
     if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
         kill -KILL "$pid" 2>/dev/null || true
     fi
-    rm -rf "$folder" "$runtime"
+    rm -rf "${scratch[@]}"
 }
 trap cleanup EXIT
+
+# makeFolder NAME: one more private folder, in the variable NAME, removed with the others.
+makeFolder() {
+    local made
+    made=$(mktemp -d)
+    scratch+=("$made")
+    printf -v "$1" '%s' "$made"
+}
 
 fail() {
     echo "FAIL: $*" >&2
