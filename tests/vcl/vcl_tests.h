@@ -56,6 +56,8 @@ private slots:
     // Error guard and beep
     void guarded_handlerFails_failureReported_data();
     void guarded_handlerFails_failureReported();
+    void guarded_fileFails_russianSentenceWithPath_data();
+    void guarded_fileFails_russianSentenceWithPath();
     void silently_handlerFails_failureSwallowed();
     void errorSinkAndBeep_replaced_returnThePreviousOne();
 
