@@ -45,6 +45,8 @@ private slots:
     void keyPreview_keyOfAnotherWindow_ignored();
     void keyPreview_platformWindowMadeAnew_followed();
     void keyPreview_menuBarKeys_leftToTheMenuBar();
+    void menuBarKeyboard_menuClosedByEscape_enterGoesWhereTheMenuWasOpenedFrom_data();
+    void menuBarKeyboard_menuClosedByEscape_enterGoesWhereTheMenuWasOpenedFrom();
 
     // Menus
     void menuItem_click_neverTogglesTheMarkByItself_data();
