@@ -182,45 +182,49 @@ void writeFileAtomically(const std::filesystem::path& target,
 }
 
 void writeFileAtomically(const std::filesystem::path& requestedTarget, const Producer& produce) {
-    const std::filesystem::path target = resolveLink(requestedTarget);
+    withFileContext(FileOperation::Write, requestedTarget, [&] {
+        const std::filesystem::path target = resolveLink(requestedTarget);
 
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT)
-        throwFileError(errno);
-    if (exists) {
-        // Refuse up front what the final rename would refuse, before writing a large file, and
-        // never put a file in the place of a device, FIFO or socket.
-        if (S_ISDIR(old.st_mode))
-            throwFileError(EISDIR);
-        if (!S_ISREG(old.st_mode))
-            throwFileError(EACCES);
-        if (::access(target.c_str(), W_OK) != 0)
+        struct stat old {};
+        const bool exists = ::stat(target.c_str(), &old) == 0;
+        if (!exists && errno != ENOENT)
             throwFileError(errno);
-    }
-
-    TempFile temp(target);
-    if (temp.error() != 0) {
-        if (exists && (temp.error() == EACCES || temp.error() == EPERM)) {
-            writeInPlace(target, produce);
-            return;
+        if (exists) {
+            // Refuse up front what the final rename would refuse, before writing a large file, and
+            // never put a file in the place of a device, FIFO or socket.
+            if (S_ISDIR(old.st_mode))
+                throwFileError(EISDIR);
+            if (!S_ISREG(old.st_mode))
+                throwFileError(EACCES);
+            if (::access(target.c_str(), W_OK) != 0)
+                throwFileError(errno);
         }
-        throwFileError(temp.error());
-    }
-    // The owner first: a change of owner may clear the set-id bits that the mode then restores.
-    if (exists)
-        keepOwner(temp.fd(), old);
-    if (::fchmod(temp.fd(), exists ? old.st_mode & 07777 : kNewFileMode) != 0)
-        throwFileError(errno);
-    writeProduced(temp.fd(), produce);
-    temp.syncAndClose();
-    temp.renameOver(target);
-    syncFolder(target);
+
+        TempFile temp(target);
+        if (temp.error() != 0) {
+            if (exists && (temp.error() == EACCES || temp.error() == EPERM)) {
+                writeInPlace(target, produce);
+                return;
+            }
+            throwFileError(temp.error());
+        }
+        // The owner first: a change of owner may clear the set-id bits that the mode then restores.
+        if (exists)
+            keepOwner(temp.fd(), old);
+        if (::fchmod(temp.fd(), exists ? old.st_mode & 07777 : kNewFileMode) != 0)
+            throwFileError(errno);
+        writeProduced(temp.fd(), produce);
+        temp.syncAndClose();
+        temp.renameOver(target);
+        syncFolder(target);
+    });
 }
 
 void renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0)
-        throwFileError(errno);
+    withFileContext(FileOperation::Write, from, [&] {
+        if (::rename(from.c_str(), to.c_str()) != 0)
+            throwFileError(errno);
+    });
 }
 
 } // namespace lexorin::core

@@ -178,24 +178,28 @@ std::size_t readAt(int fd, char* buffer, std::size_t size, std::size_t offset) {
 } // namespace
 
 std::size_t loadCardFile(const std::filesystem::path& file, CardFormat format, CardList& list) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0)
-        throwFileError(errno);
-    if (S_ISDIR(info.st_mode))
-        throwFileError(EISDIR);
-    if (!S_ISREG(info.st_mode))
-        throwFileError(EACCES);
-    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd)
-        throwFileError(errno);
-    struct stat opened {};
-    if (::fstat(fd.get(), &opened) != 0)
-        throwFileError(errno);
-    if (!S_ISREG(opened.st_mode))
-        throwFileError(EACCES);
-    return readCards([&fd](char* buffer, std::size_t size,
-                           std::size_t offset) { return readAt(fd.get(), buffer, size, offset); },
-                     format, list, kCardFilePiece, static_cast<std::size_t>(opened.st_size));
+    return withFileContext(FileOperation::Read, file, [&]() -> std::size_t {
+        struct stat info {};
+        if (::stat(file.c_str(), &info) != 0)
+            throwFileError(errno);
+        if (S_ISDIR(info.st_mode))
+            throwFileError(EISDIR);
+        if (!S_ISREG(info.st_mode))
+            throwFileError(EACCES);
+        const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        if (!fd)
+            throwFileError(errno);
+        struct stat opened {};
+        if (::fstat(fd.get(), &opened) != 0)
+            throwFileError(errno);
+        if (!S_ISREG(opened.st_mode))
+            throwFileError(EACCES);
+        return readCards(
+            [&fd](char* buffer, std::size_t size, std::size_t offset) {
+                return readAt(fd.get(), buffer, size, offset);
+            },
+            format, list, kCardFilePiece, static_cast<std::size_t>(opened.st_size));
+    });
 }
 
 std::size_t appendCardFile(std::string_view bytes, CardFormat format, CardList& list,

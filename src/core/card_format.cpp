@@ -77,31 +77,33 @@ CardFormat cardFormatOf(std::string_view head, const std::filesystem::path& name
 }
 
 CardFormat cardFormatOfFile(const std::filesystem::path& file) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0)
-        throwFileError(errno);
-    if (S_ISDIR(info.st_mode))
-        throwFileError(EISDIR);
-    if (!S_ISREG(info.st_mode))
-        throwFileError(EACCES);
-    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd)
-        throwFileError(errno);
-    std::string head(kFormatHeadBytes, '\0');
-    std::size_t got = 0;
-    while (got < head.size()) {
-        const ssize_t n =
-            ::pread(fd.get(), head.data() + got, head.size() - got, static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
+    return withFileContext(FileOperation::Read, file, [&]() -> CardFormat {
+        struct stat info {};
+        if (::stat(file.c_str(), &info) != 0)
             throwFileError(errno);
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    head.resize(got);
-    return cardFormatOf(head, file);
+        if (S_ISDIR(info.st_mode))
+            throwFileError(EISDIR);
+        if (!S_ISREG(info.st_mode))
+            throwFileError(EACCES);
+        const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        if (!fd)
+            throwFileError(errno);
+        std::string head(kFormatHeadBytes, '\0');
+        std::size_t got = 0;
+        while (got < head.size()) {
+            const ssize_t n =
+                ::pread(fd.get(), head.data() + got, head.size() - got, static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throwFileError(errno);
+            if (n == 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        head.resize(got);
+        return cardFormatOf(head, file);
+    });
 }
 
 CardFormatError::CardFormatError(std::size_t line, const std::string& description)

@@ -366,13 +366,15 @@ LoadReport appendDictionary(std::string_view fileBytes, CardList& list) {
 }
 
 LoadReport loadDictionary(const std::filesystem::path& file, CardList& list) {
-    const FileDescriptor guard(openRegularFile(file));
-    const int fd = guard.get();
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0)
-        throwFileError(errno);
-    refuseIfNotRegular(opened);
-    return readFile(fd, opened, list);
+    return withFileContext(FileOperation::Read, file, [&]() -> LoadReport {
+        const FileDescriptor guard(openRegularFile(file));
+        const int fd = guard.get();
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0)
+            throwFileError(errno);
+        refuseIfNotRegular(opened);
+        return readFile(fd, opened, list);
+    });
 }
 
 } // namespace lexorin::core

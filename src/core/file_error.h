@@ -3,27 +3,57 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace lexorin::core {
 
-// An input/output failure. what() is the platform text the user sees in the error box
-// ("File not found", "File access denied", "Disk full", ...); code() is the errno behind it.
+// What was being done to a file when it failed.
+enum class FileOperation { Read, Write };
+
+// An input/output failure: the operation, the file's full path and the errno behind it. what()
+// is a short diagnostic for logs (fileErrorText); the window makes the user's sentence from the
+// fields, so that this layer holds no interface text.
 class FileError : public std::runtime_error {
 public:
-    FileError(int code, const std::string& text) : std::runtime_error(text), m_code(code) {}
+    // A failure whose file is not known yet (see withFileContext); the operation defaults to a
+    // read until the context is set.
+    explicit FileError(int code);
+    FileError(int code, FileOperation operation, const std::filesystem::path& path);
+
     int code() const noexcept { return m_code; }
+    FileOperation operation() const noexcept { return m_operation; }
+    // The file's full path; empty while the context is not set.
+    const std::filesystem::path& path() const noexcept { return m_path; }
+
+    // Sets the operation and the path unless a path is already set: the innermost file wins
+    // (a temporary file's failure is reported as the target's write).
+    void setContext(FileOperation operation, const std::filesystem::path& path);
 
 private:
     int m_code;
+    FileOperation m_operation = FileOperation::Read;
+    std::filesystem::path m_path;
 };
 
-// The user-facing text for an errno value: ENOENT "File not found", EACCES/EPERM/EROFS/EISDIR
+// A short diagnostic for an errno value: ENOENT "File not found", EACCES/EPERM/EROFS/EISDIR
 // "File access denied", ENOSPC/EDQUOT "Disk full", ENOTDIR "Path not found", EFBIG "File too
 // large" (also a write past the process's file size limit), EMFILE/ENFILE "Too many open files",
 // anything else "I/O error N".
 std::string fileErrorText(int errnoValue);
 
-// Throws FileError for errnoValue.
+// Throws FileError for errnoValue, without context.
 [[noreturn]] void throwFileError(int errnoValue);
+
+// Runs body; a FileError leaving it without a path gets the operation and the path.
+template <class F>
+decltype(auto) withFileContext(FileOperation operation, const std::filesystem::path& path,
+                               F&& body) {
+    try {
+        return std::forward<F>(body)();
+    } catch (FileError& error) {
+        error.setContext(operation, path);
+        throw;
+    }
+}
 
 } // namespace lexorin::core

@@ -5,6 +5,7 @@
 #include "design.h"
 #include "empty_list_hint.h"
 #include "program_icon.h"
+#include "vcl/menu_bar_keyboard.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -184,6 +185,8 @@ void TForm1::bindWindowEvents() {
     m_keyPreview->OnKeyPress = [this](QChar key) {
         vcl::guarded(this, [&] { FormKeyPress(key); });
     };
+    // A menu opened by the mouse gives the keyboard back to the page when it closes.
+    new vcl::MenuBarKeyboard(menuBar());
 
     connect(PageControl1, &QTabWidget::currentChanged, this,
             guard([this] { PageControl1Change(); }));

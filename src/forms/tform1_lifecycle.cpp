@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QVBoxLayout>
 
 #include <cerrno>
@@ -63,8 +64,11 @@ void TForm1::FormCreate() {
     // The state folder becomes the current folder; without it no state file is read, and the
     // close writes none either, even should the folder be there by then: lists that were never
     // read must not be replaced by empty ones.
-    if (!QDir::setCurrent(ExeDir))
-        throw std::runtime_error("Path not found");
+    if (!QDir::setCurrent(ExeDir)) {
+        const int reason = errno != 0 ? errno : ENOENT;
+        throw core::FileError(reason, core::FileOperation::Read,
+                              QFile::encodeName(ExeDir).toStdString());
+    }
     m_stateFolderEntered = true;
 
     restoreState();

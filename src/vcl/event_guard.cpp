@@ -1,6 +1,9 @@
 #include "event_guard.h"
 
+#include <QFile>
 #include <QMessageBox>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <utility>
@@ -26,6 +29,39 @@ void showErrorBox(QWidget* parent, const QString& text) {
                     parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+}
+
+QString fileErrorReason(int errnoValue) {
+    switch (errnoValue) {
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("нет такого файла");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("нет доступа");
+    case EISDIR:
+        return QStringLiteral("это папка");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("диск заполнен");
+    case EFBIG:
+        return QStringLiteral("файл слишком велик");
+    case EROFS:
+        return QStringLiteral("файловая система только для чтения");
+    default:
+        return QStringLiteral("ошибка ввода-вывода (код %1)").arg(errnoValue);
+    }
+}
+
+QString fileErrorMessage(const core::FileError& error) {
+    const bool reading = error.operation() == core::FileOperation::Read;
+    const QString what = reading ? QStringLiteral("Не удалось прочитать файл")
+                                 : QStringLiteral("Не удалось записать файл");
+    const QString reason = fileErrorReason(error.code());
+    if (error.path().empty())
+        return QStringLiteral("%1: %2.").arg(what, reason);
+    return QStringLiteral("%1 «%2»: %3.")
+        .arg(what, QFile::decodeName(error.path().c_str()), reason);
 }
 
 ErrorSink setErrorSink(ErrorSink sink) {

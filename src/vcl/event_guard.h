@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/file_error.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -16,12 +18,20 @@ using ErrorSink = std::function<void(const QString&)>;
 // Installs a sink (an empty one restores the real box); returns the previous sink.
 ErrorSink setErrorSink(ErrorSink sink);
 
+// The user's sentence for a failed file operation: what failed (reading or writing), the file's
+// full path and why, in Russian ("Не удалось прочитать файл «/home/u/a.txt»: нет такого файла.").
+QString fileErrorMessage(const core::FileError& error);
+// Why a file operation failed, in Russian words; "ошибка ввода-вывода (код N)" for the rest.
+QString fileErrorReason(int errnoValue);
+
 // Runs one event's handler. An exception ends that event and shows the error box; nothing
 // crosses into Qt. Returns false when the handler failed.
 template <class F> bool guarded(QWidget* parent, F&& handler) noexcept {
     try {
         handler();
         return true;
+    } catch (const core::FileError& e) {
+        showErrorBox(parent, fileErrorMessage(e));
     } catch (const std::exception& e) {
         showErrorBox(parent, QString::fromUtf8(e.what()));
     } catch (...) {

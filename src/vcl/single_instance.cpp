@@ -184,8 +184,7 @@ ClaimOutcome SingleInstance::claim(const QStringList& files) {
 ClaimOutcome SingleInstance::fail(int errnoValue) {
     m_error = QStringLiteral("Не удаётся проверить, не запущена ли уже другая копия программы: "
                              "файл блокировки %1 недоступен (%2).")
-                  .arg(QDir::toNativeSeparators(lockPath()),
-                       QString::fromStdString(core::fileErrorText(errnoValue)));
+                  .arg(QDir::toNativeSeparators(lockPath()), fileErrorReason(errnoValue));
     return ClaimOutcome::Failed;
 }
 

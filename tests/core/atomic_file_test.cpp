@@ -151,6 +151,9 @@ TEST_P(AtomicFileFailure, ThrowsAndLeavesTheFolderAsItWas) {
     } catch (const FileError& error) {
         EXPECT_EQ(error.code(), GetParam().errnoValue);
         EXPECT_STREQ(error.what(), GetParam().text);
+        // The window names the file the user asked for and says that it was being written.
+        EXPECT_EQ(error.operation(), FileOperation::Write);
+        EXPECT_EQ(error.path(), target);
     }
     EXPECT_EQ(entries(m_dir.path()), before);
 }

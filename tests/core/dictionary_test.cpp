@@ -202,12 +202,15 @@ protected:
 TEST_P(DictionaryLoadError, ThrowsAndKeepsTheList) {
     CardList list;
     list.appendRow("1", "kept", "kept");
+    const std::filesystem::path file = GetParam().prepare(m_dir.path());
     try {
-        loadDictionary(GetParam().prepare(m_dir.path()), list);
+        loadDictionary(file, list);
         FAIL() << "no error";
     } catch (const FileError& error) {
         EXPECT_EQ(error.code(), GetParam().errnoValue);
         EXPECT_STREQ(error.what(), GetParam().text);
+        EXPECT_EQ(error.operation(), FileOperation::Read);
+        EXPECT_EQ(error.path(), file);
     }
     EXPECT_EQ(cardsOf(list), (Cards{{"kept", "kept"}}));
 }

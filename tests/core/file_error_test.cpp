@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 
 namespace lexorin::core {
 namespace {
@@ -38,6 +39,38 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorTextCase{EFBIG, "File too large"}, ErrorTextCase{EMFILE, "Too many open files"},
         ErrorTextCase{ENFILE, "Too many open files"}, ErrorTextCase{EIO, "I/O error 5"},
         ErrorTextCase{EBADF, "I/O error 9"}));
+
+// The file named in a failure is the one the user asked for, by its full path, and an inner
+// step's context (a temporary file, a rename) does not replace the outer one already set.
+TEST(FileErrorContext, OutermostCallNamesTheFileByItsFullPath) {
+    const std::filesystem::path here = std::filesystem::current_path();
+    try {
+        withFileContext(FileOperation::Write, "lists/../study", [] { throwFileError(ENOSPC); });
+        FAIL() << "no error";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.code(), ENOSPC);
+        EXPECT_EQ(error.operation(), FileOperation::Write);
+        EXPECT_EQ(error.path(), here / "study");
+    }
+}
+
+TEST(FileErrorContext, InnerContextIsKept) {
+    try {
+        withFileContext(FileOperation::Write, "/outer", [] {
+            withFileContext(FileOperation::Read, "/inner", [] { throwFileError(EACCES); });
+        });
+        FAIL() << "no error";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.operation(), FileOperation::Read);
+        EXPECT_EQ(error.path(), std::filesystem::path("/inner"));
+    }
+}
+
+TEST(FileErrorContext, ResultAndOtherErrorsPassThrough) {
+    EXPECT_EQ(withFileContext(FileOperation::Read, "/x", [] { return 7; }), 7);
+    EXPECT_THROW(withFileContext(FileOperation::Read, "/x", [] { throw std::logic_error("no"); }),
+                 std::logic_error);
+}
 
 } // namespace
 } // namespace lexorin::core

@@ -166,7 +166,9 @@ void ProcessTest::sizeLimit_firstRequestFailsTheSave_secondEndsWithFilesAsTheyWe
     QVERIFY(running.process().waitForStarted());
     QVERIFY(waitUntilListening(runtime.path()));
     running.signal(first);
-    QVERIFY(running.waitForError("Lexorin: File too large"));
+    QVERIFY(running.waitForError("Lexorin: Не удалось записать файл «" +
+                                 QFile::encodeName(copy.folder()) +
+                                 "/study»: файл слишком велик."));
     QCOMPARE(running.process().state(), QProcess::Running);
     QCOMPARE(allEntries(copy.folder()), before);
 
@@ -233,7 +235,7 @@ void ProcessTest::start_runtimeFolderIsAFile_reportsTheLockAndEndsNonZero() {
     Running running(copy, notAFolder);
     QVERIFY(running.process().waitForStarted());
     QVERIFY(running.waitForError(QFile::encodeName(notAFolder) + "/"));
-    QVERIFY(running.waitForError("Path not found"));
+    QVERIFY(running.waitForError("(нет такого файла)"));
     QCOMPARE(running.process().state(), QProcess::Running);
 
     running.signal(SIGTERM);

@@ -30,7 +30,8 @@ pid=$!
 
 # The missing file's error box, over the main window, which has loaded the first file already.
 waitFor visible '^Lexorin$' || fail "no error box for the missing file"
-grep -q 'File not found' "$errors" || fail "the error box's text is not on the error stream"
+missingError="Lexorin: Не удалось прочитать файл «$dicts/one/missing.txt»: нет такого файла."
+grep -qF "$missingError" "$errors" || fail "the error box's text is not on the error stream"
 box=$(xdotool search --onlyvisible --name '^Lexorin$' | head -1)
 xdotool windowfocus --sync "$box"
 xdotool key Return
@@ -50,5 +51,5 @@ pid=
 expected=$(for name in a b c d; do dictionary "$name"; done | od -An -tx1)
 [[ $(od -An -tx1 "$folder/study") == "$expected" ]] ||
     fail "study does not hold the cards in order: $(od -c "$folder/study")"
-[[ $(grep -c 'File not found' "$errors") == 1 ]] || fail "not exactly one failure reported"
+[[ $(grep -cF "$missingError" "$errors") == 1 ]] || fail "not exactly one failure reported"
 echo "PASS: the files scenario"

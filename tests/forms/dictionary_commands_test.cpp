@@ -190,8 +190,8 @@ void DictionaryCommandsTest::save_failed_reportsAndKeepsTheFileAndSaveDir_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("limitSize");
     QTest::addColumn<QString>("error");
-    QTest::newRow("disk space runs out") << "old.txt" << true << "File too large";
-    QTest::newRow("a folder of that name") << "folder.txt" << false << "File access denied";
+    QTest::newRow("disk space runs out") << "old.txt" << true << "файл слишком велик";
+    QTest::newRow("a folder of that name") << "folder.txt" << false << "это папка";
 }
 
 void DictionaryCommandsTest::save_failed_reportsAndKeepsTheFileAndSaveDir() {
@@ -213,7 +213,7 @@ void DictionaryCommandsTest::save_failed_reportsAndKeepsTheFileAndSaveDir() {
         // Run as the menu runs it: the failure reaches the error box.
         f.Mn3Save->trigger();
     }
-    QCOMPARE(fx.errors, QStringList{error});
+    QCOMPARE(fx.errors, QStringList{fx.writeError(target, error)});
     QCOMPARE(f.SaveDir, fx.path("kept"));
     QCOMPARE(fx.readFile("old.txt"), old);
     QVERIFY(QFileInfo(fx.path("folder.txt")).isDir());
@@ -321,7 +321,7 @@ void DictionaryCommandsTest::load_missingFile_reportsAndLeavesLoadDirAndCount() 
     fx.dialogs.push(std::optional<QString>(fx.path("dicts/нет такого")));
     f.ActStart.Execute();
     f.Mn3Load->trigger();
-    QCOMPARE(fx.errors, QStringList{QStringLiteral("File not found")});
+    QCOMPARE(fx.errors, QStringList{fx.readError("dicts/нет такого", "нет такого файла")});
     QCOMPARE(f.LoadDir, fx.path("remembered"));
     QVERIFY(f.Stopped);
     QCOMPARE(f.StringGrid3->rowCount(), 3);
@@ -352,16 +352,16 @@ void DictionaryCommandsTest::load_showsTheHourglassWhileTheListChanges() {
 void DictionaryCommandsTest::openFiles_appendsInOrderAndReportsEachFailure_data() {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("appended"); // the questions appended, in order
-    QTest::addColumn<QStringList>("errors");
+    QTest::addColumn<QStringList>("errors");   // "file: reason" of each failure
     QTest::newRow("in the order given")
         << QStringList{"c.txt", "a.txt", "b.txt"} << QStringList{"c1", "c2", "a1", "a2", "b1", "b2"}
         << QStringList{};
     QTest::newRow("a missing one in the middle")
         << QStringList{"a.txt", "нет такого.txt", "b.txt"} << QStringList{"a1", "a2", "b1", "b2"}
-        << QStringList{"File not found"};
+        << QStringList{"нет такого.txt: нет такого файла"};
     QTest::newRow("failures first and last")
         << QStringList{"folder", "b.txt", "нет такого.txt"} << QStringList{"b1", "b2"}
-        << QStringList{"File access denied", "File not found"};
+        << QStringList{"folder: это папка", "нет такого.txt: нет такого файла"};
     QTest::newRow("the same file twice")
         << QStringList{"a.txt", "a.txt"} << QStringList{"a1", "a2", "a1", "a2"} << QStringList{};
     QTest::newRow("none") << QStringList{} << QStringList{} << QStringList{};
@@ -388,7 +388,10 @@ void DictionaryCommandsTest::openFiles_appendsInOrderAndReportsEachFailure() {
     for (int row = 3; row < f.StringGrid3->rowCount(); ++row)
         questions << f.StringGrid3->cell(1, row);
     QCOMPARE(questions, appended);
-    QCOMPARE(fx.errors, errors);
+    QStringList expectedErrors;
+    for (const QString& failure : errors)
+        expectedErrors << fx.readError(failure.section(": ", 0, 0), failure.section(": ", 1));
+    QCOMPARE(fx.errors, expectedErrors);
     QCOMPARE(f.Lbl44->caption(), QString::number(2 + appended.size()));
     QCOMPARE(f.LoadDir, fx.path("remembered"));
     QVERIFY(fx.dialogs.fileRequests().empty());

@@ -120,6 +120,13 @@ public:
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }
+    // The error box's text for a failed read or write of the file name in this folder.
+    QString readError(const QString& name, const QString& reason) const {
+        return QStringLiteral("Не удалось прочитать файл «%1»: %2.").arg(path(name), reason);
+    }
+    QString writeError(const QString& name, const QString& reason) const {
+        return QStringLiteral("Не удалось записать файл «%1»: %2.").arg(path(name), reason);
+    }
     void writeFile(const QString& name, const QByteArray& bytes) const {
         QFile f(path(name));
         f.open(QIODevice::WriteOnly);

@@ -176,7 +176,7 @@ void LifecycleTest::close_studyNotWritable_showsErrorAndKeepsWindowAndFiles() {
     // that is there at start-up is a list not read, which the close moves aside.)
     QVERIFY(QDir(fx.dir.path()).mkdir("study"));
     QVERIFY(!f.close());
-    QCOMPARE(fx.errors, QStringList{QStringLiteral("File access denied")});
+    QCOMPARE(fx.errors, QStringList{fx.writeError("study", "это папка")});
     QVERIFY(f.isVisible());
     // learnt is written after study, so it keeps its old bytes.
     QCOMPARE(fx.readFile("learnt"), QByteArray("q\na\n"));
@@ -247,7 +247,9 @@ void LifecycleTest::start_stateFolderCannotBeEntered_readsAndWritesNothing() {
     env.now = [&fx] { return fx.clock; };
     fx.form = std::make_unique<forms::TForm1>(env);
     forms::TForm1& f = *fx.form;
-    QCOMPARE(fx.errors, QStringList{QStringLiteral("Path not found")});
+    QCOMPARE(fx.errors,
+             QStringList{
+                 QStringLiteral("Не удалось прочитать файл «%1»: нет такого файла.").arg(state)});
     QCOMPARE(f.StringGrid3->rowCount(), 1);
     QCOMPARE(f.StringGrid4->rowCount(), 1);
 
@@ -303,7 +305,7 @@ void LifecycleTest::close_failedWrite_isUnderWayUntilItsErrorBoxIsGone() {
     std::signal(SIGXFSZ, savedHandler);
 
     QVERIFY(!closed);
-    QCOMPARE(fx.errors, QStringList{QStringLiteral("File too large")});
+    QCOMPARE(fx.errors, QStringList{fx.writeError("study", "файл слишком велик")});
     QCOMPARE(underWay, QList<bool>{true});
     QVERIFY(!vcl::ClosingScope::active());
     QVERIFY(f.isVisible());

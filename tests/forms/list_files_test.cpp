@@ -140,7 +140,7 @@ void ListFilesTest::close_againAfterAFailedWrite_doesNotMoveTheNewFileAside() {
     // learnt cannot be written: the close moves study aside and writes it, then fails.
     QVERIFY(QDir(fx.dir.path()).mkdir("learnt"));
     QVERIFY(!f.close());
-    QCOMPARE(fx.errors, QStringList{QStringLiteral("File access denied")});
+    QCOMPARE(fx.errors, QStringList{fx.writeError("learnt", "это папка")});
     QCOMPARE(fx.readFile("study.bak"), before);
     QCOMPARE(fx.readFile("study"), QByteArray("q1\r\na1\r\n"));
     // The next close writes over the study it wrote itself; the backup keeps the old file.

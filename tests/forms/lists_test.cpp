@@ -1,9 +1,12 @@
 // The list routines as the window uses them: deleting rows and cards, fonts, loading.
+#include "core/file_error.h"
 #include "form_fixture.h"
 #include "forms/grid_func.h"
 #include "forms/main_unit.h"
 
 #include <QtTest>
+
+#include <cerrno>
 
 using namespace lexorin;
 using lexorin::test::FormFixture;
@@ -70,8 +73,10 @@ void ListsTest::loadDict_missingFile_raisesFileNotFoundAndKeepsList() {
     try {
         forms::LoadDict(*f.StringGrid3, fx.path("absent.txt"));
         QFAIL("no error raised");
-    } catch (const std::exception& e) {
-        QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("File not found"));
+    } catch (const core::FileError& e) {
+        QCOMPARE(e.code(), ENOENT);
+        QCOMPARE(e.operation(), core::FileOperation::Read);
+        QCOMPARE(QFile::decodeName(e.path().c_str()), fx.path("absent.txt"));
     }
     QCOMPARE(f.StringGrid3->rowCount(), 3);
 }

@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include <cerrno>
 #include <stdexcept>
 
 using namespace lexorin::vcl;
@@ -39,6 +40,44 @@ void VclTests::guarded_handlerFails_failureReported() {
     QCOMPARE(ok, result);
     QCOMPARE(ranToTheEnd, failure == 0);
     QCOMPARE(texts, reported);
+}
+
+// A failed file operation reaches the user as one Russian sentence: what was being done, the
+// file's full path and why.
+void VclTests::guarded_fileFails_russianSentenceWithPath_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("writing");
+    QTest::addColumn<QString>("reported");
+    const QString read = QStringLiteral("Не удалось прочитать файл «/home/u/Мои карточки.txt»: ");
+    const QString write = QStringLiteral("Не удалось записать файл «/home/u/Мои карточки.txt»: ");
+    QTest::newRow("missing") << ENOENT << false << read + "нет такого файла.";
+    QTest::newRow("path through a file") << ENOTDIR << false << read + "нет такого файла.";
+    QTest::newRow("no permission") << EACCES << true << write + "нет доступа.";
+    QTest::newRow("not permitted") << EPERM << true << write + "нет доступа.";
+    QTest::newRow("a folder") << EISDIR << false << read + "это папка.";
+    QTest::newRow("disk full") << ENOSPC << true << write + "диск заполнен.";
+    QTest::newRow("quota") << EDQUOT << true << write + "диск заполнен.";
+    QTest::newRow("too large") << EFBIG << true << write + "файл слишком велик.";
+    QTest::newRow("read-only") << EROFS << true << write + "файловая система только для чтения.";
+    QTest::newRow("any other") << EIO << false << read + "ошибка ввода-вывода (код 5).";
+}
+
+void VclTests::guarded_fileFails_russianSentenceWithPath() {
+    QFETCH(int, code);
+    QFETCH(bool, writing);
+    QFETCH(QString, reported);
+
+    QStringList texts;
+    const ErrorSink previous = setErrorSink([&](const QString& text) { texts.append(text); });
+    const bool ok = guarded(nullptr, [&] {
+        lexorin::core::withFileContext(
+            writing ? lexorin::core::FileOperation::Write : lexorin::core::FileOperation::Read,
+            "/home/u/Мои карточки.txt", [&] { lexorin::core::throwFileError(code); });
+    });
+    setErrorSink(previous);
+
+    QVERIFY(!ok);
+    QCOMPARE(texts, QStringList{reported});
 }
 
 void VclTests::silently_handlerFails_failureSwallowed() {

@@ -1,6 +1,7 @@
 #include "vcl_tests.h"
 
 #include "vcl/key_preview.h"
+#include "vcl/menu_bar_keyboard.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -165,4 +166,48 @@ void VclTests::keyPreview_menuBarKeys_leftToTheMenuBar() {
     w.edit->setFocus();
     QTest::keyClick(w.window.windowHandle(), Qt::Key_Return);
     QCOMPARE(QString(w.keys.constData(), w.keys.size()), QStringLiteral("\r"));
+}
+
+// A menu opened from the menu bar by the mouse and closed with Escape gives the keyboard back to
+// the window: the next Enter is the window's. One opened from the keyboard (Alt, Enter) steps
+// back to the menu bar, where Enter opens it again.
+void VclTests::menuBarKeyboard_menuClosedByEscape_enterGoesWhereTheMenuWasOpenedFrom_data() {
+    QTest::addColumn<bool>("byMouse");
+    QTest::newRow("opened by the mouse") << true;
+    QTest::newRow("opened from the keyboard") << false;
+}
+
+void VclTests::menuBarKeyboard_menuClosedByEscape_enterGoesWhereTheMenuWasOpenedFrom() {
+    QFETCH(bool, byMouse);
+    PreviewedWindow w;
+    auto* bar = new QMenuBar(&w.window);
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("Clear"));
+    w.window.layout()->setMenuBar(bar);
+    new MenuBarKeyboard(bar);
+    QVERIFY(w.showActive());
+    w.edit->setFocus();
+
+    if (byMouse) {
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(file->menuAction()).center());
+    } else {
+        QTest::keyClick(w.window.windowHandle(), Qt::Key_Alt);
+        QTest::keyClick(w.window.windowHandle(), Qt::Key_Return);
+    }
+    QTRY_COMPARE(QApplication::activePopupWidget(), file);
+    QTest::keyClick(file, Qt::Key_Escape);
+    QTRY_VERIFY(!file->isVisible());
+    QCoreApplication::processEvents();
+
+    QTest::keyClick(w.window.windowHandle(), Qt::Key_Return);
+    if (byMouse) {
+        QCOMPARE(QString(w.keys.constData(), w.keys.size()), QStringLiteral("\r"));
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(!bar->hasFocus());
+    } else {
+        QVERIFY(w.keys.isEmpty());
+        QCOMPARE(QApplication::activePopupWidget(), file);
+        file->close();
+    }
 }

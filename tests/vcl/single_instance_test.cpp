@@ -273,12 +273,11 @@ void VclTests::singleInstance_lockTrouble_outcomeAndReason_data() {
     QTest::newRow("empty lock left by a crash") << "empty" << ClaimOutcome::First << QString();
     QTest::newRow("empty lock of a copy still writing it")
         << "empty and held" << ClaimOutcome::AnotherCopy << QString();
-    QTest::newRow("folder in the lock's place")
-        << "folder" << ClaimOutcome::Failed << "File access denied";
+    QTest::newRow("folder in the lock's place") << "folder" << ClaimOutcome::Failed << "это папка";
     QTest::newRow("runtime folder is a file")
-        << "runtime file" << ClaimOutcome::Failed << "Path not found";
+        << "runtime file" << ClaimOutcome::Failed << "нет такого файла";
     QTest::newRow("runtime folder missing")
-        << "runtime missing" << ClaimOutcome::Failed << "File not found";
+        << "runtime missing" << ClaimOutcome::Failed << "нет такого файла";
 }
 
 // Only a live copy that holds the lock sends a start away; any other trouble with the lock is

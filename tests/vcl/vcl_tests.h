@@ -45,6 +45,8 @@ private slots:
     void keyPreview_keyOfAnotherWindow_ignored();
     void keyPreview_platformWindowMadeAnew_followed();
     void keyPreview_menuBarKeys_leftToTheMenuBar();
+    void menuBarKeyboard_menuClosedByEscape_enterGoesWhereTheMenuWasOpenedFrom_data();
+    void menuBarKeyboard_menuClosedByEscape_enterGoesWhereTheMenuWasOpenedFrom();
 
     // Menus
     void menuItem_click_neverTogglesTheMarkByItself_data();
@@ -56,6 +58,8 @@ private slots:
     // Error guard and beep
     void guarded_handlerFails_failureReported_data();
     void guarded_handlerFails_failureReported();
+    void guarded_fileFails_russianSentenceWithPath_data();
+    void guarded_fileFails_russianSentenceWithPath();
     void silently_handlerFails_failureSwallowed();
     void errorSinkAndBeep_replaced_returnThePreviousOne();
 

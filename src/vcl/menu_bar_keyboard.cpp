@@ -1,0 +1,70 @@
+#include "menu_bar_keyboard.h"
+
+#include <QActionEvent>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+
+namespace lexorin::vcl {
+
+MenuBarKeyboard::MenuBarKeyboard(QMenuBar* bar) : QObject(bar), m_bar(bar) {
+    bar->installEventFilter(this);
+    for (QAction* entry : bar->actions())
+        watchMenuOf(entry);
+}
+
+void MenuBarKeyboard::watchMenuOf(QAction* entry) {
+    if (QMenu* menu = entry->menu()) {
+        menu->removeEventFilter(this);
+        menu->installEventFilter(this);
+    }
+}
+
+bool MenuBarKeyboard::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_bar) {
+        switch (e->type()) {
+        case QEvent::ActionAdded:
+            watchMenuOf(static_cast<QActionEvent*>(e)->action());
+            break;
+        case QEvent::MouseButtonPress:
+            m_byMouse = true;
+            if (QWidget* focus = QApplication::focusWidget(); focus && focus != m_bar)
+                m_focusBefore = focus;
+            break;
+        case QEvent::FocusIn:
+            // The menu bar entered from the keyboard (no menu open): its menus are the
+            // keyboard's from then on.
+            if (!m_closing && !QApplication::activePopupWidget())
+                m_byMouse = false;
+            break;
+        default:
+            break;
+        }
+    } else if (e->type() == QEvent::Hide && m_byMouse && qobject_cast<QMenu*>(watched)) {
+        // The menu bar takes the focus only after the menu has gone: undo it once events run.
+        m_closing = true;
+        QTimer::singleShot(0, this, &MenuBarKeyboard::leaveKeyboardMode);
+    }
+    return QObject::eventFilter(watched, e);
+}
+
+void MenuBarKeyboard::leaveKeyboardMode() {
+    m_closing = false;
+    // Another menu of the bar opened meanwhile (the pointer moved on to it): still the mouse's.
+    if (!m_bar || QApplication::activePopupWidget())
+        return;
+    m_byMouse = false;
+    if (!m_bar->hasFocus())
+        return;
+    // Escape is the menu bar's own way out of its keyboard mode: it drops the highlighted entry
+    // and gives the focus back to the control that had it.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_bar, &escape);
+    const QWidget* focus = QApplication::focusWidget();
+    if (m_focusBefore && (!focus || focus == m_bar))
+        m_focusBefore->setFocus(Qt::MenuBarFocusReason);
+    m_focusBefore = nullptr;
+}
+
+} // namespace lexorin::vcl

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QMenuBar>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+namespace lexorin::vcl {
+
+// Gives the keyboard back to the window when a menu that the mouse opened from the menu bar
+// closes. Qt's menu bar takes the keyboard when Escape closes any of its menus, so that a
+// following Enter would open that menu again (with its first item chosen by a second Enter)
+// instead of reaching the window. A menu bar entered from the keyboard (Alt) keeps it, as
+// before: Escape then steps back to the menu bar, where the keys walk the menus.
+class MenuBarKeyboard : public QObject {
+public:
+    explicit MenuBarKeyboard(QMenuBar* bar);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void watchMenuOf(QAction* entry);
+    // After a menu opened by the mouse has closed: the menu bar leaves its keyboard mode and
+    // the focus returns to the control that had it.
+    void leaveKeyboardMode();
+
+    QPointer<QMenuBar> m_bar;
+    // The open menu, or the one opened next, came from a mouse press on the menu bar.
+    bool m_byMouse = false;
+    // A menu opened by the mouse has just closed; the menu bar's taking of the focus that
+    // follows is undone, not taken for the user's entering it from the keyboard.
+    bool m_closing = false;
+    // The control that had the focus when the mouse opened the menu; it gets it back.
+    QPointer<QWidget> m_focusBefore;
+};
+
+} // namespace lexorin::vcl
