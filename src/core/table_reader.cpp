@@ -11,7 +11,7 @@ namespace lexorin::core {
 
 namespace {
 
-void addRecord(CardSink& sink, std::span<const std::string> fields) {
+void addRecord(CardSink& sink, std::span<const std::string_view> fields) {
     if (fields.size() == 1 && fields[0].empty())
         return;
     sink.add(fields[0], fields.size() > 1 ? std::string_view(fields[1]) : std::string_view());
@@ -20,7 +20,7 @@ void addRecord(CardSink& sink, std::span<const std::string> fields) {
 class TableReader final : public CardTextReader {
 public:
     TableReader(CardSink& sink, char separator)
-        : m_text(separator, [&sink](std::span<const std::string> fields, std::size_t) {
+        : m_text(separator, [&sink](std::span<const std::string_view> fields, std::size_t) {
               addRecord(sink, fields);
           }) {}
     void read(std::string_view text) override { m_text.read(text); }
@@ -65,10 +65,11 @@ public:
 private:
     static std::size_t fieldsOf(std::string_view record, char separator) {
         std::size_t count = 0;
-        DelimitedText probe(separator, [&count](std::span<const std::string> fields, std::size_t) {
-            if (count == 0)
-                count = fields.size();
-        });
+        DelimitedText probe(separator,
+                            [&count](std::span<const std::string_view> fields, std::size_t) {
+                                if (count == 0)
+                                    count = fields.size();
+                            });
         probe.read(record);
         try {
             probe.end();
