@@ -104,6 +104,32 @@ void CardSink::add(std::string_view question, std::string_view answer) {
     ++m_cards;
 }
 
+void CardSink::addCp1251(std::string_view question, std::string_view answer, bool mayNeedCleaning) {
+    if (m_block && m_block->encoding() != TextEncoding::Cp1251) {
+        // A UTF-8 block takes the UTF-8 form, as add() would give it.
+        add(cp1251ToUtf8(question), cp1251ToUtf8(answer));
+        return;
+    }
+    if (mayNeedCleaning) {
+        question = cleaned(question, m_question);
+        answer = cleaned(answer, m_answer);
+    }
+    const std::size_t needed = question.size() + answer.size() + 2 * kLineEnd.size();
+    if (!m_block || m_block->capacity() - m_used < needed) {
+        flushBlock();
+        startBlock(needed, TextEncoding::Cp1251);
+    }
+    char* at = m_block->data() + m_used;
+    for (const std::string_view bytes : {question, kLineEnd, answer, kLineEnd}) {
+        if (!bytes.empty())
+            std::memcpy(at, bytes.data(), bytes.size());
+        at += bytes.size();
+    }
+    m_pending.push_back({m_used, question.size(), answer.size()});
+    m_used += needed;
+    ++m_cards;
+}
+
 void CardSink::startBlock(std::size_t atLeast, TextEncoding encoding) {
     m_block = std::make_shared<FileText>(std::max(atLeast, m_nextCapacity));
     m_block->setEncoding(encoding);

@@ -2,6 +2,7 @@
 
 #include "card_format_error.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace lexorin::core {
@@ -62,7 +63,11 @@ std::size_t DelimitedText::readPlainRecord(std::string_view text) {
         field = separator + 1;
     }
     m_views.emplace_back(field, static_cast<std::size_t>(recordEnd - field));
+    const auto recordLength = static_cast<std::size_t>(recordEnd - begin);
+    m_plainRecord = std::memchr(begin, '\r', recordLength) == nullptr &&
+                    (m_separator == '\t' || std::memchr(begin, '\t', recordLength) == nullptr);
     m_onRecord(m_views, m_line);
+    m_plainRecord = false;
     ++m_line;
     return length + 1;
 }
@@ -143,6 +148,29 @@ void DelimitedText::read(std::string_view text) {
             continue;
         }
     }
+}
+
+bool DelimitedText::recodeHeld(Recoding convert) {
+    if (!m_any)
+        return true;
+    std::vector<std::string> fields(m_fieldCount);
+    for (std::size_t i = 0; i < m_fieldCount; ++i) {
+        if (!convert(m_fields[i], fields[i]))
+            return false;
+    }
+    // The part before the closing quote and the rest apart, to keep the closing quote's place.
+    const std::size_t quoted = std::min(m_quotedLength, m_field.size());
+    std::string field;
+    if (!convert(std::string_view(m_field).substr(0, quoted), field))
+        return false;
+    const std::size_t quotedLength = field.size();
+    if (!convert(std::string_view(m_field).substr(quoted), field))
+        return false;
+    for (std::size_t i = 0; i < m_fieldCount; ++i)
+        m_fields[i].swap(fields[i]);
+    m_field.swap(field);
+    m_quotedLength = quotedLength;
+    return true;
 }
 
 void DelimitedText::end() {

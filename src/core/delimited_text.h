@@ -29,6 +29,16 @@ public:
     void read(std::string_view text);
     void end();
 
+    // Writes out how convert puts one piece of text: false when it cannot.
+    using Recoding = bool (*)(std::string_view text, std::string& out);
+    // Gives the text of the record begun and not yet ended in another encoding, so that what
+    // follows may be read in that one; false, with nothing changed, when convert cannot put it.
+    bool recodeHeld(Recoding convert);
+
+    // During a record's handler: whether its fields are known to hold no line break and no
+    // tab (when false, they may or may not).
+    bool recordIsPlain() const noexcept { return m_plainRecord; }
+
     // The line the next text read belongs to, counted from 1.
     std::size_t line() const noexcept { return m_line; }
 
@@ -61,6 +71,7 @@ private:
     // Whether records without quotes may be read by readPlainRecord: not when the separator
     // is a byte that ends a record or starts a quoted field.
     bool m_plainRecords = true;
+    bool m_plainRecord = false;
 };
 
 } // namespace lexorin::core
