@@ -254,12 +254,7 @@ template <class Run, class Byte> bool walkAsCp1251(std::string_view utf8, Run&& 
 
 } // namespace
 
-void appendCp1251AsUtf8(std::string_view cp1251, std::string& out) {
-    const std::size_t start = out.size();
-    // At most three output bytes per input byte, and one more because every byte is stored
-    // as a four-byte word; writing through a raw pointer keeps the loop free of capacity checks.
-    out.resize(start + cp1251.size() * 3 + 1);
-    char* dst = out.data() + start;
+char* writeCp1251AsUtf8(std::string_view cp1251, char* dst) {
     const char* src = cp1251.data();
     const char* const end = src + cp1251.size();
     const auto put = [&dst](unsigned char byte) {
@@ -279,7 +274,16 @@ void appendCp1251AsUtf8(std::string_view cp1251, std::string& out) {
     }
     while (src != end)
         put(static_cast<unsigned char>(*src++));
-    out.resize(static_cast<std::size_t>(dst - out.data()));
+    return dst;
+}
+
+void appendCp1251AsUtf8(std::string_view cp1251, std::string& out) {
+    const std::size_t start = out.size();
+    // At most three output bytes per input byte, and one more because every byte is stored
+    // as a four-byte word; writing through a raw pointer keeps the loop free of capacity checks.
+    out.resize(start + cp1251.size() * 3 + 1);
+    char* const end = writeCp1251AsUtf8(cp1251, out.data() + start);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 std::string cp1251ToUtf8(std::string_view cp1251) {
