@@ -10,6 +10,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lexorin::core {
 
 namespace {
@@ -145,12 +149,27 @@ void appendField(std::string_view text, bool forceQuotes, std::string& out) {
         out += '"';
 }
 
-// Without an early exit, so that the compiler can look at many bytes at once.
+// Sixteen bytes at a time where there are as many, then byte by byte: most texts are short.
 bool holdsTableSpecials(std::string_view bytes) {
-    bool any = false;
-    for (const char c : bytes)
-        any |= (c == '"') | (c == '\t') | (c == '\n') | (c == '\r');
-    return any;
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+#if defined(__SSE2__)
+    for (; left >= 16; p += 16, left -= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+        if (_mm_movemask_epi8(hits) != 0)
+            return true;
+    }
+#endif
+    for (; left != 0; ++p, --left) {
+        const char c = *p;
+        if (c == '"' || c == '\t' || c == '\n' || c == '\r')
+            return true;
+    }
+    return false;
 }
 
 void writeTable(const CardList& list, const ByteSink& sink) {
