@@ -112,11 +112,13 @@ private:
     void startBody() {
         m_body.emplace(
             m_separator,
-            [this](std::span<const std::string> fields, std::size_t line) { record(fields, line); },
+            [this](std::span<const std::string_view> fields, std::size_t line) {
+                record(fields, line);
+            },
             m_line);
     }
 
-    void record(std::span<const std::string> fields, std::size_t line) {
+    void record(std::span<const std::string_view> fields, std::size_t line) {
         if (fields.size() == 1 && fields[0].empty())
             return;
         for (const OtherColumn& other : m_otherColumns) {

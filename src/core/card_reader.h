@@ -30,6 +30,9 @@ public:
         : m_list(list),
           m_nextCapacity(std::clamp(expectedBytes, kSmallestBlock, kLargestFirstBlock)) {}
     void add(std::string_view question, std::string_view answer);
+    // The same for texts already in Windows-1251; without mayNeedCleaning when the caller knows
+    // that they hold no line break and no tab.
+    void addCp1251(std::string_view question, std::string_view answer, bool mayNeedCleaning = true);
     // Puts the cards still held back into the list.
     void finish();
     // The cards added so far.

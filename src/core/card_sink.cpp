@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lexorin::core {
 
 namespace {
@@ -13,12 +17,27 @@ namespace {
 constexpr std::size_t kLargestBlock = std::size_t{8} << 20;
 constexpr std::string_view kLineEnd = "\r\n";
 
-// Without an early exit, so that the compiler can look at many bytes at once.
+// Sixteen bytes at a time where there are as many, then byte by byte: the texts are mostly
+// short, and nearly all need nothing.
 bool needsCleaning(std::string_view text) {
-    bool any = false;
-    for (const char c : text)
-        any |= (c == '\t') | (c == '\n') | (c == '\r');
-    return any;
+    const char* p = text.data();
+    std::size_t left = text.size();
+#if defined(__SSE2__)
+    for (; left >= 16; p += 16, left -= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')),
+                                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
+                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
+        if (_mm_movemask_epi8(hits) != 0)
+            return true;
+    }
+#endif
+    for (; left != 0; ++p, --left) {
+        const char c = *p;
+        if (c == '\t' || c == '\n' || c == '\r')
+            return true;
+    }
+    return false;
 }
 
 void appendCleaned(std::string_view text, std::string& out) {
@@ -82,6 +101,32 @@ void CardSink::add(std::string_view question, std::string_view answer) {
     const auto answerLength = static_cast<std::size_t>(answerEnd - questionEnd) - kLineEnd.size();
     m_pending.push_back({m_used, questionLength, answerLength});
     m_used += questionLength + answerLength + 2 * kLineEnd.size();
+    ++m_cards;
+}
+
+void CardSink::addCp1251(std::string_view question, std::string_view answer, bool mayNeedCleaning) {
+    if (m_block && m_block->encoding() != TextEncoding::Cp1251) {
+        // A UTF-8 block takes the UTF-8 form, as add() would give it.
+        add(cp1251ToUtf8(question), cp1251ToUtf8(answer));
+        return;
+    }
+    if (mayNeedCleaning) {
+        question = cleaned(question, m_question);
+        answer = cleaned(answer, m_answer);
+    }
+    const std::size_t needed = question.size() + answer.size() + 2 * kLineEnd.size();
+    if (!m_block || m_block->capacity() - m_used < needed) {
+        flushBlock();
+        startBlock(needed, TextEncoding::Cp1251);
+    }
+    char* at = m_block->data() + m_used;
+    for (const std::string_view bytes : {question, kLineEnd, answer, kLineEnd}) {
+        if (!bytes.empty())
+            std::memcpy(at, bytes.data(), bytes.size());
+        at += bytes.size();
+    }
+    m_pending.push_back({m_used, question.size(), answer.size()});
+    m_used += needed;
     ++m_cards;
 }
 

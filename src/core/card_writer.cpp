@@ -7,7 +7,12 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <stdexcept>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace lexorin::core {
 
@@ -144,43 +149,81 @@ void appendField(std::string_view text, bool forceQuotes, std::string& out) {
         out += '"';
 }
 
-// Without an early exit, so that the compiler can look at many bytes at once.
+// Sixteen bytes at a time where there are as many, then byte by byte: most texts are short.
 bool holdsTableSpecials(std::string_view bytes) {
-    bool any = false;
-    for (const char c : bytes)
-        any |= (c == '"') | (c == '\t') | (c == '\n') | (c == '\r');
-    return any;
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+#if defined(__SSE2__)
+    for (; left >= 16; p += 16, left -= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+        if (_mm_movemask_epi8(hits) != 0)
+            return true;
+    }
+#endif
+    for (; left != 0; ++p, --left) {
+        const char c = *p;
+        if (c == '"' || c == '\t' || c == '\n' || c == '\r')
+            return true;
+    }
+    return false;
 }
 
 void writeTable(const CardList& list, const ByteSink& sink) {
     CardTexts texts(list);
-    std::string chunk;
-    chunk.reserve(kChunk + kChunk / 8);
+    // The chunk's room is made once and written through a pointer.
+    std::string chunk(kChunk + kChunk / 2, '\0');
+    std::size_t used = 0;
+    const auto makeRoom = [&](std::size_t bytes) {
+        if (chunk.size() - used >= bytes)
+            return;
+        if (used != 0)
+            sink(std::string_view(chunk.data(), used));
+        used = 0;
+        if (chunk.size() < bytes)
+            chunk.resize(bytes);
+    };
+    const auto put = [&](std::string_view bytes) {
+        makeRoom(bytes.size());
+        std::memcpy(chunk.data() + used, bytes.data(), bytes.size());
+        used += bytes.size();
+    };
     // A Windows-1251 text (as a loaded list mostly holds) without a byte that needs more than
     // copying goes into the chunk as it is decoded; those bytes are ASCII in either encoding.
     const auto appendPlainField = [&](Column column, int row) {
         const CardList::StoredText stored = list.storedText(column, row);
         if (stored.encoding != TextEncoding::Cp1251 || holdsTableSpecials(stored.bytes))
             return false;
-        appendCp1251AsUtf8(stored.bytes, chunk);
+        makeRoom(stored.bytes.size() * 3 + 1);
+        const char* const end = writeCp1251AsUtf8(stored.bytes, chunk.data() + used);
+        used = static_cast<std::size_t>(end - chunk.data());
         return true;
     };
+    std::string field;
     for (int row = 1; row < list.rowCount(); ++row) {
         if (row == 1 || !appendPlainField(Column::Question, row)) {
             const std::string_view question = texts.text(Column::Question, row);
-            appendField(question, row == 1 && mayMisleadAtStart(question), chunk);
+            field.clear();
+            appendField(question, row == 1 && mayMisleadAtStart(question), field);
+            put(field);
         }
-        chunk += '\t';
-        if (!appendPlainField(Column::Answer, row))
-            appendField(texts.text(Column::Answer, row), false, chunk);
-        chunk += "\r\n";
-        if (chunk.size() >= kChunk) {
-            sink(chunk);
-            chunk.clear();
+        put("\t");
+        if (!appendPlainField(Column::Answer, row)) {
+            field.clear();
+            appendField(texts.text(Column::Answer, row), false, field);
+            put(field);
+        }
+        put("\r\n");
+        if (used >= kChunk) {
+            sink(std::string_view(chunk.data(), used));
+            used = 0;
         }
     }
-    if (!chunk.empty())
-        sink(chunk);
+    if (used != 0)
+        sink(std::string_view(chunk.data(), used));
 }
 
 void appendNumber(int value, std::string& out) {

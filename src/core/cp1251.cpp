@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lexorin::core {
 
 namespace {
@@ -148,19 +152,67 @@ std::size_t decodeUtf8(const unsigned char* data, std::size_t size, char32_t& cp
     return length;
 }
 
-// Walks UTF-8 text and hands on the Windows-1251 form of each character: whole runs of eight
-// ASCII bytes to ascii8, every other character's byte to byte. Returns false at the first
+#if defined(__SSE2__)
+// The Windows-1251 bytes of the Cyrillic letters А..я that the bytes at src spell, two bytes
+// each, as far as they do within the next sixteen (wide) or eight bytes; returns how many.
+std::size_t cyrillicLetters(const unsigned char* src, bool wide, unsigned char* out) {
+    const __m128i bytes = wide ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src))
+                               : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src));
+    // Each 16-bit lane holds one sequence: the lead byte low, the continuation byte high.
+    const __m128i lead = _mm_and_si128(bytes, _mm_set1_epi16(0xFF));
+    const __m128i second = _mm_srli_epi16(bytes, 8);
+    const __m128i isD0 = _mm_cmpeq_epi16(lead, _mm_set1_epi16(0xD0));
+    const __m128i isD1 = _mm_cmpeq_epi16(lead, _mm_set1_epi16(0xD1));
+    // D0 90..BF is А..п (C0..EF), D1 80..8F is р..я (F0..FF).
+    const __m128i inD0 = _mm_and_si128(_mm_cmpgt_epi16(second, _mm_set1_epi16(0x8F)),
+                                       _mm_cmplt_epi16(second, _mm_set1_epi16(0xC0)));
+    const __m128i inD1 = _mm_and_si128(_mm_cmpgt_epi16(second, _mm_set1_epi16(0x7F)),
+                                       _mm_cmplt_epi16(second, _mm_set1_epi16(0x90)));
+    const __m128i ok = _mm_or_si128(_mm_and_si128(isD0, inD0), _mm_and_si128(isD1, inD1));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(ok));
+    const std::size_t letters =
+        std::min<std::size_t>(static_cast<std::size_t>(std::countr_one(mask)) / 2, wide ? 8 : 4);
+    const __m128i offset = _mm_or_si128(_mm_and_si128(isD0, _mm_set1_epi16(0x30)),
+                                        _mm_and_si128(isD1, _mm_set1_epi16(0x70)));
+    const __m128i packed = _mm_packus_epi16(_mm_add_epi16(second, offset), _mm_setzero_si128());
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
+    return letters;
+}
+
+// How many of the sixteen bytes at src are whole sequences of one or two bytes (ASCII, or a
+// lead C2..DF with its continuation byte), counting from the first while all are: 16, 15 when
+// the last is a lead byte whose continuation lies beyond, or 0 when any byte is of another kind.
+// twoByte is set when there is a two-byte sequence among them.
+std::size_t shortSequences(const unsigned char* src, bool& twoByte) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const auto high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+    if (high == 0)
+        return 16;
+    // As signed bytes, C2..DF are -62..-33 and the continuation bytes 80..BF are -128..-65.
+    const auto leads = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+        _mm_cmpgt_epi8(bytes, _mm_set1_epi8(-63)), _mm_cmplt_epi8(bytes, _mm_set1_epi8(-32)))));
+    const auto continuations =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(-64))));
+    if ((leads | continuations) != high || ((leads << 1) & 0xFFFFu) != continuations)
+        return 0;
+    twoByte = true;
+    return (leads & 0x8000u) != 0 ? 15 : 16;
+}
+#endif
+
+// Walks UTF-8 text and hands on the Windows-1251 form of each character: runs of ASCII bytes
+// and of Cyrillic letters, already in their Windows-1251 form, to run, every other character's
+// byte to byte. Returns false at the first
 // malformed sequence or character the code page lacks. The plain ASCII byte and the Cyrillic
 // letters А..я are tested first, as they make up nearly all of the text this program sees.
-template <class Ascii8, class Byte>
-bool walkAsCp1251(std::string_view utf8, Ascii8&& ascii8, Byte&& byte) {
+template <class Run, class Byte> bool walkAsCp1251(std::string_view utf8, Run&& run, Byte&& byte) {
     const auto* src = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* const end = src + utf8.size();
     while (src != end) {
         const unsigned char lead = *src;
         if (lead < 0x80) {
             if (end - src >= 8 && (load8(reinterpret_cast<const char*>(src)) & kHighBits) == 0) {
-                ascii8(src);
+                run(src, 8);
                 src += 8;
             } else {
                 byte(lead);
@@ -169,6 +221,17 @@ bool walkAsCp1251(std::string_view utf8, Ascii8&& ascii8, Byte&& byte) {
             continue;
         }
         if ((lead & 0xFE) == 0xD0 && end - src >= 2) {
+#if defined(__SSE2__)
+            if (end - src >= 8) {
+                unsigned char letters[8];
+                const std::size_t count = cyrillicLetters(src, end - src >= 16, letters);
+                if (count != 0) {
+                    run(letters, count);
+                    src += 2 * count;
+                    continue;
+                }
+            }
+#endif
             const unsigned second = src[1];
             // The code point minus 0x400; the letters А..я are 0x10..0x4F, bytes 0xC0..0xFF.
             const unsigned code = ((lead & 1u) << 6) | (second & 0x3Fu);
@@ -191,12 +254,7 @@ bool walkAsCp1251(std::string_view utf8, Ascii8&& ascii8, Byte&& byte) {
 
 } // namespace
 
-void appendCp1251AsUtf8(std::string_view cp1251, std::string& out) {
-    const std::size_t start = out.size();
-    // At most three output bytes per input byte, and one more because every byte is stored
-    // as a four-byte word; writing through a raw pointer keeps the loop free of capacity checks.
-    out.resize(start + cp1251.size() * 3 + 1);
-    char* dst = out.data() + start;
+char* writeCp1251AsUtf8(std::string_view cp1251, char* dst) {
     const char* src = cp1251.data();
     const char* const end = src + cp1251.size();
     const auto put = [&dst](unsigned char byte) {
@@ -216,7 +274,16 @@ void appendCp1251AsUtf8(std::string_view cp1251, std::string& out) {
     }
     while (src != end)
         put(static_cast<unsigned char>(*src++));
-    out.resize(static_cast<std::size_t>(dst - out.data()));
+    return dst;
+}
+
+void appendCp1251AsUtf8(std::string_view cp1251, std::string& out) {
+    const std::size_t start = out.size();
+    // At most three output bytes per input byte, and one more because every byte is stored
+    // as a four-byte word; writing through a raw pointer keeps the loop free of capacity checks.
+    out.resize(start + cp1251.size() * 3 + 1);
+    char* const end = writeCp1251AsUtf8(cp1251, out.data() + start);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 std::string cp1251ToUtf8(std::string_view cp1251) {
@@ -232,9 +299,9 @@ bool appendUtf8AsCp1251(std::string_view utf8, std::string& out) {
     char* dst = out.data() + start;
     const bool fits = walkAsCp1251(
         utf8,
-        [&dst](const unsigned char* ascii) {
-            std::memcpy(dst, ascii, 8);
-            dst += 8;
+        [&dst](const unsigned char* bytes, std::size_t count) {
+            std::memcpy(dst, bytes, count);
+            dst += count;
         },
         [&dst](unsigned char byte) { *dst++ = static_cast<char>(byte); });
     out.resize(static_cast<std::size_t>(dst - out.data()));
@@ -244,9 +311,9 @@ bool appendUtf8AsCp1251(std::string_view utf8, std::string& out) {
 char* writeUtf8AsCp1251(std::string_view utf8, char* out) {
     const bool fits = walkAsCp1251(
         utf8,
-        [&out](const unsigned char* ascii) {
-            std::memcpy(out, ascii, 8);
-            out += 8;
+        [&out](const unsigned char* bytes, std::size_t count) {
+            std::memcpy(out, bytes, count);
+            out += count;
         },
         [&out](unsigned char byte) { *out++ = static_cast<char>(byte); });
     return fits ? out : nullptr;
@@ -254,7 +321,7 @@ char* writeUtf8AsCp1251(std::string_view utf8, char* out) {
 
 bool fitsCp1251(std::string_view utf8) {
     return walkAsCp1251(
-        utf8, [](const unsigned char*) {}, [](unsigned char) {});
+        utf8, [](const unsigned char*, std::size_t) {}, [](unsigned char) {});
 }
 
 Utf8Scan scanUtf8(std::string_view bytes) {
@@ -263,6 +330,15 @@ Utf8Scan scanUtf8(std::string_view bytes) {
     const auto* src = begin;
     bool multiByte = false;
     while (src != end) {
+#if defined(__SSE2__)
+        if (end - src >= 16) {
+            const std::size_t whole = shortSequences(src, multiByte);
+            if (whole != 0) {
+                src += whole;
+                continue;
+            }
+        }
+#endif
         if (end - src >= 8 && (load8(reinterpret_cast<const char*>(src)) & kHighBits) == 0) {
             src += 8;
             continue;

@@ -13,6 +13,9 @@ namespace lexorin::core {
 // Appends the UTF-8 form of the Windows-1251 bytes to out.
 void appendCp1251AsUtf8(std::string_view cp1251, std::string& out);
 std::string cp1251ToUtf8(std::string_view cp1251);
+// Writes the UTF-8 form of the Windows-1251 bytes to out, which has room for three times as
+// many bytes and one more, and returns the end of what it wrote.
+char* writeCp1251AsUtf8(std::string_view cp1251, char* out);
 
 // Appends the Windows-1251 form of the UTF-8 text to out and returns true, or returns false
 // (out then holds an unspecified prefix) when the text holds a character the code page lacks

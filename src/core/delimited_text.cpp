@@ -2,6 +2,9 @@
 
 #include "card_format_error.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace lexorin::core {
 
 DelimitedText::DelimitedText(char separator, RecordHandler onRecord, std::size_t firstLine)
@@ -10,6 +13,7 @@ DelimitedText::DelimitedText(char separator, RecordHandler onRecord, std::size_t
     m_stops[static_cast<unsigned char>(separator)] = true;
     m_stops[static_cast<unsigned char>('\n')] = true;
     m_stops[static_cast<unsigned char>('"')] = true;
+    m_plainRecords = separator != '\r' && separator != '\n' && separator != '"';
 }
 
 void DelimitedText::endField() {
@@ -28,7 +32,8 @@ void DelimitedText::endRecord() {
         (!m_wasQuoted || m_field.size() > m_quotedLength))
         m_field.pop_back();
     endField();
-    m_onRecord(std::span<const std::string>(m_fields.data(), m_fieldCount), m_recordLine);
+    m_views.assign(m_fields.begin(), m_fields.begin() + static_cast<std::ptrdiff_t>(m_fieldCount));
+    m_onRecord(m_views, m_recordLine);
     // The strings keep their room for the next record.
     for (std::size_t i = 0; i < m_fieldCount; ++i)
         m_fields[i].clear();
@@ -37,10 +42,49 @@ void DelimitedText::endRecord() {
     m_any = false;
 }
 
+std::size_t DelimitedText::readPlainRecord(std::string_view text) {
+    const char* const begin = text.data();
+    const auto* lineEnd = static_cast<const char*>(std::memchr(begin, '\n', text.size()));
+    if (lineEnd == nullptr)
+        return 0;
+    const auto length = static_cast<std::size_t>(lineEnd - begin);
+    if (std::memchr(begin, '"', length) != nullptr)
+        return 0;
+    // A CR before the LF belongs to the line end.
+    const char* const recordEnd = length != 0 && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
+    m_views.clear();
+    const char* field = begin;
+    for (;;) {
+        const auto* separator = static_cast<const char*>(
+            std::memchr(field, m_separator, static_cast<std::size_t>(recordEnd - field)));
+        if (separator == nullptr)
+            break;
+        m_views.emplace_back(field, static_cast<std::size_t>(separator - field));
+        field = separator + 1;
+    }
+    m_views.emplace_back(field, static_cast<std::size_t>(recordEnd - field));
+    const auto recordLength = static_cast<std::size_t>(recordEnd - begin);
+    m_plainRecord = std::memchr(begin, '\r', recordLength) == nullptr &&
+                    (m_separator == '\t' || std::memchr(begin, '\t', recordLength) == nullptr);
+    m_onRecord(m_views, m_line);
+    m_plainRecord = false;
+    ++m_line;
+    return length + 1;
+}
+
 void DelimitedText::read(std::string_view text) {
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p != end) {
+        if (m_plainRecords && !m_any && m_state == State::FieldStart && m_fieldCount == 0 &&
+            m_field.empty()) {
+            const std::size_t plain =
+                readPlainRecord(std::string_view(p, static_cast<std::size_t>(end - p)));
+            if (plain != 0) {
+                p += plain;
+                continue;
+            }
+        }
         if (!m_any) {
             m_any = true;
             m_recordLine = m_line;
@@ -104,6 +148,29 @@ void DelimitedText::read(std::string_view text) {
             continue;
         }
     }
+}
+
+bool DelimitedText::recodeHeld(Recoding convert) {
+    if (!m_any)
+        return true;
+    std::vector<std::string> fields(m_fieldCount);
+    for (std::size_t i = 0; i < m_fieldCount; ++i) {
+        if (!convert(m_fields[i], fields[i]))
+            return false;
+    }
+    // The part before the closing quote and the rest apart, to keep the closing quote's place.
+    const std::size_t quoted = std::min(m_quotedLength, m_field.size());
+    std::string field;
+    if (!convert(std::string_view(m_field).substr(0, quoted), field))
+        return false;
+    const std::size_t quotedLength = field.size();
+    if (!convert(std::string_view(m_field).substr(quoted), field))
+        return false;
+    for (std::size_t i = 0; i < m_fieldCount; ++i)
+        m_fields[i].swap(fields[i]);
+    m_field.swap(field);
+    m_quotedLength = quotedLength;
+    return true;
 }
 
 void DelimitedText::end() {

@@ -21,13 +21,23 @@ public:
     // Called with the fields of each record (at least one) and the line it started on,
     // counted from 1. The fields are only valid during the call.
     using RecordHandler =
-        std::function<void(std::span<const std::string> fields, std::size_t line)>;
+        std::function<void(std::span<const std::string_view> fields, std::size_t line)>;
 
     // The text starts on line firstLine of its file.
     DelimitedText(char separator, RecordHandler onRecord, std::size_t firstLine = 1);
 
     void read(std::string_view text);
     void end();
+
+    // Writes out how convert puts one piece of text: false when it cannot.
+    using Recoding = bool (*)(std::string_view text, std::string& out);
+    // Gives the text of the record begun and not yet ended in another encoding, so that what
+    // follows may be read in that one; false, with nothing changed, when convert cannot put it.
+    bool recodeHeld(Recoding convert);
+
+    // During a record's handler: whether its fields are known to hold no line break and no
+    // tab (when false, they may or may not).
+    bool recordIsPlain() const noexcept { return m_plainRecord; }
 
     // The line the next text read belongs to, counted from 1.
     std::size_t line() const noexcept { return m_line; }
@@ -37,12 +47,17 @@ private:
 
     void endField();
     void endRecord();
+    // Reads the record at the start of text when the whole of it is there and holds no quote,
+    // without copying its fields; returns the bytes read, or 0 when the record is not such.
+    std::size_t readPlainRecord(std::string_view text);
 
     char m_separator;
     RecordHandler m_onRecord;
     // Bytes that end an unquoted run: the separator, LF and '"'.
     bool m_stops[256] = {};
     std::vector<std::string> m_fields;
+    // The fields handed on.
+    std::vector<std::string_view> m_views;
     std::size_t m_fieldCount = 0;
     std::string m_field;
     // The field's length when its closing quote came: a CR before LF beyond it is a line end.
@@ -53,6 +68,10 @@ private:
     std::size_t m_recordLine = 1;
     std::size_t m_fieldLine = 1;
     bool m_any = false;
+    // Whether records without quotes may be read by readPlainRecord: not when the separator
+    // is a byte that ends a record or starts a quoted field.
+    bool m_plainRecords = true;
+    bool m_plainRecord = false;
 };
 
 } // namespace lexorin::core

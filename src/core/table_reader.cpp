@@ -2,6 +2,7 @@
 // answer, further fields are left out; a record of one field is a question without an answer,
 // and a blank line (a record of one empty field) is no card.
 #include "card_reader.h"
+#include "cp1251.h"
 #include "delimited_text.h"
 
 #include <array>
@@ -11,22 +12,46 @@ namespace lexorin::core {
 
 namespace {
 
-void addRecord(CardSink& sink, std::span<const std::string> fields) {
-    if (fields.size() == 1 && fields[0].empty())
-        return;
-    sink.add(fields[0], fields.size() > 1 ? std::string_view(fields[1]) : std::string_view());
-}
-
+// What is read, a piece at a time, in Windows-1251 where the whole piece fits it: converted in
+// one sweep, it is split and stored without converting each field apart. A record that a piece
+// leaves unfinished is recoded when the next one is read the other way.
 class TableReader final : public CardTextReader {
 public:
     TableReader(CardSink& sink, char separator)
-        : m_text(separator, [&sink](std::span<const std::string> fields, std::size_t) {
-              addRecord(sink, fields);
+        : m_text(separator, [this, &sink](std::span<const std::string_view> fields, std::size_t) {
+              if (fields.size() == 1 && fields[0].empty())
+                  return;
+              const std::string_view answer = fields.size() > 1 ? fields[1] : std::string_view();
+              if (m_inCp1251)
+                  sink.addCp1251(fields[0], answer, !m_text.recordIsPlain());
+              else
+                  sink.add(fields[0], answer);
           }) {}
-    void read(std::string_view text) override { m_text.read(text); }
+
+    void read(std::string_view text) override {
+        m_cp1251.resize(text.size());
+        const char* const end = writeUtf8AsCp1251(text, m_cp1251.data());
+        if (end != nullptr && (m_inCp1251 || m_text.recodeHeld(&appendUtf8AsCp1251))) {
+            m_inCp1251 = true;
+            m_text.read(
+                std::string_view(m_cp1251.data(), static_cast<std::size_t>(end - m_cp1251.data())));
+            return;
+        }
+        if (m_inCp1251) {
+            // Windows-1251 text always has a UTF-8 form.
+            m_text.recodeHeld([](std::string_view cp1251, std::string& out) {
+                appendCp1251AsUtf8(cp1251, out);
+                return true;
+            });
+            m_inCp1251 = false;
+        }
+        m_text.read(text);
+    }
     void end() override { m_text.end(); }
 
 private:
+    std::string m_cp1251;
+    bool m_inCp1251 = false;
     DelimitedText m_text;
 };
 
@@ -65,10 +90,11 @@ public:
 private:
     static std::size_t fieldsOf(std::string_view record, char separator) {
         std::size_t count = 0;
-        DelimitedText probe(separator, [&count](std::span<const std::string> fields, std::size_t) {
-            if (count == 0)
-                count = fields.size();
-        });
+        DelimitedText probe(separator,
+                            [&count](std::span<const std::string_view> fields, std::size_t) {
+                                if (count == 0)
+                                    count = fields.size();
+                            });
         probe.read(record);
         try {
             probe.end();

@@ -211,6 +211,11 @@ const ReadCase kTableCases[] = {
     {"csv_one_column", CardFormat::CommaSeparated, "q\nr\n", {{"q", ""}, {"r", ""}}},
     {"csv_no_line_end", CardFormat::CommaSeparated, "q;a", {{"q", "a"}}},
     {"table_empty", CardFormat::CommaSeparated, "", {}},
+    // Pieces with and without characters that Windows-1251 lacks, records open across them.
+    {"tsv_characters_outside_cp1251_among_cyrillic",
+     CardFormat::TabSeparated,
+     "Жук\t\"лёд\r\n日\"\nкот\t日本\nпёс\t\"ёж\r\"\nрак\t\"a\"\"б\"\n",
+     {{"Жук", "лёд 日"}, {"кот", "日本"}, {"пёс", "ёж "}, {"рак", "a\"б"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, CardReading,
