@@ -7,20 +7,15 @@
 #include "byte_order_mark.h"
 #include "card_reader.h"
 #include "cp1251.h"
-#include "file_descriptor.h"
 #include "file_error.h"
+#include "regular_file.h"
 #include "utf16.h"
 #include "utf8_char.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <optional>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace lexorin::core {
 
@@ -165,40 +160,16 @@ std::size_t readCards(const ByteSource& source, CardFormat format, CardList& lis
     }
 }
 
-std::size_t readAt(int fd, char* buffer, std::size_t size, std::size_t offset) {
-    for (;;) {
-        const ssize_t got = ::pread(fd, buffer, size, static_cast<off_t>(offset));
-        if (got >= 0)
-            return static_cast<std::size_t>(got);
-        if (errno != EINTR)
-            throwFileError(errno);
-    }
-}
-
 } // namespace
 
 std::size_t loadCardFile(const std::filesystem::path& file, CardFormat format, CardList& list) {
     return withFileContext(FileOperation::Read, file, [&]() -> std::size_t {
-        struct stat info {};
-        if (::stat(file.c_str(), &info) != 0)
-            throwFileError(errno);
-        if (S_ISDIR(info.st_mode))
-            throwFileError(EISDIR);
-        if (!S_ISREG(info.st_mode))
-            throwFileError(EACCES);
-        const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-        if (!fd)
-            throwFileError(errno);
-        struct stat opened {};
-        if (::fstat(fd.get(), &opened) != 0)
-            throwFileError(errno);
-        if (!S_ISREG(opened.st_mode))
-            throwFileError(EACCES);
+        const RegularFile opened = openRegularFile(file);
         return readCards(
-            [&fd](char* buffer, std::size_t size, std::size_t offset) {
-                return readAt(fd.get(), buffer, size, offset);
+            [&opened](char* buffer, std::size_t size, std::size_t offset) {
+                return readAt(opened.fd.get(), buffer, size, offset);
             },
-            format, list, kCardFilePiece, static_cast<std::size_t>(opened.st_size));
+            format, list, kCardFilePiece, static_cast<std::size_t>(opened.info.st_size));
     });
 }
 

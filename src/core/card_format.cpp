@@ -3,21 +3,16 @@
 #include "byte_order_mark.h"
 #include "card_format_error.h"
 #include "card_reader.h"
-#include "file_descriptor.h"
 #include "file_error.h"
+#include "regular_file.h"
 #include "utf16.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <optional>
 #include <stdexcept>
 #include <string>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace lexorin::core {
 
@@ -78,28 +73,15 @@ CardFormat cardFormatOf(std::string_view head, const std::filesystem::path& name
 
 CardFormat cardFormatOfFile(const std::filesystem::path& file) {
     return withFileContext(FileOperation::Read, file, [&]() -> CardFormat {
-        struct stat info {};
-        if (::stat(file.c_str(), &info) != 0)
-            throwFileError(errno);
-        if (S_ISDIR(info.st_mode))
-            throwFileError(EISDIR);
-        if (!S_ISREG(info.st_mode))
-            throwFileError(EACCES);
-        const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-        if (!fd)
-            throwFileError(errno);
+        const RegularFile opened = openRegularFile(file);
         std::string head(kFormatHeadBytes, '\0');
         std::size_t got = 0;
         while (got < head.size()) {
-            const ssize_t n =
-                ::pread(fd.get(), head.data() + got, head.size() - got, static_cast<off_t>(got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                throwFileError(errno);
+            const std::size_t n =
+                readAt(opened.fd.get(), head.data() + got, head.size() - got, got);
             if (n == 0)
                 break;
-            got += static_cast<std::size_t>(n);
+            got += n;
         }
         head.resize(got);
         return cardFormatOf(head, file);

@@ -5,6 +5,7 @@
 #include "file_descriptor.h"
 #include "file_error.h"
 #include "line_ends.h"
+#include "regular_file.h"
 #include "utf16.h"
 
 #include <algorithm>
@@ -239,40 +240,6 @@ LoadReport readUtf16(std::string_view text, TextEncoding encoding, bool complete
     return reader.finish();
 }
 
-// Only a regular file holds a list. Anything else is refused before a byte is read: a FIFO
-// would block the reader until some writer came, a device could have effects of its own.
-void refuseIfNotRegular(const struct stat& info) {
-    if (S_ISDIR(info.st_mode))
-        throwFileError(EISDIR);
-    if (!S_ISREG(info.st_mode))
-        throwFileError(EACCES);
-}
-
-// Opens a regular file for reading; the type is checked before the file is opened. Opening
-// without blocking keeps a FIFO put in the file's place after the check from stopping the
-// program; the caller checks the type of what was opened again.
-int openRegularFile(const std::filesystem::path& file) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0)
-        throwFileError(errno);
-    refuseIfNotRegular(info);
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        throwFileError(errno);
-    return fd;
-}
-
-// Reads up to size bytes at offset; 0 only at the end of the file.
-std::size_t readAt(int fd, char* buffer, std::size_t size, std::uint64_t offset) {
-    for (;;) {
-        const ssize_t got = ::pread(fd, buffer, size, static_cast<off_t>(offset));
-        if (got >= 0)
-            return static_cast<std::size_t>(got);
-        if (errno != EINTR)
-            throwFileError(errno);
-    }
-}
-
 // Reads a whole file into one buffer in pieces, taking the cards of each piece while it is still
 // in the cache. The size the file had when opened is a hint: it may change while it is read. A
 // read failure throws after the cards of the bytes read before it have gone into list.
@@ -367,13 +334,8 @@ LoadReport appendDictionary(std::string_view fileBytes, CardList& list) {
 
 LoadReport loadDictionary(const std::filesystem::path& file, CardList& list) {
     return withFileContext(FileOperation::Read, file, [&]() -> LoadReport {
-        const FileDescriptor guard(openRegularFile(file));
-        const int fd = guard.get();
-        struct stat opened {};
-        if (::fstat(fd, &opened) != 0)
-            throwFileError(errno);
-        refuseIfNotRegular(opened);
-        return readFile(fd, opened, list);
+        const RegularFile opened = openRegularFile(file);
+        return readFile(opened.fd.get(), opened.info, list);
     });
 }
 
