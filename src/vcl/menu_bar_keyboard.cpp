@@ -8,7 +8,7 @@
 
 namespace lexorin::vcl {
 
-MenuBarKeyboard::MenuBarKeyboard(QMenuBar* bar) : QObject(bar), m_bar(bar) {
+MenuBarKeyboard::MenuBarKeyboard(QMenuBar* bar) : QObject(bar), m_bar(bar), m_barObject(bar) {
     bar->installEventFilter(this);
     for (QAction* entry : bar->actions())
         watchMenuOf(entry);
@@ -22,7 +22,7 @@ void MenuBarKeyboard::watchMenuOf(QAction* entry) {
 }
 
 bool MenuBarKeyboard::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == m_bar) {
+    if (watched == m_barObject) {
         switch (e->type()) {
         case QEvent::ActionAdded:
             watchMenuOf(static_cast<QActionEvent*>(e)->action());

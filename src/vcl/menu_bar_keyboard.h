@@ -26,6 +26,9 @@ private:
     void leaveKeyboardMode();
 
     QPointer<QMenuBar> m_bar;
+    // The menu bar as the object events are sent to: compared without a cast, since events still
+    // come while the bar is being destroyed, when it is a QMenuBar no more.
+    const QObject* m_barObject;
     // The open menu, or the one opened next, came from a mouse press on the menu bar.
     bool m_byMouse = false;
     // A menu opened by the mouse has just closed; the menu bar's taking of the focus that
