@@ -77,7 +77,6 @@ chooseSaveType() {
     sleep 0.2
 }
 
-cp "$program" "$folder/lexorin"
 : >"$folder/study"
 mkdir "$folder/cards" "$folder/out"
 # A KVTML file as KDE's programs write it (one entry with a comment only) and a table.
@@ -98,14 +97,7 @@ cat >"$folder/cards/words.kvtml" <<'KVTML'
 KVTML
 printf 'one\t"два, три"\r\n"four ""4"""\tfive\r\n' >"$folder/cards/table.tsv"
 
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR=$runtime
-"$folder/lexorin" &
-pid=$!
-
-waitFor visible '^Lexorin 1.5$' || fail "the main window did not appear"
-window=$(xdotool search --onlyvisible --name '^Lexorin 1.5$' | head -1)
-focusMain
+startProgram
 
 # Enter on an empty list opens the load dialog; the KVTML file's cards then start the drill.
 xdotool key Return

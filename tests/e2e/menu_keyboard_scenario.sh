@@ -16,19 +16,10 @@ source "$(dirname "$0")/x_session.sh"
 clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
 isCard() { [[ $(clipboard) =~ ^(дом|q2|q3)$ ]]; }
 
-cp "$program" "$folder/lexorin"
 printf '\xe4\xee\xec\r\nhouse\r\nq2\r\na2\r\nq3\r\na3\r\n' >"$folder/study"
 cards=$(od -An -tx1 "$folder/study")
 
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR=$runtime
-"$folder/lexorin" &
-pid=$!
-
-waitFor visible '^Lexorin 1.5$' || fail "the main window did not appear"
-window=$(xdotool search --onlyvisible --name '^Lexorin 1.5$' | head -1)
-xdotool windowfocus --sync "$window"
-sleep 0.5
+startProgram
 
 # "Файл" is the menu bar's first entry, at the window's top left corner.
 xdotool mousemove --window "$window" 20 10 click 1

@@ -12,19 +12,10 @@ program=$1
 # shellcheck source=x_session.sh
 source "$(dirname "$0")/x_session.sh"
 
-cp "$program" "$folder/lexorin"
 printf 'q1\r\na1\r\nq2\r' >"$folder/study"
 printf 'l1\r\nla1\r\nl2\r\nla2\r\n' >"$folder/learnt"
 
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR=$runtime
-"$folder/lexorin" &
-pid=$!
-
-waitFor visible '^Lexorin 1.5$' || fail "the main window did not appear"
-window=$(xdotool search --onlyvisible --name '^Lexorin 1.5$' | head -1)
-xdotool windowfocus --sync "$window"
-sleep 0.5
+startProgram
 
 # The to-learn page; its File menu opens on "Очистить словарь", and the move-back item is the
 # fourth (the separator before it is passed over).

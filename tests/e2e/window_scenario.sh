@@ -39,20 +39,11 @@ pictureWithFileMenu() {
     sleep 0.2
 }
 
-cp "$program" "$folder/lexorin"
 # Three cards in the list files' code page (Windows-1251), one of them in Russian.
 printf '\xe4\xee\xec\r\nhouse\r\nq2\r\na2\r\nq3\r\na3\r\n' >"$folder/study"
 cards=$(od -An -tx1 "$folder/study")
 
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR=$runtime
-"$folder/lexorin" &
-pid=$!
-
-waitFor visible '^Lexorin 1.5$' || fail "the main window did not appear"
-window=$(xdotool search --onlyvisible --name '^Lexorin 1.5$' | head -1)
-xdotool windowfocus --sync "$window"
-sleep 0.5
+startProgram
 
 # Enter starts the drill; the question shown is on the clipboard, whichever side comes first.
 xdotool key Return

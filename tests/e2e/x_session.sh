@@ -43,3 +43,17 @@ waitFor() {
 visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 notVisible() { ! visible "$1"; }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+# Starts the program copied into the private folder on this display with the private runtime
+# folder, waits for its main window and gives it the keyboard; the window's id is in `window`.
+startProgram() {
+    cp "$program" "$folder/lexorin"
+    export QT_QPA_PLATFORM=xcb
+    export XDG_RUNTIME_DIR=$runtime
+    "$folder/lexorin" &
+    pid=$!
+    waitFor visible '^Lexorin 1.5$' || fail "the main window did not appear"
+    window=$(xdotool search --onlyvisible --name '^Lexorin 1.5$' | head -1)
+    xdotool windowfocus --sync "$window"
+    sleep 0.5
+}
