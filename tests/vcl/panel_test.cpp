@@ -11,6 +11,24 @@
 
 using namespace lexorin::vcl;
 
+namespace {
+
+// A 200 x 100 panel in a host window, with one child at (10, 10, 50, 20).
+struct PanelWithChild {
+    PanelWithChild() {
+        host.resize(400, 300);
+        panel = new Panel(&host);
+        panel->setGeometry(0, 0, 200, 100);
+        child = new QWidget(panel);
+        child->setGeometry(10, 10, 50, 20);
+    }
+    QWidget host;
+    Panel* panel = nullptr;
+    QWidget* child = nullptr;
+};
+
+} // namespace
+
 void VclTests::panel_resized_anchoredChildrenFollow_data() {
     QTest::addColumn<unsigned>("anchors");
     QTest::addColumn<QSize>("newSize");
@@ -43,12 +61,10 @@ void VclTests::panel_resized_anchoredChildrenFollow() {
     QFETCH(QSize, newSize);
     QFETCH(QRect, expected);
 
-    QWidget host;
-    host.resize(400, 300);
-    auto* panel = new Panel(&host);
-    panel->setGeometry(0, 0, 200, 100);
-    auto* child = new QWidget(panel);
-    child->setGeometry(10, 10, 50, 20);
+    PanelWithChild p;
+    QWidget& host = p.host;
+    Panel* panel = p.panel;
+    QWidget* child = p.child;
     host.show();
 
     panel->anchor(child, AnchorRight);
@@ -58,12 +74,10 @@ void VclTests::panel_resized_anchoredChildrenFollow() {
 }
 
 void VclTests::panel_shrunkThenGrown_stretchedChildRecovers() {
-    QWidget host;
-    host.resize(400, 300);
-    auto* panel = new Panel(&host);
-    panel->setGeometry(0, 0, 200, 100);
-    auto* child = new QWidget(panel);
-    child->setGeometry(10, 10, 50, 20);
+    PanelWithChild p;
+    QWidget& host = p.host;
+    Panel* panel = p.panel;
+    QWidget* child = p.child;
     host.show();
 
     panel->anchor(child, AnchorLeft | AnchorRight);
@@ -74,12 +88,10 @@ void VclTests::panel_shrunkThenGrown_stretchedChildRecovers() {
 }
 
 void VclTests::panel_childMovedByCode_keepsItsNewDistances() {
-    QWidget host;
-    host.resize(400, 300);
-    auto* panel = new Panel(&host);
-    panel->setGeometry(0, 0, 200, 100);
-    auto* child = new QWidget(panel);
-    child->setGeometry(10, 10, 50, 20);
+    PanelWithChild p;
+    QWidget& host = p.host;
+    Panel* panel = p.panel;
+    QWidget* child = p.child;
     host.show();
 
     panel->anchor(child, AnchorRight);
@@ -93,12 +105,10 @@ void VclTests::panel_childMovedByCode_keepsItsNewDistances() {
 }
 
 void VclTests::panel_resizedWhileHidden_anchorsWhenShown() {
-    QWidget host;
-    host.resize(400, 300);
-    auto* panel = new Panel(&host);
-    panel->setGeometry(0, 0, 200, 100);
-    auto* child = new QWidget(panel);
-    child->setGeometry(10, 10, 50, 20);
+    PanelWithChild p;
+    QWidget& host = p.host;
+    Panel* panel = p.panel;
+    QWidget* child = p.child;
     panel->anchor(child, AnchorRight | AnchorBottom);
     panel->resize(300, 150);
     host.show();
