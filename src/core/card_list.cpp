@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace lexorin::core {
 
@@ -234,6 +235,66 @@ int CardList::appendCards(const CardList& source) {
         m_rows.push_back(r);
     }
     return cards;
+}
+
+void CardList::insertRow(int index, std::string_view number, std::string_view question,
+                         std::string_view answer, std::string_view counter) {
+    if (index < 1 || index > rowCount())
+        return;
+    appendRow(number, question, answer, counter);
+    const auto begin = m_rows.begin() + static_cast<std::ptrdiff_t>(m_first);
+    std::rotate(begin + index, m_rows.end() - 1, m_rows.end());
+}
+
+void CardList::rotateCardsUp(int first) {
+    if (first < 0 || first >= rowCount())
+        return;
+    const std::size_t top = m_first + static_cast<std::size_t>(first);
+    const CardRef card = m_rows[top].card;
+    for (std::size_t row = top; row + 1 < m_rows.size(); ++row)
+        m_rows[row].card = m_rows[row + 1].card;
+    m_rows.back().card = card;
+}
+
+int CardList::appendRows(const CardList& source, int first, int end) {
+    if (&source == this || first < 0 || end > source.rowCount() || first >= end)
+        return 0;
+    for (const Source& s : source.m_sources) {
+        if (s.file)
+            sourceFor(s.file);
+    }
+    m_rows.reserve(m_rows.size() + static_cast<std::size_t>(end - first));
+    const auto number = [&](NumberRef ref) {
+        return ref == kNoText || ref < kOtherText ? ref : storeNumber(source.numberText(ref));
+    };
+    for (int row = first; row < end; ++row) {
+        const Row& theirs = source.rowAt(row);
+        Row r;
+        r.number = number(theirs.number);
+        r.counter = number(theirs.counter);
+        r.card = importCard(source, theirs.card);
+        m_rows.push_back(r);
+    }
+    return end - first;
+}
+
+void CardList::permuteCards(int first, std::span<const int> from) {
+    const auto n = static_cast<int>(from.size());
+    if (first < 0 || n > rowCount() - first)
+        return;
+    // Anything but a permutation would leave a card in two rows: nothing moves then.
+    std::vector<bool> taken(from.size());
+    for (const int row : from) {
+        const auto i = static_cast<std::size_t>(row - first);
+        if (row < first || row >= first + n || taken[i])
+            return;
+        taken[i] = true;
+    }
+    std::vector<CardRef> cards(from.size());
+    for (int i = 0; i < n; ++i)
+        cards[static_cast<std::size_t>(i)] = rowAt(from[static_cast<std::size_t>(i)]).card;
+    for (int i = 0; i < n; ++i)
+        rowAt(first + i).card = cards[static_cast<std::size_t>(i)];
 }
 
 void CardList::setCurrentRow(int row) {

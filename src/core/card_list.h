@@ -81,6 +81,24 @@ public:
     // its own index and has an empty counter. Returns the number of cards appended.
     int appendCards(const CardList& source);
 
+    // The operations that take a change back (undo) and make it again.
+
+    // Inserts a row with the given texts before row `index` (1..rowCount(); rowCount() appends),
+    // moving the rows from there down one place. The current row keeps its index. Texts may be
+    // views of this list's own texts.
+    void insertRow(int index, std::string_view number, std::string_view question,
+                   std::string_view answer, std::string_view counter);
+    // The reverse of rotateCardsDown: the questions and answers of rows first+1..last move up one
+    // row each; those of row `first` come round to the last row.
+    void rotateCardsUp(int first);
+    // Appends rows first..end-1 of source (source may not be this list) with all four cells as
+    // they are there. Returns the number of rows appended.
+    int appendRows(const CardList& source, int first, int end);
+    // Puts the cards (questions and answers) of rows first..first+n-1 in a new order: row
+    // first+i takes the card that row from[i] held, from[] being a permutation of those rows.
+    // Numbers and counters stay.
+    void permuteCards(int first, std::span<const int> from);
+
     int currentRow() const noexcept { return m_currentRow; }
     // Clamped into 0..rowCount()-1.
     void setCurrentRow(int row);

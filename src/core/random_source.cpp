@@ -15,37 +15,41 @@ std::uint64_t clockSeed() {
     const std::uint64_t entropy = (static_cast<std::uint64_t>(device()) << 32) | device();
     return ticks ^ entropy;
 }
-} // namespace
 
-ClockSeededRandom::ClockSeededRandom() : m_engine(clockSeed()) {
-    // Never all zero: the one state the generator cannot leave.
-    do {
-        for (std::uint64_t& word : m_bulk)
-            word = m_engine();
-    } while ((m_bulk[0] | m_bulk[1] | m_bulk[2] | m_bulk[3]) == 0);
+std::array<std::uint64_t, 4> seedFrom(std::mt19937_64& engine) {
+    std::array<std::uint64_t, 4> state;
+    for (std::uint64_t& word : state)
+        word = engine();
+    return state;
 }
 
-std::uint64_t ClockSeededRandom::nextBulkBits() noexcept {
+} // namespace
+
+BulkRandom::BulkRandom(const std::array<std::uint64_t, 4>& state) : m_state(state) {
+    if ((m_state[0] | m_state[1] | m_state[2] | m_state[3]) == 0)
+        m_state = {0x9E3779B97F4A7C15u, 0xBF58476D1CE4E5B9u, 0x94D049BB133111EBu, 1};
+}
+
+std::uint64_t BulkRandom::next() noexcept {
     const auto rotate = [](std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); };
-    const std::uint64_t result = rotate(m_bulk[1] * 5, 7) * 9;
-    const std::uint64_t shifted = m_bulk[1] << 17;
-    m_bulk[2] ^= m_bulk[0];
-    m_bulk[3] ^= m_bulk[1];
-    m_bulk[1] ^= m_bulk[2];
-    m_bulk[0] ^= m_bulk[3];
-    m_bulk[2] ^= shifted;
-    m_bulk[3] = rotate(m_bulk[3], 45);
+    const std::uint64_t result = rotate(m_state[1] * 5, 7) * 9;
+    const std::uint64_t shifted = m_state[1] << 17;
+    m_state[2] ^= m_state[0];
+    m_state[3] ^= m_state[1];
+    m_state[1] ^= m_state[2];
+    m_state[0] ^= m_state[3];
+    m_state[2] ^= shifted;
+    m_state[3] = rotate(m_state[3], 45);
     return result;
 }
 
-int ClockSeededRandom::below(int n) {
-    if (n <= 1)
-        return 0;
-    std::uniform_int_distribution<int> distribution(0, n - 1);
-    return distribution(m_engine);
+int BulkRandom::below(int n) {
+    int value = 0;
+    fill(n, std::span(&value, 1));
+    return value;
 }
 
-void ClockSeededRandom::fill(int n, std::span<int> out) {
+void BulkRandom::fill(int n, std::span<int> out) {
     if (n <= 1) {
         std::fill(out.begin(), out.end(), 0);
         return;
@@ -59,7 +63,7 @@ void ClockSeededRandom::fill(int n, std::span<int> out) {
     for (int& value : out) {
         for (;;) {
             if (bitsLeft == 0) {
-                bits = nextBulkBits();
+                bits = next();
                 bitsLeft = 2;
             }
             const auto word = static_cast<std::uint32_t>(bits);
@@ -72,6 +76,27 @@ void ClockSeededRandom::fill(int n, std::span<int> out) {
             }
         }
     }
+}
+
+std::unique_ptr<RandomSource> BulkRandom::clone() const {
+    return std::make_unique<BulkRandom>(*this);
+}
+
+ClockSeededRandom::ClockSeededRandom() : m_engine(clockSeed()), m_bulk(seedFrom(m_engine)) {}
+
+int ClockSeededRandom::below(int n) {
+    if (n <= 1)
+        return 0;
+    std::uniform_int_distribution<int> distribution(0, n - 1);
+    return distribution(m_engine);
+}
+
+void ClockSeededRandom::fill(int n, std::span<int> out) {
+    m_bulk.fill(n, out);
+}
+
+std::unique_ptr<RandomSource> ClockSeededRandom::clone() const {
+    return std::make_unique<ClockSeededRandom>(*this);
 }
 
 } // namespace lexorin::core

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -51,6 +52,9 @@ public:
         const int v = m_values.front();
         m_values.pop_front();
         return v % n;
+    }
+    std::unique_ptr<RandomSource> clone() const override {
+        return std::make_unique<ScriptedDraws>(*this);
     }
 
 private:

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <span>
 #include <sstream>
 #include <string>
@@ -51,6 +52,8 @@ class StreamRandom final : public RandomSource {
 public:
     explicit StreamRandom(ByteStream& stream) : m_stream(stream) {}
     int below(int n) override { return m_stream.below(n); }
+    // The stream cannot be read twice.
+    std::unique_ptr<RandomSource> clone() const override { return nullptr; }
 
 private:
     ByteStream& m_stream;
@@ -435,6 +438,7 @@ private:
             m_draws.push_back(value);
             return value;
         }
+        std::unique_ptr<RandomSource> clone() const override { return nullptr; }
 
     private:
         RandomSource& m_source;

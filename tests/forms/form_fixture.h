@@ -47,6 +47,12 @@ public:
         values.pop_front();
         return v % n;
     }
+    // The same script from here on, without the count and the hook.
+    std::unique_ptr<core::RandomSource> clone() const override {
+        auto copy = std::make_unique<ScriptedRandom>();
+        copy->values = values;
+        return copy;
+    }
 
 private:
     static constexpr int kUnscriptedLimit = 1000;
