@@ -22,12 +22,15 @@ int addCard(CardList& list, std::string_view question, std::string_view answer, 
     return target;
 }
 
-void mixCards(CardList& list, RandomSource& random) {
-    const int rows = list.rowCount();
+namespace {
+
+// The exchanges of a shuffle of `rows` rows, batch by batch: R * 6 + 1 pairs of card rows, each
+// row 1 + random.below(R - 1), in the order of one by one.
+template <class Batch> void forEachMixBatch(int rows, RandomSource& random, Batch&& onBatch) {
     if (rows < 2)
         return;
     // The draws come in batches, each batch's exchanges made in order after it, so that the
-    // list can fetch the rows ahead; the order of draws and exchanges is that of one by one.
+    // list can fetch the rows ahead.
     constexpr std::int64_t kBatch = 1024;
     std::array<int, 2 * kBatch> draws;
     std::array<std::pair<int, int>, kBatch> batch;
@@ -39,9 +42,27 @@ void mixCards(CardList& list, RandomSource& random) {
             const auto at = static_cast<std::size_t>(2 * i);
             batch[static_cast<std::size_t>(i)] = {1 + draws[at], 1 + draws[at + 1]};
         }
-        list.swapCards(std::span(batch.data(), static_cast<std::size_t>(size)));
+        onBatch(std::span<const std::pair<int, int>>(batch.data(), static_cast<std::size_t>(size)));
         done += size;
     }
+}
+
+} // namespace
+
+void mixCards(CardList& list, RandomSource& random) {
+    forEachMixBatch(list.rowCount(), random,
+                    [&](std::span<const std::pair<int, int>> pairs) { list.swapCards(pairs); });
+}
+
+std::vector<int> mixOrder(int rows, RandomSource& random) {
+    std::vector<int> order(static_cast<std::size_t>(rows < 1 ? 1 : rows));
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    forEachMixBatch(rows, random, [&](std::span<const std::pair<int, int>> pairs) {
+        for (const auto& [a, b] : pairs)
+            std::swap(order[static_cast<std::size_t>(a)], order[static_cast<std::size_t>(b)]);
+    });
+    return order;
 }
 
 int moveAllCards(CardList& from, CardList& to) {

@@ -4,6 +4,7 @@
 #include "random_source.h"
 
 #include <string_view>
+#include <vector>
 
 namespace lexorin::core {
 
@@ -23,6 +24,10 @@ int addCard(CardList& list, std::string_view question, std::string_view answer, 
 // drawn, 1 + random.below(R - 1) each, and their questions and answers exchanged. An empty list
 // draws nothing.
 void mixCards(CardList& list, RandomSource& random);
+
+// What mixCards does to a list of `rows` rows with the same draws, as an order: afterwards row i
+// holds the card that row order[i] held (order[0] is 0, the header). Draws as mixCards does.
+std::vector<int> mixOrder(int rows, RandomSource& random);
 
 // Appends every card of `from` to `to` in order (numbered with their new row indexes, without
 // counters) and leaves `from` with no cards. Returns the number of cards moved.

@@ -31,6 +31,9 @@ void SetGridFont(vcl::StringGrid& list, const QFont& font);
 void PickCard(TForm1& form);
 // Retires the card at CurRow to the end of the learnt list; with no card there nothing changes.
 void MarkLearnt(TForm1& form);
+// Retires the card of to-learn row `row` (a card row) to the end of the learnt list, numbered
+// with its row there, and counts it in the indicators.
+void RetireRow(TForm1& form, int row);
 
 // ---- Card display
 void ShowQuestion(TForm1& form);

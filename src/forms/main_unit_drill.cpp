@@ -1,6 +1,7 @@
 // The drill's routines: picking a card, retiring it, the count of cards left and the pause label.
 #include "main_unit.h"
 
+#include "list_history.h"
 #include "tform1.h"
 
 namespace lexorin::forms {
@@ -54,6 +55,7 @@ void PickCard(TForm1& f) {
 
         if (isBlank(f.Re1->text()) && isBlank(f.Re2->text())) {
             DeleteCard(list, f.CurRow);
+            f.history().noteDeleted(core::ListId::ToLearn, f.CurRow);
             continue;
         }
         if (list.cell(kCounter, f.CurRow).toInt() >= f.Edit4->text().toInt())
@@ -62,12 +64,19 @@ void PickCard(TForm1& f) {
     }
 }
 
+// The drill's own retirement: not a step of the undo history, which only notes it.
 void MarkLearnt(TForm1& f) {
-    vcl::StringGrid& study = *f.StringGrid3;
     // No card at CurRow (before the first draw, or after the drawn card left): nothing moves,
     // so that no header or empty row reaches the learnt list.
-    if (f.CurRow < 1 || f.CurRow >= study.rowCount())
+    if (f.CurRow < 1 || f.CurRow >= f.StringGrid3->rowCount())
         return;
+    RetireRow(f, f.CurRow);
+    f.history().noteDeleted(core::ListId::ToLearn, f.CurRow);
+    f.history().noteAppended(core::ListId::Learnt);
+}
+
+void RetireRow(TForm1& f, int row) {
+    vcl::StringGrid& study = *f.StringGrid3;
     f.Lbl44->setCaption(QString::number(f.Lbl44->caption().toInt() - 1));
     f.Lbl444->setCaption(f.Lbl44->caption());
     f.Lbl33->setCaption(QString::number(f.Lbl33->caption().toInt() + 1));
@@ -75,12 +84,12 @@ void MarkLearnt(TForm1& f) {
 
     vcl::StringGrid& learnt = *f.StringGrid4;
     learnt.setRowCount(learnt.rowCount() + 1);
-    const int row = learnt.rowCount() - 1;
-    learnt.setCell(0, row, QString::number(row));
-    learnt.setCell(kQuestion, row, study.cell(kQuestion, f.CurRow));
-    learnt.setCell(kAnswer, row, study.cell(kAnswer, f.CurRow));
+    const int at = learnt.rowCount() - 1;
+    learnt.setCell(0, at, QString::number(at));
+    learnt.setCell(kQuestion, at, study.cell(kQuestion, row));
+    learnt.setCell(kAnswer, at, study.cell(kAnswer, row));
     f.LearntAdded = true;
-    DeleteCard(study, f.CurRow);
+    DeleteCard(study, row);
 }
 
 void UpdateRemaining(TForm1& f) {

@@ -4,6 +4,7 @@
 
 #include "design.h"
 #include "empty_list_hint.h"
+#include "list_history.h"
 #include "program_icon.h"
 #include "vcl/menu_bar_keyboard.h"
 
@@ -110,6 +111,7 @@ TForm1::TForm1(Environment environment, QWidget* parent) : QMainWindow(parent), 
     setupListPages();
     setupSettingsPage();
     setupTimersAndActions();
+    setupHistory();
     bindWindowEvents();
     // What follows the lists' number of rows and fonts: the drill page's hint while the to-learn
     // list is empty, and each number column as wide as its numbers need.

@@ -43,6 +43,8 @@ struct Environment {
 // The main window: its components (TForm1Design), its handlers and its state. Every component
 // and every piece of state is public under its own name, so that the routines of the program
 // (main_unit.h) and the tests reach them as the handlers do.
+class ListHistory;
+
 class TForm1 : public QMainWindow, public TForm1Design {
 public:
     explicit TForm1(Environment environment, QWidget* parent = nullptr);
@@ -79,6 +81,13 @@ public:
     std::int64_t DrillStart = 0;
     std::int64_t LearnTimeBase = 0;
     int t1Tag = 0; // t1's Tag: its ticks over the whole run
+
+    // ---- Undo and redo of the list commands (list_history.cpp, tform1_lists.cpp): the history,
+    // and its two items, at the top of the drill page's and the list pages' File menus and of
+    // the lists' pop-up menus, each naming the command it would take back or make again.
+    ListHistory& history() { return *m_history; }
+    QAction* MnUndo = nullptr;
+    QAction* MnRedo = nullptr;
 
     core::RandomSource& random() { return *m_random; }
     std::int64_t now() const { return m_now(); }
@@ -192,6 +201,9 @@ public:
     void Mn4ClearClick();
     void Mn3MixClick();
     void Mn3MoveClick();
+    // Undo and redo; while a memo or a cell editor has the focus, they edit its text instead.
+    void MnUndoClick();
+    void MnRedoClick();
 
     // ---- List pages: menus, columns and look (tform1_list_pages.cpp)
     void N10Click();
@@ -236,6 +248,9 @@ private:
     void chooseColor(std::initializer_list<ColorRow> rows, std::optional<QColor> openOn = {});
     // The components that belong to no page, and the window's own events (tform1.cpp).
     void setupTimersAndActions();
+    // The undo history, its items in the menus, and the grids' edits in place as its steps
+    // (tform1_lists.cpp).
+    void setupHistory();
     void bindWindowEvents();
     // The parts of the resize handling that follow the card area's own size (tform1_layout.cpp):
     // the question half, and the sides on display shown again; both together on its resize.
@@ -248,6 +263,7 @@ private:
             [this, handler = std::forward<F>(handler)](auto&&...) { vcl::guarded(this, handler); };
     }
 
+    std::unique_ptr<ListHistory> m_history;
     std::unique_ptr<core::RandomSource> m_ownRandom;
     core::RandomSource* m_random = nullptr;
     std::unique_ptr<vcl::DialogBackend> m_ownDialogs;

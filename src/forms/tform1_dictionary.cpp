@@ -8,6 +8,7 @@
 #include "tform1.h"
 
 #include "dictionary_formats.h"
+#include "list_history.h"
 #include "main_unit.h"
 
 #include "core/save_name.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <filesystem>
@@ -30,6 +32,16 @@ void enterFolder(const QString& folder) {
 
 void enterFolderOf(const QString& fileName) {
     enterFolder(QFileInfo(fileName).absolutePath());
+}
+
+// Loads a file into the to-learn list as one step of the undo history: the cards it appended,
+// also those read before a failure, are taken back together.
+void loadAsStep(TForm1& f, const QString& fileName,
+                void (*load)(vcl::StringGrid&, const QString&)) {
+    const int first = f.StringGrid3->rowCount();
+    const auto step = qScopeGuard([&] { f.history().loaded(first); });
+    const vcl::HourglassCursor hourglass;
+    load(*f.StringGrid3, fileName);
 }
 
 // Saves a list to a file the user chooses under a proposed free name, in the format of the file
@@ -56,8 +68,7 @@ void TForm1::Mn3LoadClick() {
     enterFolder(LoadDir);
     if (OpenDialog1.Execute()) {
         enterFolderOf(OpenDialog1.fileName);
-        const vcl::HourglassCursor hourglass;
-        LoadCards(*StringGrid3, OpenDialog1.fileName);
+        loadAsStep(*this, OpenDialog1.fileName, LoadCards);
     }
     UpdateRemaining(*this);
     LoadDir = QDir::currentPath();
@@ -72,8 +83,8 @@ void TForm1::OpenFiles(const QStringList& files) {
     ActStopFull.Execute();
     for (const QString& file : files) {
         vcl::guarded(this, [this, &file] {
-            const vcl::HourglassCursor hourglass;
-            LoadDict(*StringGrid3, file);
+            loadAsStep(*this, file,
+                       [](vcl::StringGrid& list, const QString& name) { LoadDict(list, name); });
         });
         UpdateRemaining(*this);
     }

@@ -2,6 +2,8 @@
 // keys of the drill page, the card area's pop-up and the blinking of the help item.
 #include "tform1.h"
 
+#include "list_history.h"
+
 #include "main_unit.h"
 
 namespace lexorin::forms {
@@ -101,7 +103,7 @@ void TForm1::Pn1MouseDown(Qt::MouseButton button) {
     ClearLines(*this);
     Re1->setText(QString());
     Re2->setText(QString());
-    MarkLearnt(*this);
+    history().retire();
 }
 
 void TForm1::FormKeyPress(QChar key) {

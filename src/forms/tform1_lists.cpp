@@ -5,11 +5,20 @@
 #include "grid_func.h"
 #include "main_unit.h"
 
-#include "core/card_entry.h"
-#include "core/list_editing.h"
-#include "vcl/screen_cursor.h"
+#include "list_history.h"
 
+#include "core/card_entry.h"
+#include "core/list_change.h"
+#include "core/list_editing.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QUndoStack>
+
+#include <initializer_list>
+#include <utility>
 
 #include <string>
 
@@ -65,11 +74,9 @@ void TForm1::ActAddLineExecute() {
     const bool hadCards = StringGrid3->rowCount() > 1;
     const core::AddPlace place =
         RadioButton4->isChecked() ? core::AddPlace::Top : core::AddPlace::End;
-    int row = 0;
-    StringGrid3->modify(
-        [&](core::CardList& list) { row = core::addCard(list, question, answer, place); });
+    history().addCard(QString::fromStdString(question), QString::fromStdString(answer), place);
     if (place == core::AddPlace::End) {
-        StringGrid3->setRow(row);
+        StringGrid3->setRow(StringGrid3->rowCount() - 1);
         StringGrid3->setCol(0);
     } else if (hadCards) {
         StringGrid3->setTopRow(0);
@@ -82,40 +89,31 @@ void TForm1::ActAddLineExecute() {
 
 // Deletes the current row only, even when a range is selected; the header row stays.
 void TForm1::Mn3DelClick() {
-    DeleteCard(*StringGrid3, StringGrid3->row());
+    history().deleteRow(core::ListId::ToLearn, StringGrid3->row());
     UpdateRemaining(*this);
 }
 
 // Empties the to-learn list and stops the drill fully, from any page.
 void TForm1::Mn3ClearClick() {
-    StringGrid3->modify([](core::CardList& list) { list.setRowCount(1); });
-    ActStopFull.Execute();
-    UpdateRemaining(*this);
+    history().clear(core::ListId::ToLearn);
 }
 
 // Empties the learnt list; the drill and the counts are not touched.
 void TForm1::Mn4ClearClick() {
-    StringGrid4->modify([](core::CardList& list) { list.setRowCount(1); });
+    history().clear(core::ListId::Learnt);
 }
 
 // Shuffles the to-learn list's questions and answers; numbers, counters, the current cell and
 // the scroll position stay.
 void TForm1::Mn3MixClick() {
-    const vcl::HourglassCursor hourglass;
-    StringGrid3->modify([this](core::CardList& list) { core::mixCards(list, random()); });
+    history().mix();
 }
 
 // Moves every learnt card back to the end of the to-learn list and shows that list at its last
 // row. The page is set directly, without the page-change handling: the command lays out the
 // page and puts its menu up itself.
 void TForm1::Mn3MoveClick() {
-    {
-        const vcl::HourglassCursor hourglass;
-        StringGrid4->modify([this](core::CardList& learnt) {
-            StringGrid3->modify(
-                [&](core::CardList& toLearn) { core::moveAllCards(learnt, toLearn); });
-        });
-    }
+    history().moveBack();
     {
         const QSignalBlocker direct(PageControl1);
         PageControl1->setCurrentWidget(TabSheet3);
@@ -124,6 +122,68 @@ void TForm1::Mn3MoveClick() {
     PageControl1->setFocus();
     StringGrid3->setRow(StringGrid3->rowCount() - 1);
     ActFitMenu.Execute();
+}
+
+namespace {
+
+// The widget whose own text Ctrl+Z and Ctrl+Y edit while it has the focus: a memo or a cell
+// editor.
+template <class Edit> bool editsOwnText(void (Edit::*step)()) {
+    if (auto* edit = qobject_cast<Edit*>(QApplication::focusWidget())) {
+        if (!edit->isReadOnly())
+            (edit->*step)();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TForm1::MnUndoClick() {
+    if (editsOwnText(&QPlainTextEdit::undo) || editsOwnText(&QLineEdit::undo))
+        return;
+    history().stack().undo();
+}
+
+void TForm1::MnRedoClick() {
+    if (editsOwnText(&QPlainTextEdit::redo) || editsOwnText(&QLineEdit::redo))
+        return;
+    history().stack().redo();
+}
+
+void TForm1::setupHistory() {
+    m_history = std::make_unique<ListHistory>(*this);
+    QUndoStack& stack = m_history->stack();
+    MnUndo = stack.createUndoAction(this, QStringLiteral("Отменить"));
+    MnUndo->setObjectName(QStringLiteral("MnUndo"));
+    MnUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    MnRedo = stack.createRedoAction(this, QStringLiteral("Повторить"));
+    MnRedo->setObjectName(QStringLiteral("MnRedo"));
+    MnRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // The items step through the guard and give way to a text being edited.
+    for (auto [action, handler] :
+         {std::pair{MnUndo, &TForm1::MnUndoClick}, std::pair{MnRedo, &TForm1::MnRedoClick}}) {
+        QObject::disconnect(action, &QAction::triggered, &stack, nullptr);
+        connect(action, &QAction::triggered, this,
+                [this, handler = handler] { vcl::guarded(this, [&] { (this->*handler)(); }); });
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    for (QMenu* menu : std::initializer_list<QMenu*>{N6, N10, N34, PopupMenu3, PopupMenu4}) {
+        QAction* first = menu->actions().value(0);
+        menu->insertAction(first, MnUndo);
+        menu->insertAction(first, MnRedo);
+        menu->insertSeparator(first);
+    }
+    StringGrid3->OnCellEdited = [this](int column, int row, const QString& before,
+                                       const QString& after) {
+        history().cellEdited(core::ListId::ToLearn, column, row, before, after);
+    };
+    StringGrid4->OnCellEdited = [this](int column, int row, const QString& before,
+                                       const QString& after) {
+        history().cellEdited(core::ListId::Learnt, column, row, before, after);
+    };
 }
 
 } // namespace lexorin::forms

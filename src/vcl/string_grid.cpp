@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,8 @@ public:
     core::CardList& list() noexcept { return m_list; }
     const core::CardList& list() const noexcept { return m_list; }
     bool changingRows() const noexcept { return m_changingRows; }
+    // Runs after an edit in place changed a cell.
+    std::function<void(int, int, const QString&, const QString&)> onEdited;
 
     bool contains(int column, int row) const noexcept {
         return column >= 0 && column < core::kColumnCount && row >= 0 && row < m_list.rowCount();
@@ -90,8 +93,12 @@ public:
         const QByteArray edited = value.toString().toUtf8();
         const std::string cleaned =
             core::cleanedCellText(std::string_view(edited.constData(), edited.size()));
-        setText(index.column(), index.row(),
-                QString::fromUtf8(cleaned.data(), static_cast<qsizetype>(cleaned.size())));
+        const QString before = text(index.column(), index.row());
+        const QString after =
+            QString::fromUtf8(cleaned.data(), static_cast<qsizetype>(cleaned.size()));
+        setText(index.column(), index.row(), after);
+        if (onEdited && before != after)
+            onEdited(index.column(), index.row(), before, after);
         return true;
     }
 
@@ -228,6 +235,10 @@ StringGrid::StringGrid(QWidget* parent)
     : QTableView(parent), m_model(std::make_unique<CardListModel>(*this)) {
     setModel(m_model.get());
     setItemDelegate(new CellDelegate(this));
+    m_model->onEdited = [this](int column, int row, const QString& before, const QString& after) {
+        if (OnCellEdited)
+            OnCellEdited(column, row, before, after);
+    };
 
     // The header of the list is row 0, an ordinary row: no header sections are shown.
     horizontalHeader()->hide();

@@ -62,6 +62,10 @@ public:
     std::function<void()> OnResize;
     // Runs on the Delete key while no cell is being edited (the key does nothing else here).
     std::function<void()> OnDeleteKey;
+    // Runs after the user changed a cell's text by editing it in place, with the texts before
+    // and after the edit.
+    std::function<void(int column, int row, const QString& before, const QString& after)>
+        OnCellEdited;
     // Runs after every change that may have changed the number of rows (setRowCount, deleteRow,
     // modify) or the font, also while the grid is not shown; it must not throw.
     std::function<void()> OnRowCountOrFontChange;

@@ -31,7 +31,11 @@ focusMain() {
     sleep 0.5
 }
 
-# Opens the drill page's File menu and chooses the item `downs` places below the first.
+# The undo and redo items above the File menu's own items that are enabled (the keyboard
+# walks over disabled ones): the loads below are steps to undo.
+historyItems=0
+
+# Opens the drill page's File menu and chooses the item `downs` places below its first own item.
 fileMenuItem() {
     focusMain
     xdotool key alt
@@ -39,7 +43,7 @@ fileMenuItem() {
     xdotool key Return
     sleep 0.5
     local i
-    for ((i = 0; i < $1; ++i)); do
+    for ((i = 0; i < $1 + historyItems; ++i)); do
         xdotool key Down
         sleep 0.1
     done
@@ -106,7 +110,8 @@ typeName '^Открыть$' "$folder/cards/words.kvtml" load-kvtml
 waitFor notVisible '^Открыть$' || fail "the load dialog did not close"
 waitFor showsLoadedCard || fail "the drill shows no card of the KVTML file: '$(clipboard)'"
 
-# The File menu's load item: the table's cards come after them.
+# The File menu's load item: the table's cards come after them. "Отменить" is enabled now.
+historyItems=1
 fileMenuItem 1
 waitFor visible '^Открыть$' || fail "the load dialog did not open from the menu"
 typeName '^Открыть$' "$folder/cards/table.tsv" load-table

@@ -49,7 +49,7 @@ void ListPagesTest::menus_opened_enableByListStates_data() {
     QTest::addColumn<int>("learnt");   // cards in the learnt list
     QTest::addColumn<QString>("disabled");
     // Every item is enabled at creation; opening each menu leaves exactly these disabled (the
-    // drill's stop command, which another rule keeps, aside).
+    // drill's stop command and the undo and redo items, which other rules keep, aside).
     const QString toLearnEmpty = "Mn1Clear mn1mix mn1save Mn3Clear Mn3Save Mn3Mix Mn3Del pu3clear "
                                  "pu3save pu3mix pu3del pu3top pu3bottom";
     const QString learntEmpty = "Mn3Move Mn4Clear Mn4Save Mn4move pu3move pu4clear pu4save "
@@ -88,7 +88,8 @@ void ListPagesTest::menus_opened_enableByListStates() {
     for (QMenu* menu :
          std::initializer_list<QMenu*>{f.N6, f.N10, f.N34, f.PopupMenu3, f.PopupMenu4})
         for (const QAction* a : menu->actions())
-            if (!a->isSeparator() && !a->isEnabled() && a != f.MnStop)
+            if (!a->isSeparator() && !a->isEnabled() && a != f.MnStop && a != f.MnUndo &&
+                a != f.MnRedo)
                 off << a->objectName();
     QStringList expected = disabled.split(' ', Qt::SkipEmptyParts);
     off.sort();

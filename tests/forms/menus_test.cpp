@@ -445,14 +445,20 @@ const forms::MenuTable* table(const QString& name) {
     return nullptr;
 }
 
-// The entries of a menu: a main menu's bar, or the items of a menu or pop-up menu.
+// The entries of a menu: a main menu's bar, or the items of a menu or pop-up menu, without the
+// undo and redo items and their separator, which the history puts above the designed items.
 QList<QAction*> entriesOf(forms::TForm1& f, const QString& where) {
     if (const forms::MenuTable* t = table(where); t && t->mainMenu) {
         const std::vector<QAction*>& bar = (f.*(t->mainMenu)).entries;
         return QList<QAction*>(bar.begin(), bar.end());
     }
     const auto* menu = f.findChild<QMenu*>(where);
-    return menu ? menu->actions() : QList<QAction*>();
+    if (!menu)
+        return {};
+    QList<QAction*> items = menu->actions();
+    if (items.size() >= 3 && items[0] == f.MnUndo && items[1] == f.MnRedo)
+        items.remove(0, 3);
+    return items;
 }
 
 // Opens a menu, so that it runs its enabling handler, and closes it again.

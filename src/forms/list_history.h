@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/card_list.h"
+#include "core/list_change.h"
+#include "core/list_editing.h"
+
+#include <QString>
+#include <QUndoStack>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace lexorin::forms {
+
+class TForm1;
+
+// The undo history of the user's commands on the two card lists: one step per command, each
+// recording only what reverses it (a cleared list is kept, not copied; a shuffle is kept as the
+// random source that makes it again), for the run only.
+//
+// The drill changes the lists too (it removes blank cards and retires learnt ones) and those
+// changes are not steps. They are noted here as they happen, and a step undone or redone later
+// first follows its rows through them: a card brought back goes back to where it stood among the
+// cards still there, and a card the drill has taken away since is left where the drill put it.
+class ListHistory {
+public:
+    static constexpr int kSteps = 100;
+
+    explicit ListHistory(TForm1& form);
+    ~ListHistory();
+    ListHistory(const ListHistory&) = delete;
+    ListHistory& operator=(const ListHistory&) = delete;
+
+    QUndoStack& stack() { return m_stack; }
+
+    // ---- The commands, each made and kept as a step
+    void addCard(const QString& question, const QString& answer, core::AddPlace place);
+    void deleteRow(core::ListId list, int row);
+    void clear(core::ListId list);
+    void mix();
+    void moveBack();
+    // The card at the drill's current row to the learnt list (the middle button).
+    void retire();
+    // A cell edited in place in a grid: the edit is made already.
+    void cellEdited(core::ListId list, int column, int row, const QString& before,
+                    const QString& after);
+    // A load appended rows from `firstRow` on to the to-learn list: made already.
+    void loaded(int firstRow);
+
+    // ---- The drill's own changes, noted as they happen
+    void noteDeleted(core::ListId list, int row);
+    void noteAppended(core::ListId list);
+
+    // Runs after every change of a list made here (a command, its undo or its redo).
+    std::function<void(const core::ListChange&)> OnChange;
+
+    // ---- For the steps
+    // Where the drill's changes stand now; a step keeps it to follow its rows later.
+    std::size_t mark() const { return m_firstMark + m_drift.size(); }
+    // Row `row` of `list` as it was at `since`, followed through the drill's changes: its index
+    // now, or -1 when the drill has removed it.
+    int followRow(core::ListId list, int row, std::size_t since) const;
+    // The place before row `row` as it was at `since`, followed the same way (never removed).
+    int followPlace(core::ListId list, int row, std::size_t since) const;
+    // The drill's removals in `list` since `since`, each as the row index it had then.
+    std::vector<int> removedSince(core::ListId list, std::size_t since) const;
+    TForm1& form() { return m_form; }
+    void changed(const core::ListChange& change) const;
+
+private:
+    struct Drift {
+        core::ListId list;
+        int row; // the row removed, or -1 for a row appended at the end
+    };
+    void trimDrift();
+
+    TForm1& m_form;
+    QUndoStack m_stack;
+    std::vector<Drift> m_drift;
+    std::size_t m_firstMark = 0;
+};
+
+} // namespace lexorin::forms

@@ -1,0 +1,295 @@
+// The changes the window makes on the card lists, with the operations that take them back: each
+// against a plain table of rows, over any sequence of changes.
+#include "core/card_list.h"
+#include "core/dictionary.h"
+#include "core/list_change.h"
+#include "core/random_source.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <random>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lexorin::core {
+namespace {
+
+using Row = std::array<std::string, 4>;
+using Rows = std::vector<Row>;
+
+Rows rowsOf(const CardList& list) {
+    Rows rows;
+    for (int r = 0; r < list.rowCount(); ++r)
+        rows.push_back({list.cell(0, r), list.cell(1, r), list.cell(2, r), list.cell(3, r)});
+    return rows;
+}
+
+// A list of `files` cards read from a Windows-1251 file, then `typed` cards typed in, some with
+// counters: both kinds of card the list stores.
+CardList mixedList(int files, int typed) {
+    CardList list;
+    std::string bytes;
+    for (int i = 1; i <= files; ++i)
+        bytes += "f" + std::to_string(i) + "\r\n\xe4\xee\xec" + std::to_string(i) + "\r\n";
+    appendDictionary(bytes, list);
+    for (int i = 1; i <= typed; ++i)
+        addCard(list, "t" + std::to_string(i), "typed answer " + std::to_string(i), AddPlace::End);
+    for (int r = 2; r < list.rowCount(); r += 3)
+        list.setCell(Column::Counter, r, std::to_string(r % 5));
+    return list;
+}
+
+// ---- Each operation and the one that takes it back
+
+struct UndoCase {
+    const char* name;
+    int row;
+};
+
+class TakeBack : public ::testing::TestWithParam<UndoCase> {};
+
+TEST_P(TakeBack, InsertedRowDeletedAgain) {
+    CardList list = mixedList(6, 4);
+    // Rows deleted near the top first, so that the rows lie after a gap.
+    list.deleteRow(1);
+    list.deleteRow(2);
+    const Rows before = rowsOf(list);
+    const int at = std::min(GetParam().row, list.rowCount());
+    list.insertRow(at, "n", list.cell(Column::Question, 3), "new answer", "7");
+    Rows expected = before;
+    expected.insert(expected.begin() + at, Row{"n", before[3][1], "new answer", "7"});
+    EXPECT_EQ(rowsOf(list), expected);
+    list.deleteRow(at);
+    EXPECT_EQ(rowsOf(list), before);
+}
+
+TEST_P(TakeBack, RotationDownUndoneByRotationUp) {
+    CardList list = mixedList(5, 5);
+    const Rows before = rowsOf(list);
+    list.rotateCardsDown(GetParam().row);
+    list.rotateCardsUp(GetParam().row);
+    EXPECT_EQ(rowsOf(list), before);
+}
+
+TEST_P(TakeBack, RowsAppendedElsewhereAndBackKeepAllCells) {
+    CardList list = mixedList(5, 5);
+    const Rows before = rowsOf(list);
+    const int first = std::min(GetParam().row, list.rowCount() - 1);
+    CardList kept;
+    EXPECT_EQ(kept.appendRows(list, first, list.rowCount()), list.rowCount() - first);
+    list.setRowCount(first);
+    // The kept rows outlive the list's own storage of them.
+    list.setCell(Column::Question, 1, "overwritten");
+    list.setCell(Column::Question, 1, before[1][1]);
+    list.appendRows(kept, 1, kept.rowCount());
+    EXPECT_EQ(rowsOf(list), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TakeBack,
+                         ::testing::Values(UndoCase{"first", 1}, UndoCase{"middle", 4},
+                                           UndoCase{"last", 9}, UndoCase{"pastTheEnd", 99}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PermuteCards, InversePermutationRestoresAndNumbersStay) {
+    CardList list = mixedList(4, 4);
+    const Rows before = rowsOf(list);
+    const std::vector<int> from = {8, 1, 7, 2, 6, 3, 5, 4};
+    list.permuteCards(1, from);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(list.cell(Column::Question, 1 + i), before[static_cast<std::size_t>(from[i])][1]);
+        EXPECT_EQ(list.cell(Column::Number, 1 + i), before[static_cast<std::size_t>(1 + i)][0]);
+    }
+    std::vector<int> back(from.size());
+    for (int i = 0; i < 8; ++i)
+        back[static_cast<std::size_t>(from[i] - 1)] = 1 + i;
+    list.permuteCards(1, back);
+    EXPECT_EQ(rowsOf(list), before);
+}
+
+TEST(PermuteCards, AnythingButAPermutationChangesNothing) {
+    CardList list = mixedList(3, 1);
+    const Rows before = rowsOf(list);
+    for (const std::vector<int>& from : {std::vector<int>{1, 1, 3, 4}, std::vector<int>{0, 2, 3, 4},
+                                         std::vector<int>{1, 2, 3, 5}}) {
+        list.permuteCards(1, from);
+        EXPECT_EQ(rowsOf(list), before);
+    }
+}
+
+// ---- Any sequence of changes against a plain table of rows
+
+// The plain table: rows of four texts, changed the way the window describes each change.
+struct Reference {
+    Rows lists[2];
+
+    Rows& of(ListId id) { return lists[static_cast<int>(id)]; }
+
+    void mix(Rows& rows, const std::array<std::uint64_t, 4>& state) {
+        const int count = static_cast<int>(rows.size());
+        if (count < 2)
+            return;
+        BulkRandom random(state);
+        // Drawn in batches of 1024 pairs, as the shuffle draws them.
+        const std::int64_t swaps = std::int64_t{count} * 6 + 1;
+        std::vector<int> draws;
+        for (std::int64_t done = 0; done < swaps; done += 1024) {
+            draws.assign(static_cast<std::size_t>(2 * std::min<std::int64_t>(1024, swaps - done)),
+                         0);
+            random.fill(count - 1, draws);
+            for (std::size_t i = 0; i < draws.size(); i += 2) {
+                auto& a = rows[static_cast<std::size_t>(1 + draws[i])];
+                auto& b = rows[static_cast<std::size_t>(1 + draws[i + 1])];
+                std::swap(a[1], b[1]);
+                std::swap(a[2], b[2]);
+            }
+        }
+    }
+
+    void apply(const ListChange& c) {
+        Rows& rows = of(c.list);
+        const auto n = static_cast<int>(rows.size());
+        const auto at = static_cast<std::size_t>(c.row);
+        auto dropLast = [&](Rows& r) {
+            if (r.size() > 1)
+                r.pop_back();
+            else
+                r[0] = {};
+        };
+        switch (c.kind) {
+        case ListChange::Kind::SetCell:
+            if (c.row >= 0 && c.row < n)
+                rows[at][static_cast<std::size_t>(c.column)] = std::string(c.texts[0]);
+            break;
+        case ListChange::Kind::AddCard: {
+            Rows& study = of(ListId::ToLearn);
+            study.push_back({std::to_string(study.size()), "", "", ""});
+            const std::size_t target = c.place == AddPlace::Top ? 1 : study.size() - 1;
+            for (std::size_t r = study.size() - 1; r > target; --r) {
+                study[r][1] = study[r - 1][1];
+                study[r][2] = study[r - 1][2];
+            }
+            study[target][1] = std::string(c.texts[1]);
+            study[target][2] = std::string(c.texts[2]);
+            break;
+        }
+        case ListChange::Kind::DeleteRow:
+            if (c.row > 0 && c.row < n)
+                rows.erase(rows.begin() + c.row);
+            break;
+        case ListChange::Kind::InsertRow:
+            if (c.row >= 1 && c.row <= n)
+                rows.insert(rows.begin() + c.row,
+                            Row{std::string(c.texts[0]), std::string(c.texts[1]),
+                                std::string(c.texts[2]), std::string(c.texts[3])});
+            break;
+        case ListChange::Kind::RemoveCard:
+            if (c.row > 0 && c.row < n) {
+                for (std::size_t r = at; r + 1 < rows.size(); ++r) {
+                    rows[r][1] = rows[r + 1][1];
+                    rows[r][2] = rows[r + 1][2];
+                }
+                dropLast(rows);
+            }
+            break;
+        case ListChange::Kind::Truncate:
+            if (c.row >= 1 && c.row < n)
+                rows.resize(at);
+            break;
+        case ListChange::Kind::Clear:
+            rows.resize(1);
+            break;
+        case ListChange::Kind::Mix:
+            mix(of(ListId::ToLearn), c.bulk);
+            break;
+        case ListChange::Kind::MoveBack: {
+            Rows& study = of(ListId::ToLearn);
+            Rows& learnt = of(ListId::Learnt);
+            for (std::size_t r = 1; r < learnt.size(); ++r)
+                study.push_back({std::to_string(study.size()), learnt[r][1], learnt[r][2], ""});
+            learnt.resize(1);
+            break;
+        }
+        case ListChange::Kind::Retire: {
+            Rows& study = of(ListId::ToLearn);
+            Rows& learnt = of(ListId::Learnt);
+            if (c.row > 0 && c.row < static_cast<int>(study.size())) {
+                learnt.push_back({std::to_string(learnt.size()), study[at][1], study[at][2], ""});
+                study.erase(study.begin() + c.row);
+            }
+            break;
+        }
+        case ListChange::Kind::Replace:
+            break;
+        }
+    }
+};
+
+TEST(ListChanges, AnySequenceMatchesThePlainTable) {
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        std::mt19937 draw(seed);
+        const auto below = [&](int n) {
+            return static_cast<int>(draw() % static_cast<unsigned>(n));
+        };
+        CardList lists[2] = {mixedList(below(6), below(4)), mixedList(below(4), 0)};
+        Reference ref{{rowsOf(lists[0]), rowsOf(lists[1])}};
+        std::vector<std::string> texts = {"", "a", "ответ", "x y", "7", "longer text here"};
+        for (int step = 0; step < 80; ++step) {
+            ListChange c;
+            c.kind = static_cast<ListChange::Kind>(below(10));
+            c.list = static_cast<ListId>(below(2));
+            c.row = below(lists[static_cast<int>(c.list)].rowCount() + 2) - 1;
+            c.column = below(4);
+            c.place = below(2) == 0 ? AddPlace::Top : AddPlace::End;
+            c.bulk = {draw(), draw(), draw(), draw()};
+            for (auto& t : c.texts)
+                t = texts[static_cast<std::size_t>(below(static_cast<int>(texts.size())))];
+            // A clear or a move back now and then only, so that the lists grow.
+            if ((c.kind == ListChange::Kind::Clear || c.kind == ListChange::Kind::MoveBack) &&
+                below(4) != 0)
+                continue;
+            applyChange(lists[0], lists[1], c);
+            ref.apply(c);
+            ASSERT_EQ(rowsOf(lists[0]), ref.lists[0]) << "seed " << seed << " step " << step;
+            ASSERT_EQ(rowsOf(lists[1]), ref.lists[1]) << "seed " << seed << " step " << step;
+        }
+    }
+}
+
+TEST(ListChanges, ShuffleIsMadeAgainFromTheStateBeforeIt) {
+    ClockSeededRandom random;
+    CardList a = mixedList(50, 20);
+    CardList b = a;
+    const auto state = random.bulkState();
+    ASSERT_TRUE(state.has_value());
+    mixCards(a, random);
+    ListChange mix;
+    mix.kind = ListChange::Kind::Mix;
+    mix.bulk = *state;
+    CardList none;
+    applyChange(b, none, mix);
+    EXPECT_EQ(rowsOf(a), rowsOf(b));
+    EXPECT_NE(rowsOf(a), rowsOf(mixedList(50, 20)));
+}
+
+TEST(ListChanges, ShuffleOrderTellsWhereEveryCardWent) {
+    for (const int cards : {0, 1, 2, 7, 3000}) {
+        CardList list = mixedList(cards / 2, cards - cards / 2);
+        const Rows before = rowsOf(list);
+        BulkRandom random({1, 2, 3, static_cast<std::uint64_t>(cards)});
+        BulkRandom same = random;
+        mixCards(list, random);
+        const std::vector<int> order = mixOrder(list.rowCount(), same);
+        ASSERT_EQ(order.size(), before.size());
+        for (std::size_t r = 0; r < order.size(); ++r)
+            EXPECT_EQ(list.cell(Column::Question, static_cast<int>(r)),
+                      before[static_cast<std::size_t>(order[r])][1]);
+    }
+}
+
+} // namespace
+} // namespace lexorin::core

@@ -1,0 +1,323 @@
+// Undo and redo of the list commands through the window: every command taken back and made
+// again with every cell checked, several steps deep, across the drill's own retirements, and the
+// items and keys that reach them.
+#include "form_fixture.h"
+
+#include "forms/list_history.h"
+
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <functional>
+
+using namespace lexorin;
+using lexorin::test::FormFixture;
+using lexorin::test::rowsOf;
+
+namespace {
+
+// Everything a step may change: both lists whole, their current rows and the two counts.
+struct Snapshot {
+    QStringList toLearn, learnt;
+    int toLearnRow = 0;
+    int learntRow = 0;
+    QString left, learntCount;
+    bool operator==(const Snapshot&) const = default;
+};
+
+// The count of cards left is counted again by every undo and redo, also where the command
+// itself leaves it to the next page change: states are compared as counted.
+Snapshot snapshot(forms::TForm1& f) {
+    forms::UpdateRemaining(f);
+    return {rowsOf(*f.StringGrid3), rowsOf(*f.StringGrid4), f.StringGrid3->row(),
+            f.StringGrid4->row(),   f.Lbl44->caption(),     f.Lbl33->caption()};
+}
+
+QString describe(const Snapshot& s) {
+    return s.toLearn.join(' ') + " / " + s.learnt.join(' ') +
+           QStringLiteral(" rows %1,%2 left %3 learnt %4")
+               .arg(s.toLearnRow)
+               .arg(s.learntRow)
+               .arg(s.left, s.learntCount);
+}
+
+#define COMPARE_STATE(actual, expected)                                                            \
+    QVERIFY2((actual) == (expected),                                                               \
+             qPrintable(describe(actual) + QStringLiteral("\n  expected ") + describe(expected)))
+
+using Command = std::function<void(FormFixture&, forms::TForm1&)>;
+
+// Four cards to learn with counters, two learnt; row 3 current in both grids where it exists.
+forms::TForm1& startWithLists(FormFixture& fx) {
+    fx.writeCards("learnt", 2);
+    forms::TForm1& f = fx.startWithCards(4);
+    f.StringGrid3->setCell(3, 1, QStringLiteral("2"));
+    f.StringGrid3->setCell(3, 3, QStringLiteral("1"));
+    f.StringGrid3->setRow(3);
+    f.StringGrid4->setRow(2);
+    return f;
+}
+
+void edit(vcl::StringGrid& grid, int column, int row, const QString& text) {
+    grid.model()->setData(grid.model()->index(row, column), text, Qt::EditRole);
+}
+
+void typeCard(forms::TForm1& f, bool atTop) {
+    (atTop ? f.RadioButton4 : f.RadioButton3)->setChecked(true);
+    f.Mm1->setPlainText(QStringLiteral("новый"));
+    f.Mm2->setPlainText(QStringLiteral("new"));
+    f.ActAddLine.Execute();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Command)
+
+class UndoTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everyCommand_undoneAndRedone_exactly_data();
+    void everyCommand_undoneAndRedone_exactly();
+    void severalSteps_undoneToTheStartAndRedoneToTheEnd();
+    void drillRetirements_stepsFollowTheCardsStillThere_data();
+    void drillRetirements_stepsFollowTheCardsStillThere();
+    void items_atTheTopOfFiveMenus_nameTheStepAndFollowTheHistory();
+    void keys_undoTheList_butEditAMemoThatHasTheFocus();
+    void depth_atLeastAHundredSteps();
+};
+
+void UndoTest::everyCommand_undoneAndRedone_exactly_data() {
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("typed card at the end")
+        << Command([](FormFixture&, forms::TForm1& f) { typeCard(f, false); })
+        << "добавление карточки";
+    QTest::newRow("typed card at the top")
+        << Command([](FormFixture&, forms::TForm1& f) { typeCard(f, true); })
+        << "добавление карточки";
+    QTest::newRow("cell edited in place") << Command([](FormFixture&, forms::TForm1& f) {
+        edit(*f.StringGrid3, 2, 2, QStringLiteral("другой ответ"));
+    }) << "изменение ячейки";
+    QTest::newRow("learnt cell edited in place") << Command([](FormFixture&, forms::TForm1& f) {
+        edit(*f.StringGrid4, 1, 1, QStringLiteral("другой вопрос"));
+    }) << "изменение ячейки";
+    QTest::newRow("row deleted from the menu")
+        << Command([](FormFixture&, forms::TForm1& f) { f.Mn3Del->trigger(); })
+        << "удаление строки";
+    QTest::newRow("row deleted by the key") << Command([](FormFixture&, forms::TForm1& f) {
+        QTest::keyClick(f.StringGrid3, Qt::Key_Delete);
+    }) << "удаление строки";
+    QTest::newRow("to-learn list cleared")
+        << Command([](FormFixture&, forms::TForm1& f) { f.Mn1Clear->trigger(); })
+        << "очистку словаря «Выучить»";
+    QTest::newRow("learnt list cleared")
+        << Command([](FormFixture&, forms::TForm1& f) { f.pu4clear->trigger(); })
+        << "очистку словаря «Выучено»";
+    QTest::newRow("shuffle") << Command([](FormFixture& fx, forms::TForm1& f) {
+        fx.random.values = {0, 2, 2, 1, 3, 0};
+        f.Mn3Mix->trigger();
+    }) << "перемешивание";
+    QTest::newRow("learnt cards moved back")
+        << Command([](FormFixture&, forms::TForm1& f) { f.Mn4move->trigger(); })
+        << "перемещение из «Выучено» в «Выучить»";
+    QTest::newRow("dictionary loaded") << Command([](FormFixture& fx, forms::TForm1& f) {
+        fx.writeCards("more.txt", 3);
+        fx.dialogs.push(std::optional<QString>(fx.path("more.txt")));
+        f.Mn3Load->trigger();
+    }) << "загрузку словаря";
+    QTest::newRow("middle button retires the card drawn")
+        << Command([](FormFixture&, forms::TForm1& f) {
+               f.CurRow = 2;
+               f.Pn1MouseDown(Qt::MiddleButton);
+           })
+        << "перенос карточки в «Выучено»";
+}
+
+void UndoTest::everyCommand_undoneAndRedone_exactly() {
+    QFETCH(Command, command);
+    QFETCH(QString, name);
+    FormFixture fx;
+    forms::TForm1& f = startWithLists(fx);
+    QVERIFY(!f.MnUndo->isEnabled());
+    const Snapshot before = snapshot(f);
+    command(fx, f);
+    const Snapshot after = snapshot(f);
+    QVERIFY(!(after == before));
+    QCOMPARE(f.MnUndo->text(), QStringLiteral("Отменить ") + name);
+    const auto counted = [&f] {
+        return f.Lbl44->caption() == QString::number(f.StringGrid3->rowCount() - 1);
+    };
+    f.MnUndo->trigger();
+    QVERIFY(counted());
+    COMPARE_STATE(snapshot(f), before);
+    QCOMPARE(f.MnRedo->text(), QStringLiteral("Повторить ") + name);
+    QVERIFY(!f.MnUndo->isEnabled());
+    f.MnRedo->trigger();
+    QVERIFY(counted());
+    COMPARE_STATE(snapshot(f), after);
+    f.MnUndo->trigger();
+    COMPARE_STATE(snapshot(f), before);
+    QCOMPARE(fx.errors, QStringList());
+}
+
+void UndoTest::severalSteps_undoneToTheStartAndRedoneToTheEnd() {
+    FormFixture fx;
+    forms::TForm1& f = startWithLists(fx);
+    QList<Snapshot> states{snapshot(f)};
+    const QList<std::function<void()>> commands = {
+        [&] { typeCard(f, false); },
+        [&] { edit(*f.StringGrid3, 1, 5, QStringLiteral("правка")); },
+        [&] { f.Mn4move->trigger(); },
+        [&] {
+            fx.random.values = {3, 1, 4, 1, 5, 2, 6};
+            f.Mn3Mix->trigger();
+        },
+        [&] { f.Mn3Del->trigger(); },
+        [&] { typeCard(f, true); },
+        [&] { f.Mn4Clear->trigger(); },
+        [&] { f.Mn3Clear->trigger(); },
+    };
+    for (const auto& command : commands) {
+        command();
+        states << snapshot(f);
+    }
+    for (qsizetype i = states.size() - 2; i >= 0; --i) {
+        f.MnUndo->trigger();
+        COMPARE_STATE(snapshot(f), states[i]);
+    }
+    for (qsizetype i = 1; i < states.size(); ++i) {
+        f.MnRedo->trigger();
+        COMPARE_STATE(snapshot(f), states[i]);
+    }
+}
+
+// A step, then the drill retires the card of row `retired` (1-based, a draw of the automatic
+// drill), then the step is undone: the cards still there are where the step found them.
+void UndoTest::drillRetirements_stepsFollowTheCardsStillThere_data() {
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<int>("retired");
+    QTest::addColumn<QStringList>("toLearn");
+    QTest::addColumn<QStringList>("learnt");
+    const QString header = QStringLiteral("№|Вопрос|Ответ|");
+    QTest::newRow("delete row 3, retire card 1: card 3 back between 2 and 4")
+        << Command([](FormFixture&, forms::TForm1& f) { f.Mn3Del->trigger(); }) << 1
+        << QStringList{header, "2|q2|a2|", "3|q3|a3|1", "4|q4|a4|"}
+        << QStringList{header, "1|q1|a1|", "2|q2|a2|", "3|q1|a1|"};
+    QTest::newRow("typed card at the end, retire card 2: the typed card goes")
+        << Command([](FormFixture&, forms::TForm1& f) { typeCard(f, false); }) << 2
+        << QStringList{header, "1|q1|a1|2", "3|q3|a3|1", "4|q4|a4|"}
+        << QStringList{header, "1|q1|a1|", "2|q2|a2|", "3|q2|a2|"};
+    QTest::newRow("shuffle, retire a card: the rest in their first order")
+        << Command([](FormFixture& fx, forms::TForm1& f) {
+               fx.random.values = {0, 3, 1, 2};
+               f.Mn3Mix->trigger();
+           })
+        << 1 << QStringList{header, "2|q1|a1|", "3|q2|a2|1", "4|q3|a3|"}
+        << QStringList{header, "1|q1|a1|", "2|q2|a2|", "3|q4|a4|"};
+    QTest::newRow("move back, retire a moved card: the other back, the retired one stays")
+        << Command([](FormFixture&, forms::TForm1& f) { f.Mn4move->trigger(); }) << 6
+        << QStringList{header, "1|q1|a1|2", "2|q2|a2|", "3|q3|a3|1", "4|q4|a4|"}
+        << QStringList{header, "1|q1|a1|", "1|q2|a2|"};
+    QTest::newRow("learnt list cleared, a card retired: the cleared cards come first")
+        << Command([](FormFixture&, forms::TForm1& f) { f.Mn4Clear->trigger(); }) << 4
+        << QStringList{header, "1|q1|a1|2", "2|q2|a2|", "3|q3|a3|1"}
+        << QStringList{header, "1|q1|a1|", "2|q2|a2|", "1|q4|a4|"};
+}
+
+void UndoTest::drillRetirements_stepsFollowTheCardsStillThere() {
+    QFETCH(Command, command);
+    QFETCH(int, retired);
+    QFETCH(QStringList, toLearn);
+    QFETCH(QStringList, learnt);
+    FormFixture fx;
+    forms::TForm1& f = startWithLists(fx);
+    command(fx, f);
+    // The drill draws from the whole list and retires at the first showing.
+    f.Edit3->setText(QStringLiteral("100"));
+    f.Edit4->setText(QStringLiteral("0"));
+    fx.random.values = {retired - 1};
+    f.CheckBox2->setChecked(true);
+    f.ActStart.Execute();
+    f.ActStopFull.Execute();
+    f.MnUndo->trigger();
+    QCOMPARE(rowsOf(*f.StringGrid3), toLearn);
+    QCOMPARE(rowsOf(*f.StringGrid4), learnt);
+    QCOMPARE(f.Lbl44->caption(), QString::number(toLearn.size() - 1));
+    QCOMPARE(fx.errors, QStringList());
+}
+
+void UndoTest::items_atTheTopOfFiveMenus_nameTheStepAndFollowTheHistory() {
+    FormFixture fx;
+    forms::TForm1& f = startWithLists(fx);
+    for (QMenu* menu :
+         std::initializer_list<QMenu*>{f.N6, f.N10, f.N34, f.PopupMenu3, f.PopupMenu4}) {
+        const QList<QAction*> items = menu->actions();
+        QVERIFY2(items.size() > 3, qPrintable(menu->objectName()));
+        QCOMPARE(items[0], f.MnUndo);
+        QCOMPARE(items[1], f.MnRedo);
+        QVERIFY(items[2]->isSeparator());
+    }
+    QCOMPARE(f.MnUndo->text(), QStringLiteral("Отменить"));
+    QCOMPARE(f.MnRedo->text(), QStringLiteral("Повторить"));
+    QCOMPARE(f.MnUndo->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    QCOMPARE(f.MnRedo->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")),
+                                  QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+    QVERIFY(!f.MnUndo->isEnabled());
+    QVERIFY(!f.MnRedo->isEnabled());
+    f.Mn3Mix->trigger();
+    QVERIFY(f.MnUndo->isEnabled());
+    QVERIFY(!f.MnRedo->isEnabled());
+    f.MnUndo->trigger();
+    QVERIFY(!f.MnUndo->isEnabled());
+    QVERIFY(f.MnRedo->isEnabled());
+}
+
+void UndoTest::keys_undoTheList_butEditAMemoThatHasTheFocus() {
+    FormFixture fx;
+    forms::TForm1& f = startWithLists(fx);
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    const Snapshot before = snapshot(f);
+    f.Mn3Clear->trigger();
+    const Snapshot cleared = snapshot(f);
+    f.PageControl1->setFocus();
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    COMPARE_STATE(snapshot(f), before);
+    QTest::keyClick(&f, Qt::Key_Y, Qt::ControlModifier);
+    COMPARE_STATE(snapshot(f), cleared);
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    COMPARE_STATE(snapshot(f), cleared);
+    f.MnUndo->trigger();
+    // In a memo the keys edit its text, and the lists stay.
+    f.PageControl1->setCurrentWidget(f.TabSheet3);
+    f.Mm1->setFocus();
+    QTRY_VERIFY(f.Mm1->hasFocus());
+    QTest::keyClicks(f.Mm1, QStringLiteral("abc"));
+    QTest::keyClick(f.Mm1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.Mm1->toPlainText(), QString());
+    QTest::keyClick(f.Mm1, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(f.Mm1->toPlainText(), QStringLiteral("abc"));
+    COMPARE_STATE(snapshot(f), before);
+    QVERIFY(f.MnRedo->isEnabled());
+}
+
+void UndoTest::depth_atLeastAHundredSteps() {
+    FormFixture fx;
+    forms::TForm1& f = startWithLists(fx);
+    const Snapshot before = snapshot(f);
+    for (int i = 0; i < forms::ListHistory::kSteps; ++i)
+        typeCard(f, i % 2 == 0);
+    QCOMPARE(f.StringGrid3->rowCount(), 5 + forms::ListHistory::kSteps);
+    for (int i = 0; i < forms::ListHistory::kSteps; ++i)
+        f.MnUndo->trigger();
+    COMPARE_STATE(snapshot(f), before);
+    QVERIFY(!f.MnUndo->isEnabled());
+}
+
+QTEST_MAIN(UndoTest)
+#include "undo_test.moc"
