@@ -7,18 +7,24 @@
 
 #include "card_file.h"
 
+#include "forms/list_history.h"
 #include "forms/main_unit.h"
 #include "forms/tform1.h"
 #include "vcl/dialogs.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QUndoStack>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <malloc.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -146,6 +152,101 @@ void BM_ShowLongWordCard(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShowLongWordCard)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- Undo and redo of the bulk commands on a million cards
+
+enum class Bulk { Clear, Mix, MoveBack };
+
+// Heap bytes in use (small blocks and mapped ones).
+std::size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Resident bytes of the process.
+std::size_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// A million cards in the list the command works on (the learnt list for moving back), then the
+// command made once.
+void makeBulk(Window& w, Bulk bulk) {
+    lexorin::forms::TForm1& f = *w.form;
+    lexorin::forms::LoadDict(bulk == Bulk::MoveBack ? *f.StringGrid4 : *f.StringGrid3, g_cardFile);
+    f.history().stack().clear();
+    Window::settle();
+    switch (bulk) {
+    case Bulk::Clear:
+        f.Mn3ClearClick();
+        break;
+    case Bulk::Mix:
+        f.Mn3MixClick();
+        break;
+    case Bulk::MoveBack:
+        f.Mn3MoveClick();
+        break;
+    }
+    Window::settle();
+}
+
+// Times the undo (undo = true) or the redo of the command, the other step untimed. Counts the
+// bytes the history keeps for the step beyond the lists: a cleared list is kept whole (it is the
+// cards themselves, no copy), a shuffle as its random source, a move back as the learnt list's
+// header and the numbers and counters that are not plain.
+void BM_UndoRedo(benchmark::State& state, Bulk bulk, bool undo) {
+    Window w;
+    lexorin::forms::TForm1& f = *w.form;
+    makeBulk(w, bulk);
+    QUndoStack& stack = f.history().stack();
+    for (auto _ : state) {
+        if (!undo) {
+            state.PauseTiming();
+            stack.undo();
+            Window::settle();
+            state.ResumeTiming();
+            stack.redo();
+        } else {
+            stack.undo();
+        }
+        Window::settle();
+        if (undo) {
+            state.PauseTiming();
+            stack.redo();
+            Window::settle();
+            state.ResumeTiming();
+        }
+    }
+    const std::size_t heap = heapInUse();
+    const std::size_t resident = residentBytes();
+    stack.clear();
+    // The heap's bytes, and the resident bytes, which also see the list rows' own mappings.
+    state.counters["history_heap_bytes"] = static_cast<double>(heap - std::min(heap, heapInUse()));
+    state.counters["history_resident_bytes"] =
+        static_cast<double>(resident - std::min(resident, residentBytes()));
+    state.counters["rows"] = f.StringGrid3->rowCount();
+}
+BENCHMARK_CAPTURE(BM_UndoRedo, clear_undo, Bulk::Clear, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_UndoRedo, clear_redo, Bulk::Clear, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_UndoRedo, mix_undo, Bulk::Mix, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_UndoRedo, mix_redo, Bulk::Mix, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_UndoRedo, move_back_undo, Bulk::MoveBack, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_UndoRedo, move_back_redo, Bulk::MoveBack, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

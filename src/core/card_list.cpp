@@ -278,6 +278,18 @@ int CardList::appendRows(const CardList& source, int first, int end) {
     return end - first;
 }
 
+void CardList::renumberRows(int first, int end) {
+    first = std::max(first, 0);
+    end = std::min(end, rowCount());
+    for (int row = first; row < end; ++row) {
+        Row& r = rowAt(row);
+        releaseNumber(r.number);
+        releaseNumber(r.counter);
+        r.number = rowNumber(row);
+        r.counter = kNoText;
+    }
+}
+
 void CardList::permuteCards(int first, std::span<const int> from) {
     const auto n = static_cast<int>(from.size());
     if (first < 0 || n > rowCount() - first)

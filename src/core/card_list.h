@@ -94,6 +94,8 @@ public:
     // Appends rows first..end-1 of source (source may not be this list) with all four cells as
     // they are there. Returns the number of rows appended.
     int appendRows(const CardList& source, int first, int end);
+    // Numbers rows first..end-1 with their own indexes and empties their counters.
+    void renumberRows(int first, int end);
     // Puts the cards (questions and answers) of rows first..first+n-1 in a new order: row
     // first+i takes the card that row from[i] held, from[] being a permutation of those rows.
     // Numbers and counters stay.

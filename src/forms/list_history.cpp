@@ -341,7 +341,9 @@ private:
     int m_rows = 0;
 };
 
-// ---- Moving the learnt cards back: the learnt list is kept in the step
+// ---- Moving the learnt cards back: their cards are in the to-learn list then, so the step keeps
+// only what the learnt list had besides them: its header and the numbers and counters that are
+// not the plain ones (a row's own index, no counter).
 
 class MoveBackStep final : public Step {
 public:
@@ -352,22 +354,32 @@ public:
         TForm1& f = form();
         const vcl::HourglassCursor hourglass;
         m_first = f.StringGrid3->rowCount();
+        core::CardList moved;
         f.StringGrid4->modify([&](core::CardList& learnt) {
-            m_kept = emptyLike(learnt);
-            std::swap(learnt, m_kept);
-            f.StringGrid3->modify([&](core::CardList& study) { study.appendCards(m_kept); });
+            moved = emptyLike(learnt);
+            std::swap(learnt, moved);
+            f.StringGrid3->modify([&](core::CardList& study) { study.appendCards(moved); });
         });
-        m_moved = m_kept.rowCount() - 1;
+        m_moved = moved.rowCount() - 1;
+        m_header = RowTexts::of(moved, 0);
+        m_unlike.clear();
+        for (int row = 1; row <= m_moved; ++row) {
+            std::string number = moved.cell(core::Column::Number, row);
+            std::string counter = moved.cell(core::Column::Counter, row);
+            if (number != std::to_string(row) || !counter.empty())
+                m_unlike.push_back({row, std::move(number), std::move(counter)});
+        }
         ListChange change;
         change.kind = Kind::MoveBack;
         report(change);
-        // As the command itself, the undo and the redo leave the count to the next page change.
+        // As the command itself, the redo leaves the count to the next page change.
     }
 
     void takeBack() override {
         TForm1& f = form();
         const vcl::HourglassCursor hourglass;
-        // Which of the moved cards the drill has taken away since (retired or removed).
+        // Which of the moved cards the drill has taken away since (retired or removed): left
+        // holds the learnt rows of those still there.
         std::vector<int> left(static_cast<std::size_t>(m_moved));
         for (int i = 0; i < m_moved; ++i)
             left[static_cast<std::size_t>(i)] = 1 + i;
@@ -380,24 +392,29 @@ public:
         }
         f.StringGrid4->modify([&](core::CardList& learnt) {
             core::CardList restored;
-            if (static_cast<int>(left.size()) == m_moved) {
-                restored = std::move(m_kept);
-            } else {
-                restored = emptyLike(m_kept);
-                for (std::size_t i = 0; i < left.size();) {
-                    std::size_t run = 1;
-                    while (i + run < left.size() &&
-                           left[i + run] == left[i] + static_cast<int>(run))
-                        ++run;
-                    restored.appendRows(m_kept, left[i], left[i] + static_cast<int>(run));
-                    i += run;
+            for (int c = 0; c < core::kColumnCount; ++c)
+                restored.setCell(c, 0, m_header.cells[c]);
+            const core::CardList& study = f.StringGrid3->list();
+            restored.appendRows(study, first, study.rowCount());
+            restored.renumberRows(1, restored.rowCount());
+            // Rows after a card that left keep the numbers they had.
+            auto unlike = m_unlike.begin();
+            for (std::size_t k = 0; k < left.size(); ++k) {
+                const int row = static_cast<int>(k) + 1;
+                const int was = left[k];
+                while (unlike != m_unlike.end() && unlike->row < was)
+                    ++unlike;
+                if (unlike != m_unlike.end() && unlike->row == was) {
+                    restored.setCell(core::Column::Number, row, unlike->number);
+                    restored.setCell(core::Column::Counter, row, unlike->counter);
+                } else if (was != row) {
+                    restored.setCell(core::Column::Number, row, std::to_string(was));
                 }
             }
             // The cards retired since stay, after the cards brought back.
             restored.appendRows(learnt, 1, learnt.rowCount());
             std::swap(learnt, restored);
         });
-        m_kept = core::CardList();
         f.StringGrid3->setRowCount(first);
         reportReplaced(ListId::Learnt);
         ListChange truncate;
@@ -408,7 +425,12 @@ public:
     }
 
 private:
-    core::CardList m_kept;
+    struct Unlike {
+        int row;
+        std::string number, counter;
+    };
+    RowTexts m_header;
+    std::vector<Unlike> m_unlike;
     int m_first = 0;
     int m_moved = 0;
 };

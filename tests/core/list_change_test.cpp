@@ -111,6 +111,19 @@ TEST(PermuteCards, InversePermutationRestoresAndNumbersStay) {
     EXPECT_EQ(rowsOf(list), before);
 }
 
+TEST(RenumberRows, NumbersTheRangeByIndexAndEmptiesItsCounters) {
+    CardList list = mixedList(3, 2);
+    list.setCell(Column::Number, 2, "№ 12");
+    list.setCell(Column::Number, 4, "40");
+    const Rows before = rowsOf(list);
+    list.renumberRows(2, 4);
+    Rows expected = before;
+    expected[2][0] = "2";
+    expected[3][0] = "3";
+    expected[2][3] = expected[3][3] = "";
+    EXPECT_EQ(rowsOf(list), expected);
+}
+
 TEST(PermuteCards, AnythingButAPermutationChangesNothing) {
     CardList list = mixedList(3, 1);
     const Rows before = rowsOf(list);

@@ -49,13 +49,16 @@ QString describe(const Snapshot& s) {
 
 using Command = std::function<void(FormFixture&, forms::TForm1&)>;
 
-// Four cards to learn with counters, two learnt; row 3 current in both grids where it exists.
+// Four cards to learn with counters, two learnt (one numbered by hand, one counted); row 3 current in both grids where it exists.
 forms::TForm1& startWithLists(FormFixture& fx) {
     fx.writeCards("learnt", 2);
     forms::TForm1& f = fx.startWithCards(4);
     f.StringGrid3->setCell(3, 1, QStringLiteral("2"));
     f.StringGrid3->setCell(3, 3, QStringLiteral("1"));
     f.StringGrid3->setRow(3);
+    // A learnt number and counter of the user's own, which the learnt list must keep.
+    f.StringGrid4->setCell(0, 1, QStringLiteral("x1"));
+    f.StringGrid4->setCell(3, 2, QStringLiteral("5"));
     f.StringGrid4->setRow(2);
     return f;
 }
@@ -204,26 +207,30 @@ void UndoTest::drillRetirements_stepsFollowTheCardsStillThere_data() {
     QTest::newRow("delete row 3, retire card 1: card 3 back between 2 and 4")
         << Command([](FormFixture&, forms::TForm1& f) { f.Mn3Del->trigger(); }) << 1
         << QStringList{header, "2|q2|a2|", "3|q3|a3|1", "4|q4|a4|"}
-        << QStringList{header, "1|q1|a1|", "2|q2|a2|", "3|q1|a1|"};
+        << QStringList{header, "x1|q1|a1|", "2|q2|a2|5", "3|q1|a1|"};
     QTest::newRow("typed card at the end, retire card 2: the typed card goes")
         << Command([](FormFixture&, forms::TForm1& f) { typeCard(f, false); }) << 2
         << QStringList{header, "1|q1|a1|2", "3|q3|a3|1", "4|q4|a4|"}
-        << QStringList{header, "1|q1|a1|", "2|q2|a2|", "3|q2|a2|"};
+        << QStringList{header, "x1|q1|a1|", "2|q2|a2|5", "3|q2|a2|"};
     QTest::newRow("shuffle, retire a card: the rest in their first order")
         << Command([](FormFixture& fx, forms::TForm1& f) {
                fx.random.values = {0, 3, 1, 2};
                f.Mn3Mix->trigger();
            })
         << 1 << QStringList{header, "2|q1|a1|", "3|q2|a2|1", "4|q3|a3|"}
-        << QStringList{header, "1|q1|a1|", "2|q2|a2|", "3|q4|a4|"};
+        << QStringList{header, "x1|q1|a1|", "2|q2|a2|5", "3|q4|a4|"};
     QTest::newRow("move back, retire a moved card: the other back, the retired one stays")
         << Command([](FormFixture&, forms::TForm1& f) { f.Mn4move->trigger(); }) << 6
         << QStringList{header, "1|q1|a1|2", "2|q2|a2|", "3|q3|a3|1", "4|q4|a4|"}
-        << QStringList{header, "1|q1|a1|", "1|q2|a2|"};
+        << QStringList{header, "x1|q1|a1|", "1|q2|a2|"};
+    QTest::newRow("move back, retire the first moved card: the second keeps its number")
+        << Command([](FormFixture&, forms::TForm1& f) { f.Mn4move->trigger(); }) << 5
+        << QStringList{header, "1|q1|a1|2", "2|q2|a2|", "3|q3|a3|1", "4|q4|a4|"}
+        << QStringList{header, "2|q2|a2|5", "1|q1|a1|"};
     QTest::newRow("learnt list cleared, a card retired: the cleared cards come first")
         << Command([](FormFixture&, forms::TForm1& f) { f.Mn4Clear->trigger(); }) << 4
         << QStringList{header, "1|q1|a1|2", "2|q2|a2|", "3|q3|a3|1"}
-        << QStringList{header, "1|q1|a1|", "2|q2|a2|", "1|q4|a4|"};
+        << QStringList{header, "x1|q1|a1|", "2|q2|a2|5", "1|q4|a4|"};
 }
 
 void UndoTest::drillRetirements_stepsFollowTheCardsStillThere() {
