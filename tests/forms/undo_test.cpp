@@ -49,7 +49,8 @@ QString describe(const Snapshot& s) {
 
 using Command = std::function<void(FormFixture&, forms::TForm1&)>;
 
-// Four cards to learn with counters, two learnt (one numbered by hand, one counted); row 3 current in both grids where it exists.
+// Four cards to learn with counters, two learnt (one numbered by hand, one counted); row 3
+// current in the to-learn grid, row 2 in the learnt one.
 forms::TForm1& startWithLists(FormFixture& fx) {
     fx.writeCards("learnt", 2);
     forms::TForm1& f = fx.startWithCards(4);
