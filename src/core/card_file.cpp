@@ -123,7 +123,7 @@ Decoding decodingOf(std::optional<ByteOrderMark> mark) {
 
 // Reads the whole text into list, all or nothing. sizeHint is the size the text is thought to
 // have: a small file takes small room (it may still turn out longer).
-std::size_t readCards(const ByteSource& source, CardFormat format, CardList& list,
+std::size_t readCards(const ByteSource& source, const CardReaderMaker& makeReader, CardList& list,
                       std::size_t piece, std::size_t sizeHint) {
     piece = std::clamp<std::size_t>(std::min(piece, sizeHint + 1), 1, kLargestPiece);
     char head[3] = {};
@@ -140,7 +140,7 @@ std::size_t readCards(const ByteSource& source, CardFormat format, CardList& lis
     const int rowsBefore = list.rowCount();
     const auto pass = [&](Decoding decoding) {
         CardSink sink(list, sizeHint);
-        const std::unique_ptr<CardTextReader> reader = makeCardReader(format, sink);
+        const std::unique_ptr<CardTextReader> reader = makeReader(sink);
         try {
             readPass(source, start, decoding, piece, *reader);
             sink.finish();
@@ -169,12 +169,19 @@ std::size_t loadCardFile(const std::filesystem::path& file, CardFormat format, C
             [&opened](char* buffer, std::size_t size, std::size_t offset) {
                 return readAt(opened.fd.get(), buffer, size, offset);
             },
-            format, list, kCardFilePiece, static_cast<std::size_t>(opened.info.st_size));
+            [format](CardSink& sink) { return makeCardReader(format, sink); }, list, kCardFilePiece,
+            static_cast<std::size_t>(opened.info.st_size));
     });
 }
 
 std::size_t appendCardFile(std::string_view bytes, CardFormat format, CardList& list,
                            std::size_t piece) {
+    return appendCardText(
+        bytes, [format](CardSink& sink) { return makeCardReader(format, sink); }, list, piece);
+}
+
+std::size_t appendCardText(std::string_view bytes, const CardReaderMaker& makeReader,
+                           CardList& list, std::size_t piece) {
     return readCards(
         [bytes](char* buffer, std::size_t size, std::size_t offset) {
             if (offset >= bytes.size())
@@ -183,7 +190,7 @@ std::size_t appendCardFile(std::string_view bytes, CardFormat format, CardList& 
             std::memcpy(buffer, bytes.data() + offset, n);
             return n;
         },
-        format, list, piece, bytes.size());
+        makeReader, list, piece, bytes.size());
 }
 
 } // namespace lexorin::core

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,5 +81,11 @@ std::unique_ptr<CardTextReader> makeCommaTableReader(CardSink& sink);
 
 // The reader for a format other than the dictionary's.
 std::unique_ptr<CardTextReader> makeCardReader(CardFormat format, CardSink& sink);
+
+// appendCardFile (card_file.h) with a reader of one's own: the bytes decoded as a card file's
+// are, read by the reader makeReader gives.
+using CardReaderMaker = std::function<std::unique_ptr<CardTextReader>(CardSink&)>;
+std::size_t appendCardText(std::string_view bytes, const CardReaderMaker& makeReader,
+                           CardList& list, std::size_t piece);
 
 } // namespace lexorin::core
