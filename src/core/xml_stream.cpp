@@ -59,13 +59,14 @@ bool isNonCharacter(std::string_view s, std::size_t p) {
            (static_cast<unsigned char>(s[p + 2]) & 0xFE) == 0xBE;
 }
 
+// The characters outside ASCII that may start a name, as the fifth edition of XML 1.0 has them,
+// but those beyond the Basic Multilingual Plane, which earlier editions and expat do not take.
 bool nameStartCode(char32_t c) {
     return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
            (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) ||
            (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
            (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
-           (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) ||
-           (c >= 0x10000 && c <= 0xEFFFF);
+           (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD);
 }
 
 bool nameCode(char32_t c) {
