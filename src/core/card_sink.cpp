@@ -57,6 +57,24 @@ std::string_view cleaned(std::string_view text, std::string& buffer) {
     return buffer;
 }
 
+// Copies bytes to at; the short texts most cards have without a call.
+inline void copyShort(char* at, std::string_view bytes) {
+    const char* from = bytes.data();
+    const std::size_t n = bytes.size();
+    if (n > 16) {
+        std::memcpy(at, from, n);
+    } else if (n >= 8) {
+        std::memcpy(at, from, 8);
+        std::memcpy(at + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(at, from, 4);
+        std::memcpy(at + n - 4, from + n - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            at[i] = from[i];
+    }
+}
+
 } // namespace
 
 void CardSink::add(std::string_view question, std::string_view answer) {
@@ -120,11 +138,13 @@ void CardSink::addCp1251(std::string_view question, std::string_view answer, boo
         startBlock(needed, TextEncoding::Cp1251);
     }
     char* at = m_block->data() + m_used;
-    for (const std::string_view bytes : {question, kLineEnd, answer, kLineEnd}) {
-        if (!bytes.empty())
-            std::memcpy(at, bytes.data(), bytes.size());
-        at += bytes.size();
-    }
+    copyShort(at, question);
+    at += question.size();
+    std::memcpy(at, kLineEnd.data(), kLineEnd.size());
+    at += kLineEnd.size();
+    copyShort(at, answer);
+    at += answer.size();
+    std::memcpy(at, kLineEnd.data(), kLineEnd.size());
     m_pending.push_back({m_used, question.size(), answer.size()});
     m_used += needed;
     ++m_cards;

@@ -155,7 +155,8 @@ std::size_t decodeUtf8(const unsigned char* data, std::size_t size, char32_t& cp
 #if defined(__SSE2__)
 // The Windows-1251 bytes of the Cyrillic letters А..я that the bytes at src spell, two bytes
 // each, as far as they do within the next sixteen (wide) or eight bytes; returns how many.
-std::size_t cyrillicLetters(const unsigned char* src, bool wide, unsigned char* out) {
+// Eight bytes are always stored at out.
+inline std::size_t cyrillicLetters(const unsigned char* src, bool wide, unsigned char* out) {
     const __m128i bytes = wide ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src))
                                : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src));
     // Each 16-bit lane holds one sequence: the lead byte low, the continuation byte high.
@@ -205,6 +206,10 @@ std::size_t shortSequences(const unsigned char* src, bool& twoByte) {
 // byte to byte. Returns false at the first
 // malformed sequence or character the code page lacks. The plain ASCII byte and the Cyrillic
 // letters А..я are tested first, as they make up nearly all of the text this program sees.
+//
+// Run is given eight bytes, of which the first count are the run: the rest may be stored past
+// the run where at least as many bytes of the text are still to come (the Windows-1251 form is
+// never longer than the UTF-8 one).
 template <class Run, class Byte> bool walkAsCp1251(std::string_view utf8, Run&& run, Byte&& byte) {
     const auto* src = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* const end = src + utf8.size();
@@ -300,7 +305,7 @@ bool appendUtf8AsCp1251(std::string_view utf8, std::string& out) {
     const bool fits = walkAsCp1251(
         utf8,
         [&dst](const unsigned char* bytes, std::size_t count) {
-            std::memcpy(dst, bytes, count);
+            std::memcpy(dst, bytes, 8);
             dst += count;
         },
         [&dst](unsigned char byte) { *dst++ = static_cast<char>(byte); });
@@ -312,7 +317,7 @@ char* writeUtf8AsCp1251(std::string_view utf8, char* out) {
     const bool fits = walkAsCp1251(
         utf8,
         [&out](const unsigned char* bytes, std::size_t count) {
-            std::memcpy(out, bytes, count);
+            std::memcpy(out, bytes, 8);
             out += count;
         },
         [&out](unsigned char byte) { *out++ = static_cast<char>(byte); });

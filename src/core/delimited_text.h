@@ -50,6 +50,7 @@ private:
     // Reads the record at the start of text when the whole of it is there and holds no quote,
     // without copying its fields; returns the bytes read, or 0 when the record is not such.
     std::size_t readPlainRecord(std::string_view text);
+    const char* nextStop(const char* p, const char* end) const;
 
     char m_separator;
     RecordHandler m_onRecord;
