@@ -34,6 +34,13 @@ public:
     // The same for texts already in Windows-1251; without mayNeedCleaning when the caller knows
     // that they hold no line break and no tab.
     void addCp1251(std::string_view question, std::string_view answer, bool mayNeedCleaning = true);
+    // Room in a Windows-1251 block to write a card into in place, at least atLeast bytes
+    // (`room` is set to how many): a new block is started when the block is full. Null when
+    // the block is of UTF-8, whose cards go through add().
+    char* cp1251Room(std::size_t atLeast, std::size_t& room);
+    // Takes the card written at the room: the question, CR LF, the answer, CR LF, in
+    // Windows-1251 without line breaks or tabs.
+    void commitCp1251(std::size_t questionLength, std::size_t answerLength);
     // Puts the cards still held back into the list.
     void finish();
     // The cards added so far.

@@ -324,6 +324,97 @@ char* writeUtf8AsCp1251(std::string_view utf8, char* out) {
     return fits ? out : nullptr;
 }
 
+AsciiStops::AsciiStops(std::string_view stops) {
+    for (const char c : stops) {
+        m_stop[static_cast<unsigned char>(c) & 0x7F] = true;
+        if (m_count < m_patterns.size())
+            m_patterns[m_count++] = 0x0101010101010101ULL * static_cast<unsigned char>(c);
+    }
+}
+
+char* writeCp1251AsUtf8Unless(std::string_view cp1251, const AsciiStops& stops, char* dst) {
+    const char* src = cp1251.data();
+    const char* const end = src + cp1251.size();
+    const auto put = [&dst](unsigned char byte) {
+        const std::uint32_t word = kUtf8Words[byte];
+        std::memcpy(dst, &word, sizeof word);
+        dst += word >> 24;
+    };
+    while (end - src >= 8) {
+        const std::uint64_t word = load8(src);
+        if (stops.inWord(word))
+            return nullptr;
+        if ((word & kHighBits) == 0) {
+            std::memcpy(dst, src, 8);
+            dst += 8;
+        } else {
+            for (int i = 0; i < 8; ++i)
+                put(static_cast<unsigned char>(src[i]));
+        }
+        src += 8;
+    }
+    for (; src != end; ++src) {
+        const auto byte = static_cast<unsigned char>(*src);
+        if (stops.has(byte))
+            return nullptr;
+        put(byte);
+    }
+    return dst;
+}
+
+Cp1251UpToStops::Result Cp1251UpToStops::operator()(std::string_view utf8, char* out) const {
+    const auto* const begin = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* src = begin;
+    const auto* const end = src + utf8.size();
+    while (src != end) {
+        const unsigned char lead = *src;
+        if (lead < 0x80) {
+            if (end - src >= 8) {
+                const std::uint64_t word = load8(reinterpret_cast<const char*>(src));
+                if ((word & kHighBits) == 0 && !m_stops.inWord(word)) {
+                    std::memcpy(out, &word, 8);
+                    out += 8;
+                    src += 8;
+                    continue;
+                }
+            }
+            if (m_stops.has(lead))
+                break;
+            *out++ = static_cast<char>(lead);
+            ++src;
+            continue;
+        }
+        if ((lead & 0xFE) == 0xD0 && end - src >= 2) {
+#if defined(__SSE2__)
+            if (end - src >= 8) {
+                const std::size_t count =
+                    cyrillicLetters(src, end - src >= 16, reinterpret_cast<unsigned char*>(out));
+                if (count != 0) {
+                    out += count;
+                    src += 2 * count;
+                    continue;
+                }
+            }
+#endif
+            const unsigned second = src[1];
+            const unsigned code = ((lead & 1u) << 6) | (second & 0x3Fu);
+            if ((second & 0xC0) == 0x80 && code - 0x10 < 0x40) {
+                *out++ = static_cast<char>(0xB0 + code);
+                src += 2;
+                continue;
+            }
+        }
+        char32_t cp;
+        const std::size_t length = decodeUtf8(src, static_cast<std::size_t>(end - src), cp);
+        const int mapped = length == 0 ? -1 : cp1251Byte(cp);
+        if (mapped < 0)
+            break;
+        *out++ = static_cast<char>(mapped);
+        src += length;
+    }
+    return {static_cast<std::size_t>(src - begin), out};
+}
+
 bool fitsCp1251(std::string_view utf8) {
     return walkAsCp1251(
         utf8, [](const unsigned char*, std::size_t) {}, [](unsigned char) {});
