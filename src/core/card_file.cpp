@@ -48,6 +48,19 @@ void appendRepairedUtf8(std::string_view text, std::string& out) {
     }
 }
 
+// The length of the UTF-8 sequence the bytes end with when it is begun and not finished: at most
+// three bytes, a lead byte and the continuation bytes after it.
+std::size_t cutSequence(std::string_view bytes) {
+    for (std::size_t back = 1; back <= std::min(kUtf8Carry, bytes.size()); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
 // One pass over the text: decodes the bytes from `start` on as `decoding` and reads them.
 void readPass(const ByteSource& source, std::size_t start, Decoding decoding, std::size_t piece,
               CardTextReader& reader) {
@@ -67,6 +80,18 @@ void readPass(const ByteSource& source, std::size_t start, Decoding decoding, st
         const bool atEnd = got == 0;
         switch (decoding) {
         case Decoding::Utf8: {
+            if (reader.checksUtf8()) {
+                // A sequence cut by the end of the piece waits for the next one.
+                const std::size_t whole = atEnd ? size : size - cutSequence(bytes);
+                try {
+                    reader.read(bytes.substr(0, whole));
+                } catch (const NotUtf8Text&) {
+                    throw NotUtf8{};
+                }
+                carried = size - whole;
+                std::memmove(buffer.data(), buffer.data() + whole, carried);
+                break;
+            }
             const Utf8Scan scan = scanUtf8(bytes);
             if (scan.validLength != size && (atEnd || size - scan.validLength > kUtf8Carry))
                 throw NotUtf8{};
@@ -110,7 +135,11 @@ void readPass(const ByteSource& source, std::size_t start, Decoding decoding, st
         if (atEnd)
             break;
     }
-    reader.end();
+    try {
+        reader.end();
+    } catch (const NotUtf8Text&) {
+        throw NotUtf8{};
+    }
 }
 
 Decoding decodingOf(std::optional<ByteOrderMark> mark) {

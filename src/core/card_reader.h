@@ -67,12 +67,20 @@ private:
     std::size_t m_cards = 0;
 };
 
+// Thrown by a reader that checks its text itself (CardTextReader::checksUtf8()) where the text
+// is not UTF-8.
+struct NotUtf8Text {};
+
 // The reader of one format: the file's text in, decoded to UTF-8 and given in pieces split
 // anywhere (within a character too), cards out into a sink. A damaged text throws
 // CardFormatError from read() or end(); what it gave the sink before is then to be dropped.
 class CardTextReader {
 public:
     virtual ~CardTextReader() = default;
+    // Whether the reader checks that its text is well-formed UTF-8 itself, throwing NotUtf8Text
+    // from read() or end() before anything else where it is not: a text taken for UTF-8 is then
+    // not scanned apart first. (Its pieces still end between characters.)
+    virtual bool checksUtf8() const { return false; }
     virtual void read(std::string_view text) = 0;
     // The end of the text.
     virtual void end() = 0;

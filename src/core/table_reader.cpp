@@ -56,6 +56,7 @@ public:
         }
     }
     void end() override { m_text.end(); }
+    bool checksUtf8() const override { return true; }
 
 private:
     // Reads the whole plain records at the start of text into the sink; returns the bytes read.
@@ -130,7 +131,7 @@ private:
                 const std::size_t stop = text.find_first_of("\n\"", p);
                 if (stop == std::string_view::npos)
                     return kCut;
-                if (text[stop] == '"')
+                if (text[stop] == '"' || !isValidUtf8(text.substr(p, stop - p)))
                     return kNotPlain;
                 p = stop;
                 end = 1;
@@ -148,7 +149,10 @@ private:
         return p + end;
     }
 
+    // Reads text through DelimitedText, as Windows-1251 where it fits.
     void readRecords(std::string_view text) {
+        if (!isValidUtf8(text))
+            throw NotUtf8Text{};
         m_cp1251.resize(text.size());
         const char* const end = writeUtf8AsCp1251(text, m_cp1251.data());
         if (end != nullptr && (m_inCp1251 || m_text.recodeHeld(&appendUtf8AsCp1251))) {
@@ -183,6 +187,8 @@ private:
 class CommaTableReader final : public CardTextReader {
 public:
     explicit CommaTableReader(CardSink& sink) : m_sink(sink) {}
+    // All of the text goes to the table, which checks it.
+    bool checksUtf8() const override { return true; }
 
     void read(std::string_view text) override {
         if (m_table) {

@@ -273,6 +273,15 @@ const ReadCase kEncodingCases[] = {
      CardFormat::AnkiExport,
      "#separator:tab\n" + std::string(300, 'x') + "\ty\n\xC6\xF3\xEA\t\xEB\xB8\xE4\n",
      {{std::string(300, 'x'), "y"}, {"Жук", "лёд"}}},
+    // The table reader checks its UTF-8 itself, also in the columns it leaves out.
+    {"cp1251_only_in_a_column_left_out",
+     CardFormat::TabSeparated,
+     "q\ta\tx\n" + std::string(300, 'y') + "\t\xEB\tz\xC6\n",
+     {{"q", "a"}, {std::string(300, 'y'), "л"}}},
+    {"cp1251_after_much_plain_utf8",
+     CardFormat::TabSeparated,
+     "Жук\tлёд\r\n" + std::string(300, 'x') + "\ty\r\n\xC6\xF3\xEA\t\xEB\xB8\xE4",
+     {{"Р–СѓРє", "Р»С‘Рґ"}, {std::string(300, 'x'), "y"}, {"Жук", "лёд"}}},
     {"kvtml_cp1251_declaration_not_followed",
      CardFormat::Kvtml,
      "<?xml version=\"1.0\" encoding=\"windows-1251\"?><kvtml><entries><entry>"
