@@ -45,6 +45,10 @@ public:
         return (found & 0x8080808080808080ULL) != 0;
     }
 
+    // Each stop repeated in the eight bytes of a word.
+    const std::uint64_t* patterns() const noexcept { return m_patterns.data(); }
+    std::size_t count() const noexcept { return m_count; }
+
 private:
     std::array<bool, 128> m_stop{};
     std::array<std::uint64_t, 6> m_patterns{};
