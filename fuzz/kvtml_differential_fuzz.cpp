@@ -12,6 +12,7 @@
 
 #include <expat.h>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -36,8 +37,28 @@ Outcome readWith(const lexorin::core::CardReaderMaker& makeReader, std::string_v
     return {lexorin::fuzz::cardsFrom(list, 1), {}};
 }
 
-// Whether expat's verdict on the bytes (as UTF-8) is about a character outside ASCII that one
-// edition of XML lets a name hold and the other does not.
+// The text the readers were given: the bytes decoded as a card file's are.
+class TextCollector final : public lexorin::core::CardTextReader {
+public:
+    explicit TextCollector(std::string& text) : m_text(text) { m_text.clear(); }
+    void read(std::string_view text) override { m_text.append(text); }
+    void end() override {}
+
+private:
+    std::string& m_text;
+};
+
+std::string decoded(std::string_view bytes, std::size_t piece) {
+    std::string text;
+    lexorin::core::CardList list;
+    lexorin::core::appendCardText(
+        bytes, [&text](lexorin::core::CardSink&) { return std::make_unique<TextCollector>(text); },
+        list, piece);
+    return text;
+}
+
+// Whether expat's verdict on the text is about a character outside ASCII that one edition of
+// XML lets a name hold and the other does not.
 bool nameCharactersDiffer(std::string_view bytes) {
     XML_Parser parser = XML_ParserCreate("UTF-8");
     const bool bad =
@@ -64,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             check(ours.error == lexorin::core::kXmlOwnDeclarations);
     } else if (ours.cards) {
-        check(lexorin::core::isValidUtf8(bytes) && nameCharactersDiffer(bytes));
+        check(nameCharactersDiffer(decoded(bytes, piece)));
     }
     return 0;
 }
