@@ -13,8 +13,9 @@ namespace lexorin::core {
 namespace {
 
 // Blocks grow from 64 KiB to this size, so that a small file takes little room and a large one
-// few blocks.
-constexpr std::size_t kLargestBlock = std::size_t{8} << 20;
+// few blocks; not larger, so that what a block holds back while it fills (its cards waiting
+// for their rows, a last block copied to its size) stays small beside the list.
+constexpr std::size_t kLargestBlock = std::size_t{2} << 20;
 constexpr std::string_view kLineEnd = "\r\n";
 
 // Sixteen bytes at a time where there are as many, then byte by byte: the texts are mostly
