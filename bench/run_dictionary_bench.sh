@@ -4,7 +4,9 @@
 # (BM_WcL: the cost of merely reading the file once, as its own process), with the times of
 # reading and writing the same cards as a table and as KVTML against the dictionary's. Then the
 # list commands through the main window (offscreen). Builds nothing; pass the build folder that holds
-# bench/lexorin_bench (default: build/release). Extra arguments go to the benchmarks.
+# bench/lexorin_bench (default: build/release). Extra arguments go to the benchmarks; a
+# --benchmark_filter among them chooses which run (each still in a process of its own), e.g.
+# --benchmark_filter='^BM_(Load|Save)(Dictionary|Table|Kvtml)/' for the formats' figures.
 set -eu
 
 build_dir=${1:-build/release}
@@ -24,9 +26,10 @@ echo "card file: $(wc -c <"$cards") bytes, $(wc -l <"$cards") lines"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 medians="$work/medians"
-for name in $("$bench" --keep-file="$cards" --benchmark_list_tests=true 2>/dev/null); do
-    "$bench" --keep-file="$cards" --benchmark_filter="^$name\$" --benchmark_repetitions=5 \
-        --benchmark_report_aggregates_only=true "$@" 2>/dev/null | grep '_median' | tee -a "$medians"
+for name in $("$bench" --keep-file="$cards" --benchmark_list_tests=true "$@" 2>/dev/null); do
+    # The name's own filter comes last, so that it wins over one among the extra arguments.
+    "$bench" --keep-file="$cards" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+        "$@" --benchmark_filter="^$name\$" 2>/dev/null | grep '_median' | tee -a "$medians"
 done
 
 # The other formats against the dictionary, by the medians' real times (all in ms).

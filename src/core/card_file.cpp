@@ -48,6 +48,19 @@ void appendRepairedUtf8(std::string_view text, std::string& out) {
     }
 }
 
+// The length of the UTF-8 sequence the bytes end with when it is begun and not finished: at most
+// three bytes, a lead byte and the continuation bytes after it.
+std::size_t cutSequence(std::string_view bytes) {
+    for (std::size_t back = 1; back <= std::min(kUtf8Carry, bytes.size()); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
 // One pass over the text: decodes the bytes from `start` on as `decoding` and reads them.
 void readPass(const ByteSource& source, std::size_t start, Decoding decoding, std::size_t piece,
               CardTextReader& reader) {
@@ -67,6 +80,18 @@ void readPass(const ByteSource& source, std::size_t start, Decoding decoding, st
         const bool atEnd = got == 0;
         switch (decoding) {
         case Decoding::Utf8: {
+            if (reader.checksUtf8()) {
+                // A sequence cut by the end of the piece waits for the next one.
+                const std::size_t whole = atEnd ? size : size - cutSequence(bytes);
+                try {
+                    reader.read(bytes.substr(0, whole));
+                } catch (const NotUtf8Text&) {
+                    throw NotUtf8{};
+                }
+                carried = size - whole;
+                std::memmove(buffer.data(), buffer.data() + whole, carried);
+                break;
+            }
             const Utf8Scan scan = scanUtf8(bytes);
             if (scan.validLength != size && (atEnd || size - scan.validLength > kUtf8Carry))
                 throw NotUtf8{};
@@ -110,7 +135,11 @@ void readPass(const ByteSource& source, std::size_t start, Decoding decoding, st
         if (atEnd)
             break;
     }
-    reader.end();
+    try {
+        reader.end();
+    } catch (const NotUtf8Text&) {
+        throw NotUtf8{};
+    }
 }
 
 Decoding decodingOf(std::optional<ByteOrderMark> mark) {
@@ -121,10 +150,17 @@ Decoding decodingOf(std::optional<ByteOrderMark> mark) {
     return mark->encoding == TextEncoding::Utf16Le ? Decoding::Utf16Le : Decoding::Utf16Be;
 }
 
+// The fewest bytes a card takes in a format: a question of one byte and a line end in a table
+// or an Anki export, <e><t/></e> in KVTML.
+std::size_t leastCardBytesOf(CardFormat format) {
+    return format == CardFormat::Kvtml ? 11 : 2;
+}
+
 // Reads the whole text into list, all or nothing. sizeHint is the size the text is thought to
 // have: a small file takes small room (it may still turn out longer).
-std::size_t readCards(const ByteSource& source, CardFormat format, CardList& list,
-                      std::size_t piece, std::size_t sizeHint) {
+std::size_t readCards(const ByteSource& source, const CardReaderMaker& makeReader,
+                      std::size_t leastCardBytes, CardList& list, std::size_t piece,
+                      std::size_t sizeHint) {
     piece = std::clamp<std::size_t>(std::min(piece, sizeHint + 1), 1, kLargestPiece);
     char head[3] = {};
     std::size_t headSize = 0;
@@ -138,16 +174,29 @@ std::size_t readCards(const ByteSource& source, CardFormat format, CardList& lis
     const std::size_t start = mark ? mark->length : 0;
 
     const int rowsBefore = list.rowCount();
+    // Room for as many cards as the text could hold at the most, taken once, so that the rows
+    // are never copied as they grow (which would also hold both copies for a moment). A big
+    // room is mapped memory, which costs only the pages the rows fill; the rest is given back
+    // at the end.
+    if (list.spareRows() < sizeHint / leastCardBytes + 2) {
+        try {
+            list.reserve(sizeHint / leastCardBytes + 2, 0);
+        } catch (const std::bad_alloc&) {
+            // A system that will not lend that much address space: the rows grow as they come.
+        }
+    }
     const auto pass = [&](Decoding decoding) {
         CardSink sink(list, sizeHint);
-        const std::unique_ptr<CardTextReader> reader = makeCardReader(format, sink);
+        const std::unique_ptr<CardTextReader> reader = makeReader(sink);
         try {
             readPass(source, start, decoding, piece, *reader);
             sink.finish();
         } catch (...) {
             list.setRowCount(rowsBefore);
+            list.shrinkToFit();
             throw;
         }
+        list.shrinkToFit();
         return sink.cards();
     };
     const Decoding decoding = decodingOf(mark);
@@ -160,6 +209,19 @@ std::size_t readCards(const ByteSource& source, CardFormat format, CardList& lis
     }
 }
 
+std::size_t appendBytes(std::string_view bytes, const CardReaderMaker& makeReader,
+                        std::size_t leastCardBytes, CardList& list, std::size_t piece) {
+    return readCards(
+        [bytes](char* buffer, std::size_t size, std::size_t offset) {
+            if (offset >= bytes.size())
+                return std::size_t{0};
+            const std::size_t n = std::min(size, bytes.size() - offset);
+            std::memcpy(buffer, bytes.data() + offset, n);
+            return n;
+        },
+        makeReader, leastCardBytes, list, piece, bytes.size());
+}
+
 } // namespace
 
 std::size_t loadCardFile(const std::filesystem::path& file, CardFormat format, CardList& list) {
@@ -169,21 +231,22 @@ std::size_t loadCardFile(const std::filesystem::path& file, CardFormat format, C
             [&opened](char* buffer, std::size_t size, std::size_t offset) {
                 return readAt(opened.fd.get(), buffer, size, offset);
             },
-            format, list, kCardFilePiece, static_cast<std::size_t>(opened.info.st_size));
+            [format](CardSink& sink) { return makeCardReader(format, sink); },
+            leastCardBytesOf(format), list, kCardFilePiece,
+            static_cast<std::size_t>(opened.info.st_size));
     });
 }
 
 std::size_t appendCardFile(std::string_view bytes, CardFormat format, CardList& list,
                            std::size_t piece) {
-    return readCards(
-        [bytes](char* buffer, std::size_t size, std::size_t offset) {
-            if (offset >= bytes.size())
-                return std::size_t{0};
-            const std::size_t n = std::min(size, bytes.size() - offset);
-            std::memcpy(buffer, bytes.data() + offset, n);
-            return n;
-        },
-        format, list, piece, bytes.size());
+    return appendBytes(
+        bytes, [format](CardSink& sink) { return makeCardReader(format, sink); },
+        leastCardBytesOf(format), list, piece);
+}
+
+std::size_t appendCardText(std::string_view bytes, const CardReaderMaker& makeReader,
+                           CardList& list, std::size_t piece) {
+    return appendBytes(bytes, makeReader, 2, list, piece);
 }
 
 } // namespace lexorin::core

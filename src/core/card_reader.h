@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,13 @@ public:
     // The same for texts already in Windows-1251; without mayNeedCleaning when the caller knows
     // that they hold no line break and no tab.
     void addCp1251(std::string_view question, std::string_view answer, bool mayNeedCleaning = true);
+    // Room in a Windows-1251 block to write a card into in place, at least atLeast bytes
+    // (`room` is set to how many): a new block is started when the block is full. Null when
+    // the block is of UTF-8, whose cards go through add().
+    char* cp1251Room(std::size_t atLeast, std::size_t& room);
+    // Takes the card written at the room: the question, CR LF, the answer, CR LF, in
+    // Windows-1251 without line breaks or tabs.
+    void commitCp1251(std::size_t questionLength, std::size_t answerLength);
     // Puts the cards still held back into the list.
     void finish();
     // The cards added so far.
@@ -59,12 +67,20 @@ private:
     std::size_t m_cards = 0;
 };
 
+// Thrown by a reader that checks its text itself (CardTextReader::checksUtf8()) where the text
+// is not UTF-8.
+struct NotUtf8Text {};
+
 // The reader of one format: the file's text in, decoded to UTF-8 and given in pieces split
 // anywhere (within a character too), cards out into a sink. A damaged text throws
 // CardFormatError from read() or end(); what it gave the sink before is then to be dropped.
 class CardTextReader {
 public:
     virtual ~CardTextReader() = default;
+    // Whether the reader checks that its text is well-formed UTF-8 itself, throwing NotUtf8Text
+    // from read() or end() before anything else where it is not: a text taken for UTF-8 is then
+    // not scanned apart first. (Its pieces still end between characters.)
+    virtual bool checksUtf8() const { return false; }
     virtual void read(std::string_view text) = 0;
     // The end of the text.
     virtual void end() = 0;
@@ -80,5 +96,11 @@ std::unique_ptr<CardTextReader> makeCommaTableReader(CardSink& sink);
 
 // The reader for a format other than the dictionary's.
 std::unique_ptr<CardTextReader> makeCardReader(CardFormat format, CardSink& sink);
+
+// appendCardFile (card_file.h) with a reader of one's own: the bytes decoded as a card file's
+// are, read by the reader makeReader gives.
+using CardReaderMaker = std::function<std::unique_ptr<CardTextReader>(CardSink&)>;
+std::size_t appendCardText(std::string_view bytes, const CardReaderMaker& makeReader,
+                           CardList& list, std::size_t piece);
 
 } // namespace lexorin::core

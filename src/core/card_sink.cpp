@@ -13,8 +13,9 @@ namespace lexorin::core {
 namespace {
 
 // Blocks grow from 64 KiB to this size, so that a small file takes little room and a large one
-// few blocks.
-constexpr std::size_t kLargestBlock = std::size_t{8} << 20;
+// few blocks; not larger, so that what a block holds back while it fills (its cards waiting
+// for their rows, a last block copied to its size) stays small beside the list.
+constexpr std::size_t kLargestBlock = std::size_t{2} << 20;
 constexpr std::string_view kLineEnd = "\r\n";
 
 // Sixteen bytes at a time where there are as many, then byte by byte: the texts are mostly
@@ -55,6 +56,24 @@ std::string_view cleaned(std::string_view text, std::string& buffer) {
     buffer.clear();
     appendCleaned(text, buffer);
     return buffer;
+}
+
+// Copies bytes to at; the short texts most cards have without a call.
+inline void copyShort(char* at, std::string_view bytes) {
+    const char* from = bytes.data();
+    const std::size_t n = bytes.size();
+    if (n > 16) {
+        std::memcpy(at, from, n);
+    } else if (n >= 8) {
+        std::memcpy(at, from, 8);
+        std::memcpy(at + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(at, from, 4);
+        std::memcpy(at + n - 4, from + n - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            at[i] = from[i];
+    }
 }
 
 } // namespace
@@ -120,13 +139,32 @@ void CardSink::addCp1251(std::string_view question, std::string_view answer, boo
         startBlock(needed, TextEncoding::Cp1251);
     }
     char* at = m_block->data() + m_used;
-    for (const std::string_view bytes : {question, kLineEnd, answer, kLineEnd}) {
-        if (!bytes.empty())
-            std::memcpy(at, bytes.data(), bytes.size());
-        at += bytes.size();
-    }
+    copyShort(at, question);
+    at += question.size();
+    std::memcpy(at, kLineEnd.data(), kLineEnd.size());
+    at += kLineEnd.size();
+    copyShort(at, answer);
+    at += answer.size();
+    std::memcpy(at, kLineEnd.data(), kLineEnd.size());
     m_pending.push_back({m_used, question.size(), answer.size()});
     m_used += needed;
+    ++m_cards;
+}
+
+char* CardSink::cp1251Room(std::size_t atLeast, std::size_t& room) {
+    if (m_block && m_block->encoding() != TextEncoding::Cp1251)
+        return nullptr;
+    if (!m_block || m_block->capacity() - m_used < atLeast) {
+        flushBlock();
+        startBlock(atLeast, TextEncoding::Cp1251);
+    }
+    room = m_block->capacity() - m_used;
+    return m_block->data() + m_used;
+}
+
+void CardSink::commitCp1251(std::size_t questionLength, std::size_t answerLength) {
+    m_pending.push_back({m_used, questionLength, answerLength});
+    m_used += questionLength + answerLength + 2 * kLineEnd.size();
     ++m_cards;
 }
 

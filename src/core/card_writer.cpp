@@ -10,10 +10,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace lexorin::core {
 
 namespace {
@@ -149,29 +145,6 @@ void appendField(std::string_view text, bool forceQuotes, std::string& out) {
         out += '"';
 }
 
-// Sixteen bytes at a time where there are as many, then byte by byte: most texts are short.
-bool holdsTableSpecials(std::string_view bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-#if defined(__SSE2__)
-    for (; left >= 16; p += 16, left -= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
-                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
-                                          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
-                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
-        if (_mm_movemask_epi8(hits) != 0)
-            return true;
-    }
-#endif
-    for (; left != 0; ++p, --left) {
-        const char c = *p;
-        if (c == '"' || c == '\t' || c == '\n' || c == '\r')
-            return true;
-    }
-    return false;
-}
-
 void writeTable(const CardList& list, const ByteSink& sink) {
     CardTexts texts(list);
     // The chunk's room is made once and written through a pointer.
@@ -193,12 +166,17 @@ void writeTable(const CardList& list, const ByteSink& sink) {
     };
     // A Windows-1251 text (as a loaded list mostly holds) without a byte that needs more than
     // copying goes into the chunk as it is decoded; those bytes are ASCII in either encoding.
+    // It is decoded and searched for those bytes in one sweep.
+    const AsciiStops specials("\"\t\n\r");
     const auto appendPlainField = [&](Column column, int row) {
         const CardList::StoredText stored = list.storedText(column, row);
-        if (stored.encoding != TextEncoding::Cp1251 || holdsTableSpecials(stored.bytes))
+        if (stored.encoding != TextEncoding::Cp1251)
             return false;
         makeRoom(stored.bytes.size() * 3 + 1);
-        const char* const end = writeCp1251AsUtf8(stored.bytes, chunk.data() + used);
+        const char* const end =
+            writeCp1251AsUtf8Unless(stored.bytes, specials, chunk.data() + used);
+        if (end == nullptr)
+            return false;
         used = static_cast<std::size_t>(end - chunk.data());
         return true;
     };

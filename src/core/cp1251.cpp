@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <tmmintrin.h>
+#endif
 
 namespace lexorin::core {
 
@@ -155,7 +158,8 @@ std::size_t decodeUtf8(const unsigned char* data, std::size_t size, char32_t& cp
 #if defined(__SSE2__)
 // The Windows-1251 bytes of the Cyrillic letters А..я that the bytes at src spell, two bytes
 // each, as far as they do within the next sixteen (wide) or eight bytes; returns how many.
-std::size_t cyrillicLetters(const unsigned char* src, bool wide, unsigned char* out) {
+// Eight bytes are always stored at out.
+inline std::size_t cyrillicLetters(const unsigned char* src, bool wide, unsigned char* out) {
     const __m128i bytes = wide ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src))
                                : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src));
     // Each 16-bit lane holds one sequence: the lead byte low, the continuation byte high.
@@ -205,6 +209,10 @@ std::size_t shortSequences(const unsigned char* src, bool& twoByte) {
 // byte to byte. Returns false at the first
 // malformed sequence or character the code page lacks. The plain ASCII byte and the Cyrillic
 // letters А..я are tested first, as they make up nearly all of the text this program sees.
+//
+// Run is given eight bytes, of which the first count are the run: the rest may be stored past
+// the run where at least as many bytes of the text are still to come (the Windows-1251 form is
+// never longer than the UTF-8 one).
 template <class Run, class Byte> bool walkAsCp1251(std::string_view utf8, Run&& run, Byte&& byte) {
     const auto* src = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* const end = src + utf8.size();
@@ -300,7 +308,7 @@ bool appendUtf8AsCp1251(std::string_view utf8, std::string& out) {
     const bool fits = walkAsCp1251(
         utf8,
         [&dst](const unsigned char* bytes, std::size_t count) {
-            std::memcpy(dst, bytes, count);
+            std::memcpy(dst, bytes, 8);
             dst += count;
         },
         [&dst](unsigned char byte) { *dst++ = static_cast<char>(byte); });
@@ -312,11 +320,205 @@ char* writeUtf8AsCp1251(std::string_view utf8, char* out) {
     const bool fits = walkAsCp1251(
         utf8,
         [&out](const unsigned char* bytes, std::size_t count) {
-            std::memcpy(out, bytes, count);
+            std::memcpy(out, bytes, 8);
             out += count;
         },
         [&out](unsigned char byte) { *out++ = static_cast<char>(byte); });
     return fits ? out : nullptr;
+}
+
+AsciiStops::AsciiStops(std::string_view stops) {
+    for (const char c : stops) {
+        m_stop[static_cast<unsigned char>(c) & 0x7F] = true;
+        if (m_count < m_patterns.size())
+            m_patterns[m_count++] = 0x0101010101010101ULL * static_cast<unsigned char>(c);
+    }
+}
+
+char* writeCp1251AsUtf8Unless(std::string_view cp1251, const AsciiStops& stops, char* dst) {
+    const char* src = cp1251.data();
+    const char* const end = src + cp1251.size();
+    const auto put = [&dst](unsigned char byte) {
+        const std::uint32_t word = kUtf8Words[byte];
+        std::memcpy(dst, &word, sizeof word);
+        dst += word >> 24;
+    };
+    while (end - src >= 8) {
+        const std::uint64_t word = load8(src);
+        if (stops.inWord(word))
+            return nullptr;
+        if ((word & kHighBits) == 0) {
+            std::memcpy(dst, src, 8);
+            dst += 8;
+        } else {
+            for (int i = 0; i < 8; ++i)
+                put(static_cast<unsigned char>(src[i]));
+        }
+        src += 8;
+    }
+    for (; src != end; ++src) {
+        const auto byte = static_cast<unsigned char>(*src);
+        if (stops.has(byte))
+            return nullptr;
+        put(byte);
+    }
+    return dst;
+}
+
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Shuffles that gather the bytes of eight whose bit in the index is set to the front.
+constexpr std::array<std::array<unsigned char, 8>, 256> makeGathers() {
+    std::array<std::array<unsigned char, 8>, 256> gathers{};
+    for (std::size_t mask = 0; mask < 256; ++mask) {
+        std::size_t to = 0;
+        for (unsigned char from = 0; from < 8; ++from) {
+            if ((mask >> from) & 1)
+                gathers[mask][to++] = from;
+        }
+        for (; to < 8; ++to)
+            gathers[mask][to] = 0x80;
+    }
+    return gathers;
+}
+constexpr std::array<std::array<unsigned char, 8>, 256> kGathers = makeGathers();
+
+// Sixteen bytes at src, from a character's start, converted as far as they are ASCII bytes other
+// than the stops and the Cyrillic letters А..я: returns how many bytes of src that is (0 when
+// none) and advances out by the bytes written (sixteen may be stored).
+__attribute__((target("ssse3,popcnt"))) inline std::size_t
+sixteenPlain(const unsigned char* src, const AsciiStops& stops, char*& out) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const auto mask = [](__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); };
+    __m128i stopHits = _mm_setzero_si128();
+    for (std::size_t i = 0; i < stops.count(); ++i)
+        stopHits = _mm_or_si128(
+            stopHits,
+            _mm_cmpeq_epi8(bytes, _mm_set1_epi64x(static_cast<long long>(stops.patterns()[i]))));
+    const __m128i isD0 = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xD0)));
+    const __m128i isD1 = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xD1)));
+    // The byte before each (none before the first).
+    const __m128i afterD0 = _mm_slli_si128(isD0, 1);
+    const __m128i afterD1 = _mm_slli_si128(isD1, 1);
+    // As signed bytes: 80..8F are -128..-113, 90..BF are -112..-65.
+    const __m128i low = _mm_cmplt_epi8(bytes, _mm_set1_epi8(-112));
+    const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-113)),
+                                        _mm_cmplt_epi8(bytes, _mm_set1_epi8(-64)));
+    const unsigned letterEnds =
+        mask(_mm_or_si128(_mm_and_si128(afterD0, upper), _mm_and_si128(afterD1, low)));
+    const unsigned leads = mask(_mm_or_si128(isD0, isD1));
+    const unsigned high = mask(bytes);
+    // A byte outside ASCII that is not part of a letter, or a lead without its letter.
+    const unsigned bad = (high & ~(leads | letterEnds)) | (leads & ~(letterEnds >> 1));
+    const auto n = static_cast<std::size_t>(std::countr_zero(bad | mask(stopHits) | 0x10000u));
+    if (n == 0)
+        return 0;
+    const unsigned keep = ~leads & ((1u << n) - 1);
+    const __m128i values =
+        _mm_add_epi8(bytes, _mm_or_si128(_mm_and_si128(afterD0, _mm_set1_epi8(0x30)),
+                                         _mm_and_si128(afterD1, _mm_set1_epi8(0x70))));
+    // Each half of eight gathered by its shuffle (the shuffles are not taken into lambdas,
+    // which would lose the function's target).
+    const unsigned lowKeep = keep & 0xFF;
+    const unsigned highKeep = keep >> 8;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out),
+                     _mm_shuffle_epi8(values, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(
+                                                  kGathers[lowKeep].data()))));
+    out += std::popcount(lowKeep);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out),
+                     _mm_shuffle_epi8(_mm_srli_si128(values, 8),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(
+                                          kGathers[highKeep].data()))));
+    out += std::popcount(highKeep);
+    return n;
+}
+
+const bool kHasSsse3 = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+#endif
+
+// The conversion, with steps of sixteen bytes where the processor has their instructions.
+template <bool kSixteen>
+inline Cp1251UpToStops::Result convertUpToStops(const AsciiStops& stops, std::string_view utf8,
+                                                char* out) {
+    const auto* const begin = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* src = begin;
+    const auto* const end = src + utf8.size();
+    while (src != end) {
+#if defined(__x86_64__) && defined(__GNUC__)
+        if constexpr (kSixteen) {
+            if (end - src >= 16) {
+                const std::size_t plain = sixteenPlain(src, stops, out);
+                if (plain != 0) {
+                    src += plain;
+                    continue;
+                }
+            }
+        }
+#endif
+        const unsigned char lead = *src;
+        if (lead < 0x80) {
+            if (end - src >= 8) {
+                const std::uint64_t word = load8(reinterpret_cast<const char*>(src));
+                if ((word & kHighBits) == 0 && !stops.inWord(word)) {
+                    std::memcpy(out, &word, 8);
+                    out += 8;
+                    src += 8;
+                    continue;
+                }
+            }
+            if (stops.has(lead))
+                break;
+            *out++ = static_cast<char>(lead);
+            ++src;
+            continue;
+        }
+        if ((lead & 0xFE) == 0xD0 && end - src >= 2) {
+#if defined(__SSE2__)
+            if (end - src >= 8) {
+                const std::size_t count =
+                    cyrillicLetters(src, end - src >= 16, reinterpret_cast<unsigned char*>(out));
+                if (count != 0) {
+                    out += count;
+                    src += 2 * count;
+                    continue;
+                }
+            }
+#endif
+            const unsigned second = src[1];
+            const unsigned code = ((lead & 1u) << 6) | (second & 0x3Fu);
+            if ((second & 0xC0) == 0x80 && code - 0x10 < 0x40) {
+                *out++ = static_cast<char>(0xB0 + code);
+                src += 2;
+                continue;
+            }
+        }
+        char32_t cp;
+        const std::size_t length = decodeUtf8(src, static_cast<std::size_t>(end - src), cp);
+        const int mapped = length == 0 ? -1 : cp1251Byte(cp);
+        if (mapped < 0)
+            break;
+        *out++ = static_cast<char>(mapped);
+        src += length;
+    }
+    return {static_cast<std::size_t>(src - begin), out};
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("ssse3,popcnt"), flatten)) Cp1251UpToStops::Result
+convertUpToStopsBySixteen(const AsciiStops& stops, std::string_view utf8, char* out) {
+    return convertUpToStops<true>(stops, utf8, out);
+}
+#endif
+
+} // namespace
+
+Cp1251UpToStops::Result Cp1251UpToStops::operator()(std::string_view utf8, char* out) const {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kHasSsse3)
+        return convertUpToStopsBySixteen(m_stops, utf8, out);
+#endif
+    return convertUpToStops<false>(m_stops, utf8, out);
 }
 
 bool fitsCp1251(std::string_view utf8) {

@@ -3,7 +3,12 @@
 #include "card_format_error.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace lexorin::core {
 
@@ -42,34 +47,62 @@ void DelimitedText::endRecord() {
     m_any = false;
 }
 
+// The first of the separator, LF, '"', CR and tab in [p, end), or end.
+const char* DelimitedText::nextStop(const char* p, const char* end) const {
+#if defined(__SSE2__)
+    const __m128i separator = _mm_set1_epi8(m_separator);
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, separator), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')))));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+        if (mask != 0)
+            return p + std::countr_zero(mask);
+    }
+#endif
+    for (; p != end; ++p) {
+        const char c = *p;
+        if (c == m_separator || c == '\n' || c == '"' || c == '\r' || c == '\t')
+            return p;
+    }
+    return end;
+}
+
 std::size_t DelimitedText::readPlainRecord(std::string_view text) {
     const char* const begin = text.data();
-    const auto* lineEnd = static_cast<const char*>(std::memchr(begin, '\n', text.size()));
-    if (lineEnd == nullptr)
-        return 0;
-    const auto length = static_cast<std::size_t>(lineEnd - begin);
-    if (std::memchr(begin, '"', length) != nullptr)
-        return 0;
-    // A CR before the LF belongs to the line end.
-    const char* const recordEnd = length != 0 && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
+    const char* const end = begin + text.size();
     m_views.clear();
     const char* field = begin;
-    for (;;) {
-        const auto* separator = static_cast<const char*>(
-            std::memchr(field, m_separator, static_cast<std::size_t>(recordEnd - field)));
-        if (separator == nullptr)
-            break;
-        m_views.emplace_back(field, static_cast<std::size_t>(separator - field));
-        field = separator + 1;
+    // Whether the record holds no line break and no tab but its line end.
+    bool plain = true;
+    for (const char* p = begin;;) {
+        const char* const stop = nextStop(p, end);
+        if (stop == end)
+            return 0;
+        const char c = *stop;
+        p = stop + 1;
+        if (c == '\n') {
+            // A CR before the LF belongs to the line end.
+            const char* const recordEnd = stop != begin && stop[-1] == '\r' ? stop - 1 : stop;
+            m_views.emplace_back(field, static_cast<std::size_t>(recordEnd - field));
+            m_plainRecord = plain;
+            m_onRecord(m_views, m_line);
+            m_plainRecord = false;
+            ++m_line;
+            return static_cast<std::size_t>(p - begin);
+        }
+        if (c == '"')
+            return 0;
+        if (c == m_separator) {
+            m_views.emplace_back(field, static_cast<std::size_t>(stop - field));
+            field = p;
+        } else if (c == '\t' || p == end || *p != '\n') {
+            plain = false;
+        }
     }
-    m_views.emplace_back(field, static_cast<std::size_t>(recordEnd - field));
-    const auto recordLength = static_cast<std::size_t>(recordEnd - begin);
-    m_plainRecord = std::memchr(begin, '\r', recordLength) == nullptr &&
-                    (m_separator == '\t' || std::memchr(begin, '\t', recordLength) == nullptr);
-    m_onRecord(m_views, m_line);
-    m_plainRecord = false;
-    ++m_line;
-    return length + 1;
 }
 
 void DelimitedText::read(std::string_view text) {

@@ -39,6 +39,13 @@ public:
     // tab (when false, they may or may not).
     bool recordIsPlain() const noexcept { return m_plainRecord; }
 
+    // Whether no record is begun and not yet ended: the text may then be split by someone else
+    // up to a record's end, telling the lines it passed with passLines().
+    bool idle() const noexcept {
+        return !m_any && m_state == State::FieldStart && m_fieldCount == 0 && m_field.empty();
+    }
+    void passLines(std::size_t lines) noexcept { m_line += lines; }
+
     // The line the next text read belongs to, counted from 1.
     std::size_t line() const noexcept { return m_line; }
 
@@ -50,6 +57,7 @@ private:
     // Reads the record at the start of text when the whole of it is there and holds no quote,
     // without copying its fields; returns the bytes read, or 0 when the record is not such.
     std::size_t readPlainRecord(std::string_view text);
+    const char* nextStop(const char* p, const char* end) const;
 
     char m_separator;
     RecordHandler m_onRecord;

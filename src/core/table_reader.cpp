@@ -6,6 +6,7 @@
 #include "delimited_text.h"
 
 #include <array>
+#include <cstring>
 #include <optional>
 
 namespace lexorin::core {
@@ -15,10 +16,18 @@ namespace {
 // What is read, a piece at a time, in Windows-1251 where the whole piece fits it: converted in
 // one sweep, it is split and stored without converting each field apart. A record that a piece
 // leaves unfinished is recoded when the next one is read the other way.
+//
+// Records without quotes or line breaks inside, whose texts fit Windows-1251, are converted,
+// split and stored in one sweep straight into the sink's block (readPlain); the others, and a
+// record a piece leaves unfinished, go through DelimitedText (readRecords).
 class TableReader final : public CardTextReader {
 public:
     TableReader(CardSink& sink, char separator)
-        : m_text(separator, [this, &sink](std::span<const std::string_view> fields, std::size_t) {
+        : m_sink(sink), m_separator(separator),
+          m_convert(separator == '\t'
+                        ? std::string_view("\t\n\r\"")
+                        : std::string_view(std::string{separator, '\n', '\r', '"', '\t'})),
+          m_text(separator, [this, &sink](std::span<const std::string_view> fields, std::size_t) {
               if (fields.size() == 1 && fields[0].empty())
                   return;
               const std::string_view answer = fields.size() > 1 ? fields[1] : std::string_view();
@@ -26,9 +35,124 @@ public:
                   sink.addCp1251(fields[0], answer, !m_text.recordIsPlain());
               else
                   sink.add(fields[0], answer);
-          }) {}
+          }) {
+        m_plain = separator != '\n' && separator != '\r' && separator != '"' &&
+                  static_cast<unsigned char>(separator) < 0x80;
+    }
 
     void read(std::string_view text) override {
+        while (!text.empty()) {
+            if (m_plain && m_text.idle()) {
+                text.remove_prefix(readPlain(text));
+                if (text.empty())
+                    break;
+            }
+            // Up to the next LF, where the record may end.
+            const auto* lf = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
+            const std::size_t upTo =
+                lf == nullptr ? text.size() : static_cast<std::size_t>(lf - text.data()) + 1;
+            readRecords(text.substr(0, upTo));
+            text.remove_prefix(upTo);
+        }
+    }
+    void end() override { m_text.end(); }
+    bool checksUtf8() const override { return true; }
+
+private:
+    // Reads the whole plain records at the start of text into the sink; returns the bytes read.
+    std::size_t readPlain(std::string_view text) {
+        constexpr std::size_t kLeastRoom = std::size_t{4} << 10;
+        std::size_t read = 0;
+        std::size_t lines = 0;
+        std::size_t wanted = kLeastRoom;
+        while (read < text.size()) {
+            std::size_t room = 0;
+            char* const at = m_sink.cp1251Room(wanted, room);
+            if (at == nullptr)
+                break;
+            // The card is never longer than its record and two more bytes.
+            const std::size_t window = std::min(text.size() - read, room - 4);
+            const std::string_view record = text.substr(read, window);
+            const std::size_t length = plainRecord(record, at);
+            if (length == kNotPlain)
+                break;
+            if (length == kCut) {
+                // Not whole in this piece, or longer than the room.
+                if (window == text.size() - read || room >= (std::size_t{64} << 20))
+                    break;
+                wanted = 2 * room;
+                continue;
+            }
+            wanted = kLeastRoom;
+            read += length;
+            ++lines;
+        }
+        m_text.passLines(lines);
+        return read;
+    }
+
+    // What plainRecord found instead of a plain record: one that is not, or the end of the
+    // text before the record's end.
+    static constexpr std::size_t kNotPlain = 0;
+    static constexpr std::size_t kCut = std::string_view::npos;
+    static constexpr std::size_t kSeparator = std::string_view::npos - 1;
+
+    // Converts and stores the record at the start of text when it is plain; returns its length
+    // with its line end, kNotPlain or kCut.
+    std::size_t plainRecord(std::string_view text, char* at) {
+        // After a field: the length of the line end at i (LF or CR LF), kSeparator, kNotPlain
+        // or kCut.
+        const auto afterField = [&text, this](std::size_t i) -> std::size_t {
+            if (i == text.size())
+                return kCut;
+            if (text[i] == '\n')
+                return 1;
+            if (text[i] == m_separator)
+                return kSeparator;
+            if (text[i] != '\r')
+                return kNotPlain;
+            if (i + 1 == text.size())
+                return kCut;
+            return text[i + 1] == '\n' ? 2 : kNotPlain;
+        };
+        const Cp1251UpToStops::Result question = m_convert(text, at);
+        std::size_t p = question.read;
+        char* const answerAt = question.end + 2;
+        char* answerEnd = answerAt;
+        std::size_t end = afterField(p);
+        if (end == kSeparator) {
+            const Cp1251UpToStops::Result answer = m_convert(text.substr(p + 1), answerAt);
+            p += 1 + answer.read;
+            answerEnd = answer.end;
+            end = afterField(p);
+            if (end == kSeparator) {
+                // Further fields are left out: up to the LF, with no quote to open a field that
+                // could hold one.
+                const std::size_t stop = text.find_first_of("\n\"", p);
+                if (stop == std::string_view::npos)
+                    return kCut;
+                if (text[stop] == '"' || !isValidUtf8(text.substr(p, stop - p)))
+                    return kNotPlain;
+                p = stop;
+                end = 1;
+            }
+        }
+        if (end == kCut || end == kNotPlain)
+            return end;
+        // A blank line is no card.
+        if (question.read != 0 || p != question.read) {
+            std::memcpy(question.end, "\r\n", 2);
+            std::memcpy(answerEnd, "\r\n", 2);
+            m_sink.commitCp1251(static_cast<std::size_t>(question.end - at),
+                                static_cast<std::size_t>(answerEnd - answerAt));
+        }
+        return p + end;
+    }
+
+    // Reads text through DelimitedText, as Windows-1251 where it fits.
+    void readRecords(std::string_view text) {
+        if (!isValidUtf8(text))
+            throw NotUtf8Text{};
         m_cp1251.resize(text.size());
         const char* const end = writeUtf8AsCp1251(text, m_cp1251.data());
         if (end != nullptr && (m_inCp1251 || m_text.recodeHeld(&appendUtf8AsCp1251))) {
@@ -47,9 +171,11 @@ public:
         }
         m_text.read(text);
     }
-    void end() override { m_text.end(); }
 
-private:
+    CardSink& m_sink;
+    char m_separator;
+    bool m_plain = false;
+    Cp1251UpToStops m_convert;
     std::string m_cp1251;
     bool m_inCp1251 = false;
     DelimitedText m_text;
@@ -61,6 +187,8 @@ private:
 class CommaTableReader final : public CardTextReader {
 public:
     explicit CommaTableReader(CardSink& sink) : m_sink(sink) {}
+    // All of the text goes to the table, which checks it.
+    bool checksUtf8() const override { return true; }
 
     void read(std::string_view text) override {
         if (m_table) {

@@ -121,6 +121,36 @@ const ReadCase kKvtmlCases[] = {
             "<e m=\"1\"><o>house</o><t>дом</t></e><e><o>alone</o></e></kvtml>",
      {{"house", "дом"}}},
     {"kvtml_no_entries", CardFormat::Kvtml, "<kvtml/>", {}},
+    {"kvtml_references_quotes_and_markup_between",
+     CardFormat::Kvtml,
+     "<?xml version='1.0' standalone='no' ?>\r\n<!-- c --><?pi x?>\n<kvtml><entries>"
+     "<entry><translation id='&#48;'><text>&#x416;&#1091;&#x43a;&apos;&quot;&gt;</text>"
+     "</translation><!-- - --><translation\n id = \"&#x31;\" ><?p?><text>a<!--x-->b<?q r?>c"
+     "</text></translation></entry></entries></kvtml><!--end--><?pi?>\n",
+     {{"Жук'\">", "abc"}}},
+    {"kvtml_only_the_text_before_a_child_element",
+     CardFormat::Kvtml,
+     kvtml(entry(translation(0, text("q<b>bold</b>after")) + translation(1, text("a")))),
+     {{"q", "a"}}},
+    {"kvtml_id_with_a_blank_is_no_translation",
+     CardFormat::Kvtml,
+     kvtml(entry(translation(0, text("q")) + "<translation id=\"1 \"><text>x</text></translation>" +
+                 "<translation id=\"&#10;1\"><text>y</text></translation>")),
+     {}},
+    {"kvtml_line_ends_in_cdata",
+     CardFormat::Kvtml,
+     kvtml(entry(translation(0, text("<![CDATA[a\r\nb\rc]]]]>")) + translation(1, text("]>")))),
+     {{"a b c]]", "]>"}}},
+    {"kvtml_external_dtd_entities_stand_for_nothing",
+     CardFormat::Kvtml,
+     "<!DOCTYPE kvtml PUBLIC \"kvtml2.dtd\" 'http://x/kvtml2.dtd' [ <!-- c --> <?p?> ]>"
+     "<kvtml><e><o>a&nbsp;b</o><t x=\"&ent;\">c</t></e></kvtml>",
+     {{"ab", "c"}}},
+    {"kvtml_byte_order_mark_twice",
+     CardFormat::Kvtml,
+     "\xEF\xBB\xBF\xEF\xBB\xBF<?xml "
+     "version=\"1.0\"?><kvtml><e><o>\xEF\xBB\xBFq</o><t/></e></kvtml>",
+     {{"\xEF\xBB\xBFq", ""}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kvtml, CardReading,
@@ -243,6 +273,15 @@ const ReadCase kEncodingCases[] = {
      CardFormat::AnkiExport,
      "#separator:tab\n" + std::string(300, 'x') + "\ty\n\xC6\xF3\xEA\t\xEB\xB8\xE4\n",
      {{std::string(300, 'x'), "y"}, {"Жук", "лёд"}}},
+    // The table reader checks its UTF-8 itself, also in the columns it leaves out.
+    {"cp1251_only_in_a_column_left_out",
+     CardFormat::TabSeparated,
+     "q\ta\tx\n" + std::string(300, 'y') + "\t\xEB\tz\xC6\n",
+     {{"q", "a"}, {std::string(300, 'y'), "л"}}},
+    {"cp1251_after_much_plain_utf8",
+     CardFormat::TabSeparated,
+     "Жук\tлёд\r\n" + std::string(300, 'x') + "\ty\r\n\xC6\xF3\xEA\t\xEB\xB8\xE4",
+     {{"Р–СѓРє", "Р»С‘Рґ"}, {std::string(300, 'x'), "y"}, {"Жук", "лёд"}}},
     {"kvtml_cp1251_declaration_not_followed",
      CardFormat::Kvtml,
      "<?xml version=\"1.0\" encoding=\"windows-1251\"?><kvtml><entries><entry>"
@@ -325,6 +364,20 @@ const DamageCase kDamageCases[] = {
     {"kvtml_unclosed_cdata", CardFormat::Kvtml, "<kvtml><![CDATA[\nx\n", 3},
     {"kvtml_junk_after_document", CardFormat::Kvtml, "<kvtml/>\n<kvtml/>", 2},
     {"kvtml_empty", CardFormat::Kvtml, "", 1},
+    {"kvtml_own_entity_declared", CardFormat::Kvtml,
+     "<!DOCTYPE kvtml [\n<!ENTITY e \"<kvtml/>\">\n]>\n<kvtml>&e;</kvtml>", 2},
+    {"kvtml_undefined_entity_in_standalone_document", CardFormat::Kvtml,
+     "<?xml version=\"1.0\" standalone=\"yes\"?>\n<!DOCTYPE kvtml SYSTEM \"k.dtd\">\n"
+     "<kvtml a=\"&x;\"/>",
+     3},
+    {"kvtml_attribute_twice", CardFormat::Kvtml, "<kvtml>\n<e a='1' a=\"1\"/></kvtml>", 2},
+    {"kvtml_two_dashes_in_comment", CardFormat::Kvtml, "<kvtml>\r\n<!-- a -- b --></kvtml>", 2},
+    {"kvtml_xml_declaration_not_first", CardFormat::Kvtml, " <?xml version=\"1.0\"?><kvtml/>", 1},
+    {"kvtml_reference_to_no_character", CardFormat::Kvtml, "<kvtml>\r\r&#xFFFE;</kvtml>", 3},
+    {"kvtml_cdata_end_in_text", CardFormat::Kvtml, "<kvtml>a\n]]></kvtml>", 2},
+    {"kvtml_control_character", CardFormat::Kvtml, "<kvtml>\x01</kvtml>", 1},
+    {"kvtml_lt_in_attribute", CardFormat::Kvtml, "<kvtml a='<'/>", 1},
+    {"kvtml_unclosed_tag_at_end", CardFormat::Kvtml, "<kvtml>\n<e\n", 3},
     {"anki_unclosed_quote", CardFormat::AnkiExport, "#separator:tab\nq\ta\n\"r\ta\nmore\n", 3},
     {"anki_column_not_there", CardFormat::AnkiExport,
      "#separator:tab\n#tags column:4\nq\ta\tt1\tt2\nr\ta\tt\n", 4},

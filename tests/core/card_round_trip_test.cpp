@@ -4,13 +4,17 @@
 #include "card_rows.h"
 #include "core/card_file.h"
 #include "core/card_format.h"
+#include "core/card_reader.h"
 #include "core/cp1251.h"
+#include "core/kvtml_expat_reader.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -190,7 +194,8 @@ TEST(CardRoundTripProperty, RandomCardsReadBackAsTheModelSays) {
 
 // ---------------------------------------------------------------------------------------------
 // Real files: the word lists of KDE's education programs (Debian's kdeedu-kvtml-data), read
-// where installed. They hold entries of one translation with a comment.
+// where installed. They hold entries of one translation with a comment. Each gives the cards
+// that expat, read through the same rules, gives.
 
 const std::filesystem::path kKdeWordLists = "/usr/share/apps/kvtml";
 
@@ -208,6 +213,11 @@ TEST(KdeWordLists, EveryListReadsAndRoundTrips) {
         ASSERT_NO_THROW(loadCardFile(item.path(), CardFormat::Kvtml, list));
         const Cards cards = cardsOf(list);
         total += cards.size();
+        std::ifstream in(item.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        CardList byExpat;
+        appendCardText(bytes, &makeExpatKvtmlReader, byExpat, kCardFilePiece);
+        EXPECT_EQ(cardsOf(byExpat), cards);
         for (const CardFormat format : {CardFormat::Kvtml, CardFormat::TabSeparated}) {
             CardList back;
             appendCardFile(cardFileBytes(format, list), format, back);

@@ -4,6 +4,9 @@
 
 #include <ostream>
 
+#include <algorithm>
+#include <iterator>
+#include <random>
 #include <set>
 #include <string>
 
@@ -149,6 +152,53 @@ TEST(ScanUtf8, AsciiHasNoMultiByteSequence) {
     const Utf8Scan scan = scanUtf8("only ascii, long enough for whole words");
     EXPECT_EQ(scan.validLength, 39u);
     EXPECT_FALSE(scan.hasMultiByte);
+}
+
+} // namespace
+} // namespace lexorin::core
+
+namespace lexorin::core {
+namespace {
+
+// Converting up to the stops, against a plain reference: character by character, the Windows-1251
+// byte of each until a stop, a character the code page lacks or bytes that are not UTF-8. Random
+// texts of ASCII, Cyrillic (with ё and Ё), other characters and stray bytes, in runs that cross
+// the sixteen-byte steps at every offset.
+TEST(Cp1251UpToStopsProperty, MatchesCharacterByCharacterConversion) {
+    const std::string pieces[] = {"a",        "Z",    " ",        "\t",       "\r",    "\n",
+                                  "\"",       ",",    "ж",        "Я",        "ё",     "Ё",
+                                  "р",        "п",    "€",        "日",       "😀",     "\xD0",
+                                  "\xD1\xC0", "\x80", "\xC2\xA0", "abcdefgh", "кошка", "ПРИВЕТмир"};
+    const Cp1251UpToStops convert("\t\n\r\"");
+    std::mt19937 random(7);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const int parts = static_cast<int>(random() % 24);
+        for (int i = 0; i < parts; ++i) {
+            // Mostly letters, so that long runs without a stop come up.
+            const std::size_t pick = random() % 4 == 0 ? random() % std::size(pieces)
+                                                       : 8 + random() % 2 * 15 + random() % 2;
+            text += pieces[std::min(pick, std::size(pieces) - 1)];
+        }
+        std::string expected;
+        std::size_t read = 0;
+        while (read < text.size()) {
+            if (std::string_view("\t\n\r\"").find(text[read]) != std::string_view::npos)
+                break;
+            const auto lead = static_cast<unsigned char>(text[read]);
+            const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            std::string one;
+            if (!isValidUtf8(text.substr(read, length)) ||
+                !appendUtf8AsCp1251(text.substr(read, length), one))
+                break;
+            expected += one;
+            read += length;
+        }
+        std::string out(text.size() + 1, '\0');
+        const Cp1251UpToStops::Result result = convert(text, out.data());
+        ASSERT_EQ(result.read, read) << text;
+        ASSERT_EQ(std::string(out.data(), result.end), expected) << text;
+    }
 }
 
 } // namespace
