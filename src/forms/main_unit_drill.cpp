@@ -3,6 +3,8 @@
 
 #include "tform1.h"
 
+#include <string>
+
 namespace lexorin::forms {
 
 namespace {
@@ -10,6 +12,17 @@ namespace {
 constexpr int kQuestion = 1;
 constexpr int kAnswer = 2;
 constexpr int kCounter = 3;
+
+// A cell of the to-learn list just set by the drill, reported to the window's journal.
+void cellSet(TForm1& f, int column, int row, const QString& text) {
+    const std::string utf8 = text.toStdString();
+    core::ListChange change;
+    change.kind = core::ListChange::Kind::SetCell;
+    change.column = column;
+    change.row = row;
+    change.texts[0] = utf8;
+    f.listChanged(change);
+}
 
 bool isBlank(const QString& s) {
     for (QChar c : s)
@@ -43,17 +56,21 @@ void PickCard(TForm1& f) {
                 f.CurRow = 1 + f.random().below(n);
         f.PrevRow = f.CurRow;
 
-        if (list.cell(kCounter, f.CurRow).isEmpty())
+        if (list.cell(kCounter, f.CurRow).isEmpty()) {
             list.setCell(kCounter, f.CurRow, QStringLiteral("0"));
+            cellSet(f, kCounter, f.CurRow, QStringLiteral("0"));
+        }
         if (f.CheckBox2->isChecked()) {
-            const int counted = list.cell(kCounter, f.CurRow).toInt() + 1;
-            list.setCell(kCounter, f.CurRow, QString::number(counted));
+            const QString counted = QString::number(list.cell(kCounter, f.CurRow).toInt() + 1);
+            list.setCell(kCounter, f.CurRow, counted);
+            cellSet(f, kCounter, f.CurRow, counted);
         }
         f.Re1->setText(list.cell(kQuestion, f.CurRow));
         f.Re2->setText(list.cell(kAnswer, f.CurRow));
 
         if (isBlank(f.Re1->text()) && isBlank(f.Re2->text())) {
             DeleteCard(list, f.CurRow);
+            f.listChanged({.kind = core::ListChange::Kind::DeleteRow, .row = f.CurRow});
             continue;
         }
         if (list.cell(kCounter, f.CurRow).toInt() >= f.Edit4->text().toInt())
@@ -81,6 +98,8 @@ void MarkLearnt(TForm1& f) {
     learnt.setCell(kAnswer, row, study.cell(kAnswer, f.CurRow));
     f.LearntAdded = true;
     DeleteCard(study, f.CurRow);
+    // The steps above are the retirement of one card, and are journaled as that.
+    f.listChanged({.kind = core::ListChange::Kind::Retire, .row = f.CurRow});
 }
 
 void UpdateRemaining(TForm1& f) {

@@ -57,6 +57,7 @@ void TForm1::Mn3LoadClick() {
     if (OpenDialog1.Execute()) {
         enterFolderOf(OpenDialog1.fileName);
         const vcl::HourglassCursor hourglass;
+        const ListReplaced replaced(*this, core::ListId::ToLearn);
         LoadCards(*StringGrid3, OpenDialog1.fileName);
     }
     UpdateRemaining(*this);
@@ -73,6 +74,7 @@ void TForm1::OpenFiles(const QStringList& files) {
     for (const QString& file : files) {
         vcl::guarded(this, [this, &file] {
             const vcl::HourglassCursor hourglass;
+            const ListReplaced replaced(*this, core::ListId::ToLearn);
             LoadDict(*StringGrid3, file);
         });
         UpdateRemaining(*this);

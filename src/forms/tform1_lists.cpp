@@ -68,6 +68,7 @@ void TForm1::ActAddLineExecute() {
     int row = 0;
     StringGrid3->modify(
         [&](core::CardList& list) { row = core::addCard(list, question, answer, place); });
+    listChanged({.kind = core::ListChange::Kind::AddCard, .place = place, .texts = {{}, question, answer}});
     if (place == core::AddPlace::End) {
         StringGrid3->setRow(row);
         StringGrid3->setCol(0);
@@ -82,13 +83,16 @@ void TForm1::ActAddLineExecute() {
 
 // Deletes the current row only, even when a range is selected; the header row stays.
 void TForm1::Mn3DelClick() {
-    DeleteCard(*StringGrid3, StringGrid3->row());
+    const int row = StringGrid3->row();
+    DeleteCard(*StringGrid3, row);
+    listChanged({.kind = core::ListChange::Kind::DeleteRow, .row = row});
     UpdateRemaining(*this);
 }
 
 // Empties the to-learn list and stops the drill fully, from any page.
 void TForm1::Mn3ClearClick() {
     StringGrid3->modify([](core::CardList& list) { list.setRowCount(1); });
+    listChanged({.kind = core::ListChange::Kind::Clear});
     ActStopFull.Execute();
     UpdateRemaining(*this);
 }
@@ -96,13 +100,16 @@ void TForm1::Mn3ClearClick() {
 // Empties the learnt list; the drill and the counts are not touched.
 void TForm1::Mn4ClearClick() {
     StringGrid4->modify([](core::CardList& list) { list.setRowCount(1); });
+    listChanged({.kind = core::ListChange::Kind::Clear, .list = core::ListId::Learnt});
 }
 
 // Shuffles the to-learn list's questions and answers; numbers, counters, the current cell and
 // the scroll position stay.
 void TForm1::Mn3MixClick() {
     const vcl::HourglassCursor hourglass;
+    const auto before = random().bulkState();
     StringGrid3->modify([this](core::CardList& list) { core::mixCards(list, random()); });
+    listMixed(before);
 }
 
 // Moves every learnt card back to the end of the to-learn list and shows that list at its last
@@ -115,6 +122,7 @@ void TForm1::Mn3MoveClick() {
             StringGrid3->modify(
                 [&](core::CardList& toLearn) { core::moveAllCards(learnt, toLearn); });
         });
+        listChanged({.kind = core::ListChange::Kind::MoveBack});
     }
     {
         const QSignalBlocker direct(PageControl1);

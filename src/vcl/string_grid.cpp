@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -90,10 +91,16 @@ public:
         const QByteArray edited = value.toString().toUtf8();
         const std::string cleaned =
             core::cleanedCellText(std::string_view(edited.constData(), edited.size()));
-        setText(index.column(), index.row(),
-                QString::fromUtf8(cleaned.data(), static_cast<qsizetype>(cleaned.size())));
+        const QString text =
+            QString::fromUtf8(cleaned.data(), static_cast<qsizetype>(cleaned.size()));
+        setText(index.column(), index.row(), text);
+        if (onEdited && contains(index.column(), index.row()))
+            onEdited(index.column(), index.row(), text);
         return true;
     }
+
+    // Runs after an edit in place was committed to the list.
+    std::function<void(int, int, const QString&)> onEdited;
 
     QString text(int column, int row) const {
         if (!contains(column, row))
@@ -228,6 +235,10 @@ StringGrid::StringGrid(QWidget* parent)
     : QTableView(parent), m_model(std::make_unique<CardListModel>(*this)) {
     setModel(m_model.get());
     setItemDelegate(new CellDelegate(this));
+    m_model->onEdited = [this](int column, int row, const QString& text) {
+        if (OnCellEdited)
+            OnCellEdited(column, row, text);
+    };
 
     // The header of the list is row 0, an ordinary row: no header sections are shown.
     horizontalHeader()->hide();

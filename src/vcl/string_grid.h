@@ -62,6 +62,9 @@ public:
     std::function<void()> OnResize;
     // Runs on the Delete key while no cell is being edited (the key does nothing else here).
     std::function<void()> OnDeleteKey;
+    // Runs after an edit in place was committed to a cell, with the text the cell now holds
+    // (changes made through setCell and modify do not run it).
+    std::function<void(int column, int row, const QString& text)> OnCellEdited;
     // Runs after every change that may have changed the number of rows (setRowCount, deleteRow,
     // modify) or the font, also while the grid is not shown; it must not throw.
     std::function<void()> OnRowCountOrFontChange;
