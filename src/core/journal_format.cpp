@@ -185,12 +185,12 @@ bool decodeChangePayload(std::string_view payload, ListChange& change) {
     PayloadReader in(payload);
     std::uint8_t kind = 0, list = 0, column = 0, place = 0, count = 0;
     std::uint64_t row = 0;
-    if (!in.byte(kind) || !in.byte(list) || !in.varint(row) || !in.byte(column) ||
-        !in.byte(place))
+    if (!in.byte(kind) || !in.byte(list) || !in.varint(row) || !in.byte(column) || !in.byte(place))
         return false;
     // Replace travels as a snapshot, never as a change record.
-    if (kind >= static_cast<std::uint8_t>(ListChange::Kind::Replace) || !listIdOf(list, change.list) ||
-        row > INT_MAX || column >= kColumnCount || place > static_cast<std::uint8_t>(AddPlace::End))
+    if (kind >= static_cast<std::uint8_t>(ListChange::Kind::Replace) ||
+        !listIdOf(list, change.list) || row > INT_MAX || column >= kColumnCount ||
+        place > static_cast<std::uint8_t>(AddPlace::End))
         return false;
     change.kind = static_cast<ListChange::Kind>(kind);
     change.row = static_cast<int>(row);
@@ -319,7 +319,8 @@ bool JournalReplayer::apply(RecordKind kind, std::string_view payload) {
 ReplayResult replayJournal(std::string_view journal, CardList& toLearn, CardList& learnt,
                            StateFileBytes& stateFiles) {
     ReplayResult result;
-    if (journal.size() < kJournalHeaderSize || journal.substr(0, kJournalHeaderSize) != journalHeader()) {
+    if (journal.size() < kJournalHeaderSize ||
+        journal.substr(0, kJournalHeaderSize) != journalHeader()) {
         result.end = ReplayEnd::Foreign;
         return result;
     }

@@ -69,9 +69,8 @@ JournalFound replayJournalFile(const std::filesystem::path& folder, CardList& to
     return found;
 }
 
-JournalWriter::JournalWriter(const std::filesystem::path& folder, CardList toLearn,
-                             CardList learnt, StateFileBytes stateFiles, bool startWithSnapshots,
-                             Options options)
+JournalWriter::JournalWriter(const std::filesystem::path& folder, CardList toLearn, CardList learnt,
+                             StateFileBytes stateFiles, bool startWithSnapshots, Options options)
     : m_options(options), m_toLearn(std::move(toLearn)), m_learnt(std::move(learnt)),
       m_stateFiles(std::move(stateFiles)), m_snapshotsNext(startWithSnapshots) {
     m_folder = FileDescriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -212,8 +211,9 @@ bool JournalWriter::startJournal(bool withSnapshots) {
         appendSnapshot(out, ListId::Learnt, m_learnt, emit);
         for (std::size_t id = 0; id < kStateFileCount; ++id)
             if (m_stateFiles[id])
-                appendRecord(out, RecordKind::StateFile,
-                             encodeStateFilePayload(static_cast<StateFileId>(id), *m_stateFiles[id]));
+                appendRecord(
+                    out, RecordKind::StateFile,
+                    encodeStateFilePayload(static_cast<StateFileId>(id), *m_stateFiles[id]));
     }
     ok = ok && writeAll(file.get(), out) && ::fdatasync(file.get()) == 0 &&
          ::renameat(m_folder.get(), kNew.c_str(), m_folder.get(), kJournal.c_str()) == 0;

@@ -5,6 +5,8 @@
 #include "design.h"
 #include "empty_list_hint.h"
 #include "program_icon.h"
+
+#include "core/journal_writer.h"
 #include "vcl/menu_bar_keyboard.h"
 
 #include <QApplication>

@@ -39,9 +39,8 @@ void TForm1::listChanged(const core::ListChange& change) {
     if (rowRemoved && change.row < 1)
         return;
     if (change.kind == core::ListChange::Kind::Replace)
-        m_journal->replaceList(change.list, (change.list == core::ListId::Learnt ? StringGrid4
-                                                                                  : StringGrid3)
-                                                ->list());
+        m_journal->replaceList(
+            change.list, (change.list == core::ListId::Learnt ? StringGrid4 : StringGrid3)->list());
     else
         m_journal->change(change);
 }
@@ -123,16 +122,17 @@ void TForm1::replayJournal() {
     core::JournalFound found;
     StringGrid3->modify([&](core::CardList& toLearn) {
         StringGrid4->modify([&](core::CardList& learnt) {
-            found = core::replayJournalFile(folderPath(ExeDir), toLearn, learnt,
-                                            m_replayedStateFiles);
+            found =
+                core::replayJournalFile(folderPath(ExeDir), toLearn, learnt, m_replayedStateFiles);
         });
     });
-    m_journalReplayed = found.present && found.result.end != core::ReplayEnd::Foreign &&
-                        found.result.records > 0;
+    m_journalReplayed =
+        found.present && found.result.end != core::ReplayEnd::Foreign && found.result.records > 0;
     for (std::size_t id = 0; id < m_replayedStateFiles.size(); ++id)
         if (m_replayedStateFiles[id])
-            vcl::silently(
-                [&] { applyStateFile(static_cast<core::StateFileId>(id), *m_replayedStateFiles[id]); });
+            vcl::silently([&] {
+                applyStateFile(static_cast<core::StateFileId>(id), *m_replayedStateFiles[id]);
+            });
 }
 
 // At the end of start-up: what the state files would hold now is what the journal starts from.

@@ -68,7 +68,9 @@ void TForm1::ActAddLineExecute() {
     int row = 0;
     StringGrid3->modify(
         [&](core::CardList& list) { row = core::addCard(list, question, answer, place); });
-    listChanged({.kind = core::ListChange::Kind::AddCard, .place = place, .texts = {{}, question, answer}});
+    listChanged({.kind = core::ListChange::Kind::AddCard,
+                 .place = place,
+                 .texts = {std::string_view(), question, answer}});
     if (place == core::AddPlace::End) {
         StringGrid3->setRow(row);
         StringGrid3->setCol(0);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <functional>
@@ -41,8 +42,8 @@ CardList listOfCards(int cards, const std::string& tag) {
     list.setCell(1, 0, "Вопрос");
     list.setCell(2, 0, "Ответ");
     for (int i = 1; i <= cards; ++i)
-        list.appendRow(std::to_string(i), tag + "q" + std::to_string(i), tag + "a" + std::to_string(i),
-                       i % 2 == 0 ? std::to_string(i % 5) : "");
+        list.appendRow(std::to_string(i), tag + "q" + std::to_string(i),
+                       tag + "a" + std::to_string(i), i % 2 == 0 ? std::to_string(i % 5) : "");
     return list;
 }
 
@@ -108,7 +109,9 @@ const RecordCase kRecordCases[] = {
          made(l, w, c);
      }},
     {"SetCellHeaderToEmpty",
-     [](Lists& l, JournalWriter& w) { made(l, w, changeOf(ListChange::Kind::SetCell, ListId::ToLearn, 0, 2)); }},
+     [](Lists& l, JournalWriter& w) {
+         made(l, w, changeOf(ListChange::Kind::SetCell, ListId::ToLearn, 0, 2));
+     }},
     {"AddCardAtTop",
      [](Lists& l, JournalWriter& w) {
          ListChange c = changeOf(ListChange::Kind::AddCard, ListId::ToLearn);
@@ -124,24 +127,42 @@ const RecordCase kRecordCases[] = {
          c.texts[2] = "вниз";
          made(l, w, c);
      }},
-    {"DeleteRow", [](Lists& l, JournalWriter& w) { made(l, w, changeOf(ListChange::Kind::DeleteRow, ListId::Learnt, 2)); }},
+    {"DeleteRow",
+     [](Lists& l, JournalWriter& w) {
+         made(l, w, changeOf(ListChange::Kind::DeleteRow, ListId::Learnt, 2));
+     }},
     {"InsertRowAtEnd",
      [](Lists& l, JournalWriter& w) {
          ListChange c = changeOf(ListChange::Kind::InsertRow, ListId::ToLearn, 7);
          c.texts = {"N", "Q", "A", "C"};
          made(l, w, c);
      }},
-    {"RemoveCard", [](Lists& l, JournalWriter& w) { made(l, w, changeOf(ListChange::Kind::RemoveCard, ListId::ToLearn, 3)); }},
-    {"Truncate", [](Lists& l, JournalWriter& w) { made(l, w, changeOf(ListChange::Kind::Truncate, ListId::ToLearn, 4)); }},
-    {"Clear", [](Lists& l, JournalWriter& w) { made(l, w, changeOf(ListChange::Kind::Clear, ListId::Learnt)); }},
+    {"RemoveCard",
+     [](Lists& l, JournalWriter& w) {
+         made(l, w, changeOf(ListChange::Kind::RemoveCard, ListId::ToLearn, 3));
+     }},
+    {"Truncate",
+     [](Lists& l, JournalWriter& w) {
+         made(l, w, changeOf(ListChange::Kind::Truncate, ListId::ToLearn, 4));
+     }},
+    {"Clear",
+     [](Lists& l, JournalWriter& w) {
+         made(l, w, changeOf(ListChange::Kind::Clear, ListId::Learnt));
+     }},
     {"Mix",
      [](Lists& l, JournalWriter& w) {
          ListChange c = changeOf(ListChange::Kind::Mix, ListId::ToLearn);
          c.bulk = {1, 0xFFFFFFFFFFFFFFFFull, 3, 0x8000000000000000ull};
          made(l, w, c);
      }},
-    {"MoveBack", [](Lists& l, JournalWriter& w) { made(l, w, changeOf(ListChange::Kind::MoveBack, ListId::Learnt)); }},
-    {"Retire", [](Lists& l, JournalWriter& w) { made(l, w, changeOf(ListChange::Kind::Retire, ListId::ToLearn, 6)); }},
+    {"MoveBack",
+     [](Lists& l, JournalWriter& w) {
+         made(l, w, changeOf(ListChange::Kind::MoveBack, ListId::Learnt));
+     }},
+    {"Retire",
+     [](Lists& l, JournalWriter& w) {
+         made(l, w, changeOf(ListChange::Kind::Retire, ListId::ToLearn, 6));
+     }},
     {"ReplaceLearnt",
      [](Lists& l, JournalWriter& w) {
          l.learnt = listOfCards(40, "r");
@@ -236,7 +257,8 @@ struct DamageCase {
 };
 
 // Writes a record over the second one, keeping the bytes that follow as they were.
-void replaceSecondRecord(std::string& bytes, std::size_t at, RecordKind kind, const std::string& payload) {
+void replaceSecondRecord(std::string& bytes, std::size_t at, RecordKind kind,
+                         const std::string& payload) {
     std::string record;
     appendRecord(record, kind, payload);
     bytes.replace(at, bytes.size() - at, record);
@@ -248,11 +270,14 @@ const DamageCase kDamageCases[] = {
     {"ImpossibleLength",
      [](std::string& b, std::size_t at) { b.replace(at, 4, std::string("\xFF\xFF\xFF\x7F", 4)); }},
     {"UnknownKind",
-     [](std::string& b, std::size_t at) { replaceSecondRecord(b, at, static_cast<RecordKind>(99), "x"); }},
+     [](std::string& b, std::size_t at) {
+         replaceSecondRecord(b, at, static_cast<RecordKind>(99), "x");
+     }},
     {"RowPastTheList",
      [](std::string& b, std::size_t at) {
-         replaceSecondRecord(b, at, RecordKind::Change,
-                             encodeChangePayload(changeOf(ListChange::Kind::Retire, ListId::ToLearn, 7)));
+         replaceSecondRecord(
+             b, at, RecordKind::Change,
+             encodeChangePayload(changeOf(ListChange::Kind::Retire, ListId::ToLearn, 7)));
      }},
     {"UnknownList",
      [](std::string& b, std::size_t at) {
@@ -282,7 +307,9 @@ const DamageCase kDamageCases[] = {
          b += end;
      }},
     {"StateFileOfUnknownId",
-     [](std::string& b, std::size_t at) { replaceSecondRecord(b, at, RecordKind::StateFile, "\7abc"); }},
+     [](std::string& b, std::size_t at) {
+         replaceSecondRecord(b, at, RecordKind::StateFile, "\7abc");
+     }},
 };
 
 class JournalDamageCaseTest : public ::testing::TestWithParam<DamageCase> {};
@@ -302,8 +329,8 @@ INSTANTIATE_TEST_SUITE_P(Damage, JournalDamageCaseTest, ::testing::ValuesIn(kDam
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JournalFileTest, foreignHeader_isKeptAsBackupAndNotApplied) {
-    for (const std::string header : {std::string("LXJOURNL\2\0\0\0"), std::string("hello world!!"),
-                                     std::string("LXJ")}) {
+    for (const std::string& header :
+         {std::string("LXJOURNL\2\0\0\0"), std::string("hello world!!"), std::string("LXJ")}) {
         const TempDir dir;
         ThreeChanges journal;
         writeFile(dir / "journal", header + journal.bytes.substr(kJournalHeaderSize));
@@ -383,7 +410,9 @@ TEST(JournalWriterTest, startedFromAReplay_beginsWithSnapshotsThatNeedNoBase) {
 
 // A random change that fits the lists as they are.
 ListChange randomChange(std::mt19937& rng, const Lists& lists, std::vector<std::string>& texts) {
-    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(rng);
+    };
     const auto text = [&]() -> std::string_view {
         static const char* const kParts[] = {"", "a", "слово", "x y", "0", "12", "\xE2\x82\xAC"};
         std::string t;
@@ -441,6 +470,7 @@ ListChange randomChange(std::mt19937& rng, const Lists& lists, std::vector<std::
 }
 
 TEST(JournalPropertyTest, randomChanges_replayedOntoTheStartLists_giveTheSameRows) {
+    std::uint64_t restarts = 0;
     for (unsigned seed = 1; seed <= 40; ++seed) {
         std::mt19937 rng(seed);
         const TempDir dir;
@@ -451,7 +481,8 @@ TEST(JournalPropertyTest, randomChanges_replayedOntoTheStartLists_giveTheSameRow
         options.slackBytes = 2048;
         options.snapshotFactor = 2;
         {
-            JournalWriter writer(dir.path(), start.toLearn, start.learnt, start.states, false, options);
+            JournalWriter writer(dir.path(), start.toLearn, start.learnt, start.states, false,
+                                 options);
             std::vector<std::string> texts;
             const int steps = std::uniform_int_distribution<int>(1, 300)(rng);
             for (int step = 0; step < steps; ++step) {
@@ -472,12 +503,16 @@ TEST(JournalPropertyTest, randomChanges_replayedOntoTheStartLists_giveTheSameRow
                     made(lists, writer, randomChange(rng, lists, texts));
                 }
             }
+            writer.flush();
+            restarts += std::max<std::uint64_t>(writer.stats().newJournals, 1) - 1;
         }
         SCOPED_TRACE(seed);
         JournalFound found;
         expectSameLists(replayed(dir, start, &found), lists);
         EXPECT_EQ(found.result.end, ReplayEnd::Clean);
     }
+    // The sequences were long enough for journals to start anew with snapshots.
+    EXPECT_GT(restarts, 20u);
 }
 
 } // namespace
