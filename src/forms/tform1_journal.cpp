@@ -16,6 +16,7 @@
 #include <QFile>
 
 #include <filesystem>
+#include <system_error>
 
 namespace lexorin::forms {
 
@@ -170,8 +171,13 @@ void TForm1::startJournal() {
 }
 
 void TForm1::journalClosed(bool allWritten) {
-    if (!m_journal)
+    if (!m_journal) {
+        // A start that failed after the replay: the journal it took up is in the files now.
+        std::error_code ignored;
+        if (m_journalReplayed && allWritten)
+            std::filesystem::remove(folderPath(ExeDir) / core::kJournalFileName, ignored);
         return;
+    }
     if (allWritten) {
         m_journal->remove();
         m_journal.reset();
