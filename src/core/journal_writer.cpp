@@ -198,8 +198,11 @@ bool JournalWriter::writeAll(int fd, std::string& bytes) {
 // one whole journal in place.
 bool JournalWriter::startJournal(bool withSnapshots) {
     m_file = FileDescriptor(-1);
+    // Made afresh, never opened: whatever was left by that name (a link to a file elsewhere
+    // too) is not written through.
+    ::unlinkat(m_folder.get(), kNew.c_str(), 0);
     FileDescriptor file(::openat(m_folder.get(), kNew.c_str(),
-                                 O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file)
         return false;
     m_journalBytes = 0;
