@@ -358,6 +358,28 @@ TEST(JournalFileTest, symbolicLink_isNotFollowed) {
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "journal.bak"));
 }
 
+TEST(JournalWriterTest, linksLeftByTheNewJournalsName_areNotWrittenThrough) {
+    const TempDir dir;
+    const TempDir outside;
+    writeFile(outside / "hard", "kept");
+    writeFile(outside / "soft", "kept");
+    std::filesystem::create_hard_link(outside / "hard", dir / "journal.new");
+    Lists start;
+    {
+        JournalWriter writer(dir.path(), start.toLearn, start.learnt, start.states, false, fast());
+        writer.change(changeOf(ListChange::Kind::Clear, ListId::ToLearn));
+        writer.flush();
+        std::filesystem::create_symlink(outside / "soft", dir / "journal.new");
+        writer.restartWithSnapshots();
+        writer.change(changeOf(ListChange::Kind::Clear, ListId::Learnt));
+    }
+    EXPECT_EQ(readFile(outside / "hard"), "kept");
+    EXPECT_EQ(readFile(outside / "soft"), "kept");
+    start.toLearn.setRowCount(1);
+    start.learnt.setRowCount(1);
+    expectSameLists(replayed(dir, Lists{}), start);
+}
+
 TEST(JournalFileTest, noJournal_isNotPresentAndChangesNothing) {
     const TempDir dir;
     JournalFound found;
