@@ -23,6 +23,7 @@ clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
 # A pause of a random length in 0.1 s steps: at least $1 tenths, up to $2 more.
 randomSleep() {
     local tenths=$(($1 + RANDOM % ($2 + 1)))
+    slept=$((slept + tenths))
     sleep "$((tenths / 10)).$((tenths % 10))"
 }
 
@@ -58,6 +59,7 @@ learntBefore=0
 for ((round = 1; round <= rounds; ++round)); do
     startProgram
     xdotool key Return
+    slept=0
     randomSleep 3 25
     shown=
     if ((RANDOM % 2 == 0)); then
@@ -93,7 +95,7 @@ for ((round = 1; round <= rounds; ++round)); do
         [[ ${last%% *} == "$shown" ]] ||
             fail "round $round: the last learnt card is '$last', the card shown at the pause '$shown'"
     fi
-    echo "round $round: $learntNow learnt${shown:+, paused at $shown}"
+    echo "round $round: killed after $((slept / 10)).$((slept % 10)) s, $learntNow learnt${shown:+, paused at $shown}"
     learntBefore=$learntNow
 done
 echo "PASS: the journal scenario ($rounds kills)"
