@@ -32,13 +32,15 @@ constexpr int kCards = 1'000'000;
 
 QString g_cardFile;
 
-// A main window over an empty private folder, shown on the to-learn page.
+// A main window over an empty private folder, shown on the to-learn page; with the crash journal
+// kept there when asked.
 class Window {
 public:
-    Window() {
+    explicit Window(bool journal = false) {
         lexorin::forms::Environment env;
         env.exeDir = m_dir.path();
         env.dialogs = &dialogs;
+        env.journal = journal;
         form = std::make_unique<lexorin::forms::TForm1>(env);
         form->show();
         form->PageControl1->setCurrentWidget(form->TabSheet3);
@@ -116,10 +118,13 @@ BENCHMARK(BM_ShowLoadedListPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The middle button on the drill page retires the card at CurRow, a card drawn from the rotation
 // window at the top of a million: it joins the learnt list and leaves the to-learn list, and
-// both grids follow.
+// both grids follow. With the argument 1 the window keeps the crash journal, which the retirement
+// is reported to.
 void BM_RetireCommand(benchmark::State& state) {
-    Window w;
+    Window w(state.range(0) != 0);
     lexorin::forms::LoadDict(*w.form->StringGrid3, g_cardFile);
+    w.form->listChanged({.kind = lexorin::core::ListChange::Kind::Replace});
+    w.form->flushJournal();
     w.form->PageControl1->setCurrentWidget(w.form->TabSheet1);
     Window::settle();
     for (auto _ : state) {
@@ -129,7 +134,24 @@ void BM_RetireCommand(benchmark::State& state) {
     }
     state.counters["learnt_rows"] = w.form->StringGrid4->rowCount();
 }
-BENCHMARK(BM_RetireCommand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RetireCommand)->Unit(benchmark::kMillisecond)->ArgName("journal")->Arg(0)->Arg(1);
+
+// A card typed on the to-learn page and added at the end of a million, with and without the
+// crash journal (argument 1: kept).
+void BM_TypedCardCommand(benchmark::State& state) {
+    Window w(state.range(0) != 0);
+    lexorin::forms::LoadDict(*w.form->StringGrid3, g_cardFile);
+    w.form->listChanged({.kind = lexorin::core::ListChange::Kind::Replace});
+    w.form->flushJournal();
+    Window::settle();
+    for (auto _ : state) {
+        w.form->Mm1->setText(QStringLiteral("a typed question"));
+        w.form->Mm2->setText(QStringLiteral("its answer"));
+        w.form->ActAddLine.Execute();
+        Window::settle();
+    }
+}
+BENCHMARK(BM_TypedCardCommand)->Unit(benchmark::kMillisecond)->ArgName("journal")->Arg(0)->Arg(1);
 
 // A card whose question is one word of 20 MB (20 million characters), drawn and shown on the
 // drill page, as the drill shows it: what fits in the card area is laid out, never the rest.

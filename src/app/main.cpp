@@ -82,6 +82,8 @@ int main(int argc, char* argv[]) {
     }
     lexorin::forms::Environment environment;
     environment.exeDir = QFile::decodeName(stateFolder.path.c_str());
+    // This copy holds the state folder: it replays the crash journal there and keeps it.
+    environment.journal = true;
     lexorin::forms::TForm1 form1(environment);
 
     instance.OnActivateRequest = [&form1](const QStringList& handed) {

@@ -4,6 +4,8 @@
 #include "list_history.h"
 #include "tform1.h"
 
+#include <string>
+
 namespace lexorin::forms {
 
 namespace {
@@ -11,6 +13,17 @@ namespace {
 constexpr int kQuestion = 1;
 constexpr int kAnswer = 2;
 constexpr int kCounter = 3;
+
+// A cell of the to-learn list just set by the drill, reported to the window's journal.
+void cellSet(TForm1& f, int column, int row, const QString& text) {
+    const std::string utf8 = text.toStdString();
+    core::ListChange change;
+    change.kind = core::ListChange::Kind::SetCell;
+    change.column = column;
+    change.row = row;
+    change.texts[0] = utf8;
+    f.listChanged(change);
+}
 
 bool isBlank(const QString& s) {
     for (QChar c : s)
@@ -44,11 +57,14 @@ void PickCard(TForm1& f) {
                 f.CurRow = 1 + f.random().below(n);
         f.PrevRow = f.CurRow;
 
-        if (list.cell(kCounter, f.CurRow).isEmpty())
+        if (list.cell(kCounter, f.CurRow).isEmpty()) {
             list.setCell(kCounter, f.CurRow, QStringLiteral("0"));
+            cellSet(f, kCounter, f.CurRow, QStringLiteral("0"));
+        }
         if (f.CheckBox2->isChecked()) {
-            const int counted = list.cell(kCounter, f.CurRow).toInt() + 1;
-            list.setCell(kCounter, f.CurRow, QString::number(counted));
+            const QString counted = QString::number(list.cell(kCounter, f.CurRow).toInt() + 1);
+            list.setCell(kCounter, f.CurRow, counted);
+            cellSet(f, kCounter, f.CurRow, counted);
         }
         f.Re1->setText(list.cell(kQuestion, f.CurRow));
         f.Re2->setText(list.cell(kAnswer, f.CurRow));
@@ -56,6 +72,7 @@ void PickCard(TForm1& f) {
         if (isBlank(f.Re1->text()) && isBlank(f.Re2->text())) {
             DeleteCard(list, f.CurRow);
             f.history().noteDeleted(core::ListId::ToLearn, f.CurRow);
+            f.listChanged({.kind = core::ListChange::Kind::DeleteRow, .row = f.CurRow});
             continue;
         }
         if (list.cell(kCounter, f.CurRow).toInt() >= f.Edit4->text().toInt())
@@ -71,6 +88,7 @@ void MarkLearnt(TForm1& f) {
     if (f.CurRow < 1 || f.CurRow >= f.StringGrid3->rowCount())
         return;
     RetireRow(f, f.CurRow);
+    f.listChanged({.kind = core::ListChange::Kind::Retire, .row = f.CurRow});
     f.history().noteDeleted(core::ListId::ToLearn, f.CurRow);
     f.history().noteAppended(core::ListId::Learnt);
 }

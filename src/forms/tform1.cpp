@@ -6,6 +6,8 @@
 #include "empty_list_hint.h"
 #include "list_history.h"
 #include "program_icon.h"
+
+#include "core/journal_writer.h"
 #include "vcl/menu_bar_keyboard.h"
 
 #include <QApplication>
@@ -80,6 +82,7 @@ TForm1::TForm1(Environment environment, QWidget* parent) : QMainWindow(parent), 
     }
     m_helpWindow = std::move(environment.helpWindow);
     ExeDir = environment.exeDir;
+    m_journalWanted = environment.journal;
 
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(programCaption());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/journal_format.h"
+#include "core/list_change.h"
 #include "core/random_source.h"
 #include "core/settings_record.h"
 #include "menu_table.h"
@@ -13,6 +15,9 @@
 
 #include <QMainWindow>
 
+#include <array>
+#include <string>
+
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -20,6 +25,13 @@
 #include <optional>
 #include <span>
 #include <vector>
+
+namespace lexorin::core {
+class JournalWriter;
+}
+namespace lexorin::vcl {
+class Timer;
+}
 
 namespace lexorin::forms {
 
@@ -38,6 +50,9 @@ struct Environment {
     // means the program's own windows.
     std::function<TForm2*(TForm1&)> aboutWindow;
     std::function<TForm3*(TForm1&)> helpWindow;
+    // Keep the crash journal in exeDir: replay it at start and write it while running. Only the
+    // copy that holds the state folder may (main sets it once the folder is taken).
+    bool journal = false;
 };
 
 // The main window: its components (TForm1Design), its handlers and its state. Every component
@@ -205,6 +220,20 @@ public:
     void MnUndoClick();
     void MnRedoClick();
 
+    // ---- Crash journal (tform1_journal.cpp)
+    // The one seam of list changes: every change of a list is reported here right after it is
+    // made, and goes into the journal. Replace reads the list's rows as they are now. The list
+    // commands, their undo and their redo report through the history (ListHistory::OnChange),
+    // the drill's own changes directly.
+    void listChanged(const core::ListChange& change);
+    // Something the state files keep may have changed (user input, a command, a dialog closed):
+    // shortly after, the state files' bytes are compared with those journaled last.
+    void stateMaybeChanged();
+    // Compares now (the check's timer calls it; tests too).
+    void journalStateFiles();
+    // Waits until the journal holds everything reported so far (tests).
+    void flushJournal();
+
     // ---- List pages: menus, columns and look (tform1_list_pages.cpp)
     void N10Click();
     void N34Click();
@@ -240,7 +269,19 @@ private:
     // (after the lists were written), each step guarded as the sequences say
     // (tform1_settings.cpp).
     void restoreState();
-    void storeState();
+    // False when a state file could not be written.
+    bool storeState();
+    // What storeState would write now: the window record as storeState makes it, and the bytes
+    // of each state file (indexed by core::StateFileId).
+    core::TPositionRec currentPosition() const;
+    std::array<std::string, core::kStateFileCount> stateFileBytes() const;
+    // Applies a state file's bytes as restoreState applies what it reads (tform1_journal.cpp).
+    void applyStateFile(core::StateFileId id, const std::string& bytes);
+    // The journal's part of start-up: replayed after the list files were loaded, and its writer
+    // started at the end; and of the close, once the state files were written (or not).
+    void replayJournal();
+    void startJournal();
+    void journalClosed(bool allWritten);
     // The look commands (tform1_appearance.cpp): the font dialog on a font row, the colour
     // dialog on the first of colour rows (or on openOn), each applying a confirmed choice
     // through its rows.
@@ -278,6 +319,15 @@ private:
     bool m_learntNotReadWhole = false;
     // The start made the state folder current, and so read what it holds.
     bool m_stateFolderEntered = false;
+
+    // Crash journal (tform1_journal.cpp): the writer (none when not kept), whether the start
+    // replayed one, the state files' bytes journaled last, and the check that follows input.
+    bool m_journalWanted = false;
+    bool m_journalReplayed = false;
+    core::StateFileBytes m_replayedStateFiles;
+    std::unique_ptr<core::JournalWriter> m_journal;
+    std::array<std::string, core::kStateFileCount> m_journaledStateFiles;
+    vcl::Timer* m_stateCheck = nullptr;
 };
 
 } // namespace lexorin::forms

@@ -87,6 +87,7 @@ void TForm1::FormCreate() {
     }
     m_studyNotReadWhole = !loadListFile(*StringGrid3, kStudyFile);
     m_learntNotReadWhole = !loadListFile(*StringGrid4, kLearntFile);
+    replayJournal();
     ActFitMenu.Execute();
     ProgramStart = now();
     LearnTimeBase = 0;
@@ -101,6 +102,7 @@ void TForm1::FormCreate() {
     // Widen and narrow by one pixel so that the resize handling runs on the layout so far.
     resize(width() + 1, height());
     resize(width() - 1, height());
+    startJournal();
 }
 
 void TForm1::FormShow() {
@@ -111,11 +113,18 @@ void TForm1::FormShow() {
 void TForm1::FormClose() {
     if (!m_stateFolderEntered || !QDir::setCurrent(ExeDir))
         return; // nothing is written, the window closes
-    keepUnreadFile(m_studyNotReadWhole, kStudyFile);
-    SaveDictIfChanged(*StringGrid3, kStudyFile);
-    keepUnreadFile(m_learntNotReadWhole, kLearntFile);
-    SaveDictIfChanged(*StringGrid4, kLearntFile);
-    storeState();
+    // The journal goes once everything it holds is in the state files; while anything is not,
+    // it stays.
+    try {
+        keepUnreadFile(m_studyNotReadWhole, kStudyFile);
+        SaveDictIfChanged(*StringGrid3, kStudyFile);
+        keepUnreadFile(m_learntNotReadWhole, kLearntFile);
+        SaveDictIfChanged(*StringGrid4, kLearntFile);
+    } catch (...) {
+        journalClosed(false);
+        throw;
+    }
+    journalClosed(storeState());
 }
 
 void TForm1::showEvent(QShowEvent* e) {

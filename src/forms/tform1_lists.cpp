@@ -153,6 +153,7 @@ void TForm1::MnRedoClick() {
 
 void TForm1::setupHistory() {
     m_history = std::make_unique<ListHistory>(*this);
+    m_history->OnChange = [this](const core::ListChange& change) { listChanged(change); };
     QUndoStack& stack = m_history->stack();
     MnUndo = stack.createUndoAction(this, QStringLiteral("Отменить"));
     MnUndo->setObjectName(QStringLiteral("MnUndo"));

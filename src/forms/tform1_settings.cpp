@@ -134,26 +134,45 @@ void TForm1::restoreState() {
     });
 }
 
+core::TPositionRec TForm1::currentPosition() const {
+    // A maximized window keeps the normal bounds read at start-up.
+    core::TPositionRec position = Position;
+    position.Maximized = isMaximized();
+    if (!position.Maximized) {
+        position.Top = y();
+        position.Left = x();
+        position.Width = width() + kFrameWidth;
+        position.Height = height() + kFrameHeight;
+    }
+    position.EditorHeight = Panel6->height();
+    return position;
+}
+
+std::array<std::string, core::kStateFileCount> TForm1::stateFileBytes() const {
+    std::array<std::string, core::kStateFileCount> bytes;
+    bytes[static_cast<std::size_t>(core::StateFileId::Settings)] =
+        core::encodeSettingsRec(CollectSettings(*this));
+    bytes[static_cast<std::size_t>(core::StateFileId::Position)] =
+        core::encodePositionRec(currentPosition());
+    bytes[static_cast<std::size_t>(core::StateFileId::Folders)] =
+        core::dirFileBytes({LoadDir.toStdString(), SaveDir.toStdString()});
+    return bytes;
+}
+
 // Close: each file is written whole or not at all; a write that fails leaves the file as the
 // previous close wrote it.
-void TForm1::storeState() {
-    // A maximized window keeps the normal bounds read at start-up.
-    Position.Maximized = isMaximized();
-    if (!Position.Maximized) {
-        Position.Top = y();
-        Position.Left = x();
-        Position.Width = width() + kFrameWidth;
-        Position.Height = height() + kFrameHeight;
-    }
-    Position.EditorHeight = Panel6->height();
-    vcl::silently(
-        [this] { core::writeStateFile(kPositionFile, core::encodePositionRec(Position)); });
+bool TForm1::storeState() {
+    bool written = true;
+    const auto write = [&](auto&& body) {
+        if (!vcl::silently(body))
+            written = false;
+    };
+    Position = currentPosition();
+    write([this] { core::writeStateFile(kPositionFile, core::encodePositionRec(Position)); });
     Settings = CollectSettings(*this);
-    vcl::silently(
-        [this] { core::writeStateFile(kSettingsFile, core::encodeSettingsRec(Settings)); });
-    vcl::silently([this] {
-        core::writeDirFile(kDirFile, {LoadDir.toStdString(), SaveDir.toStdString()});
-    });
+    write([this] { core::writeStateFile(kSettingsFile, core::encodeSettingsRec(Settings)); });
+    write([this] { core::writeDirFile(kDirFile, {LoadDir.toStdString(), SaveDir.toStdString()}); });
+    return written;
 }
 
 } // namespace lexorin::forms

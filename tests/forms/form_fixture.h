@@ -121,6 +121,7 @@ public:
         env.dialogs = &dialogs;
         env.now = [this] { return clock; };
         env.helpWindow = helpWindow;
+        env.journal = journal;
         form = std::make_unique<forms::TForm1>(env);
         return *form;
     }
@@ -190,6 +191,8 @@ public:
     std::int64_t clock = 0;
     // Makes the Help windows when set (before start()); null means the program's own.
     std::function<forms::TForm3*(forms::TForm1&)> helpWindow;
+    // Keep the crash journal in the folder, as the program's own copy does (before start()).
+    bool journal = false;
     QStringList errors;
     int beeps = 0;
     std::unique_ptr<forms::TForm1> form;

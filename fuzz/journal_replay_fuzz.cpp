@@ -1,0 +1,59 @@
+// The crash journal as hostile input: any bytes replayed onto two small lists must end without a
+// crash, undefined behaviour or memory out of proportion to the input, and whatever lists the
+// replay leaves must come back the same from a journal of their snapshots.
+#include "core/journal_format.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using lexorin::core::CardList;
+
+CardList smallList(int cards) {
+    CardList list;
+    list.setCell(0, 0, "№");
+    for (int i = 1; i <= cards; ++i)
+        list.appendRow(std::to_string(i), "q" + std::to_string(i), "a", i % 2 ? "1" : "");
+    return list;
+}
+
+bool sameRows(const CardList& a, const CardList& b) {
+    if (a.rowCount() != b.rowCount())
+        return false;
+    for (int row = 0; row < a.rowCount(); ++row)
+        for (int c = 0; c < lexorin::core::kColumnCount; ++c)
+            if (a.cell(c, row) != b.cell(c, row))
+                return false;
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace lexorin::core;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    CardList toLearn = smallList(5);
+    CardList learnt = smallList(2);
+    StateFileBytes states;
+    replayJournal(bytes, toLearn, learnt, states);
+
+    std::string again = journalHeader();
+    const auto keep = [](std::string&) {};
+    appendSnapshot(again, ListId::ToLearn, toLearn, keep);
+    appendSnapshot(again, ListId::Learnt, learnt, keep);
+    CardList toLearn2;
+    CardList learnt2;
+    StateFileBytes states2;
+    const ReplayResult result = replayJournal(again, toLearn2, learnt2, states2);
+    if (result.end != ReplayEnd::Clean || !sameRows(toLearn, toLearn2) ||
+        !sameRows(learnt, learnt2)) {
+        std::fprintf(stderr, "the snapshots of the replayed lists did not give them back\n");
+        std::abort();
+    }
+    return 0;
+}

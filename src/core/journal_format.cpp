@@ -1,0 +1,366 @@
+#include "journal_format.h"
+
+#include <climits>
+#include <utility>
+#include <vector>
+
+namespace lexorin::core {
+
+namespace {
+
+constexpr std::array<std::uint32_t, 256> makeCrcTable() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}
+constexpr std::array<std::uint32_t, 256> kCrcTable = makeCrcTable();
+
+void appendU32(std::string& out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+std::uint32_t readU32(std::string_view bytes) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i)
+        value |= std::uint32_t{static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)])}
+                 << (8 * i);
+    return value;
+}
+
+// Reads a payload front to back; every read fails (and keeps failing) past the end.
+class PayloadReader {
+public:
+    explicit PayloadReader(std::string_view bytes) : m_rest(bytes) {}
+
+    bool byte(std::uint8_t& value) {
+        if (m_rest.empty())
+            return false;
+        value = static_cast<std::uint8_t>(m_rest.front());
+        m_rest.remove_prefix(1);
+        return true;
+    }
+    bool varint(std::uint64_t& value) {
+        value = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            std::uint8_t b = 0;
+            if (!byte(b))
+                return false;
+            if (shift == 63 && b > 1)
+                return false;
+            value |= std::uint64_t{b & 0x7Fu} << shift;
+            if ((b & 0x80) == 0)
+                return true;
+        }
+        return false;
+    }
+    bool fixed64(std::uint64_t& value) {
+        if (m_rest.size() < 8)
+            return false;
+        value = 0;
+        for (std::size_t i = 0; i < 8; ++i)
+            value |= std::uint64_t{static_cast<unsigned char>(m_rest[i])} << (8 * i);
+        m_rest.remove_prefix(8);
+        return true;
+    }
+    bool text(std::string_view& value) {
+        std::uint64_t length = 0;
+        if (!varint(length) || length > m_rest.size())
+            return false;
+        value = m_rest.substr(0, static_cast<std::size_t>(length));
+        m_rest.remove_prefix(static_cast<std::size_t>(length));
+        return true;
+    }
+    std::string_view rest() const noexcept { return m_rest; }
+    bool atEnd() const noexcept { return m_rest.empty(); }
+
+private:
+    std::string_view m_rest;
+};
+
+bool listIdOf(std::uint8_t value, ListId& id) {
+    if (value > static_cast<std::uint8_t>(ListId::Learnt))
+        return false;
+    id = static_cast<ListId>(value);
+    return true;
+}
+
+bool within(int row, int low, int high) {
+    return row >= low && row <= high;
+}
+
+} // namespace
+
+std::uint32_t crc32(std::string_view bytes, std::uint32_t crc) {
+    crc = ~crc;
+    for (const char c : bytes)
+        crc = kCrcTable[(crc ^ static_cast<unsigned char>(c)) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+std::string journalHeader() {
+    std::string header(kJournalMagic);
+    appendU32(header, kJournalVersion);
+    return header;
+}
+
+namespace journal_detail {
+
+void appendVarint(std::string& out, std::uint64_t value) {
+    while (value >= 0x80) {
+        out += static_cast<char>((value & 0x7F) | 0x80);
+        value >>= 7;
+    }
+    out += static_cast<char>(value);
+}
+
+void appendText(std::string& out, std::string_view text) {
+    appendVarint(out, text.size());
+    out += text;
+}
+
+void appendCellText(std::string& out, const CardList& list, Column column, int row) {
+    appendText(out, list.cell(column, row));
+}
+
+} // namespace journal_detail
+
+std::string encodeChangePayload(const ListChange& change) {
+    using namespace journal_detail;
+    std::string out;
+    out.reserve(16);
+    out += static_cast<char>(change.kind);
+    out += static_cast<char>(change.list);
+    appendVarint(out, static_cast<std::uint64_t>(std::max(change.row, 0)));
+    out += static_cast<char>(change.column);
+    out += static_cast<char>(change.place);
+    if (change.kind == ListChange::Kind::Mix) {
+        for (const std::uint64_t word : change.bulk)
+            for (int i = 0; i < 8; ++i)
+                out += static_cast<char>(word >> (8 * i) & 0xFF);
+    }
+    // Only the texts the kind reads.
+    std::size_t count = 0;
+    switch (change.kind) {
+    case ListChange::Kind::SetCell:
+        count = 1;
+        break;
+    case ListChange::Kind::AddCard:
+        count = 3;
+        break;
+    case ListChange::Kind::InsertRow:
+        count = 4;
+        break;
+    default:
+        break;
+    }
+    out += static_cast<char>(count);
+    for (std::size_t i = 0; i < count; ++i)
+        appendText(out, change.texts[i]);
+    return out;
+}
+
+std::string encodeStateFilePayload(StateFileId id, std::string_view bytes) {
+    std::string out;
+    out.reserve(1 + bytes.size());
+    out += static_cast<char>(id);
+    out += bytes;
+    return out;
+}
+
+void appendRecord(std::string& out, RecordKind kind, std::string_view payload) {
+    appendU32(out, static_cast<std::uint32_t>(payload.size()));
+    const char k = static_cast<char>(kind);
+    out += k;
+    out += payload;
+    appendU32(out, crc32(payload, crc32(std::string_view(&k, 1))));
+}
+
+bool decodeChangePayload(std::string_view payload, ListChange& change) {
+    PayloadReader in(payload);
+    std::uint8_t kind = 0, list = 0, column = 0, place = 0, count = 0;
+    std::uint64_t row = 0;
+    if (!in.byte(kind) || !in.byte(list) || !in.varint(row) || !in.byte(column) || !in.byte(place))
+        return false;
+    // Replace travels as a snapshot, never as a change record.
+    if (kind >= static_cast<std::uint8_t>(ListChange::Kind::Replace) ||
+        !listIdOf(list, change.list) || row > INT_MAX || column >= kColumnCount ||
+        place > static_cast<std::uint8_t>(AddPlace::End))
+        return false;
+    change.kind = static_cast<ListChange::Kind>(kind);
+    change.row = static_cast<int>(row);
+    change.column = column;
+    change.place = static_cast<AddPlace>(place);
+    change.bulk = {};
+    if (change.kind == ListChange::Kind::Mix)
+        for (std::uint64_t& word : change.bulk)
+            if (!in.fixed64(word))
+                return false;
+    if (!in.byte(count) || count > change.texts.size())
+        return false;
+    change.texts = {};
+    for (std::size_t i = 0; i < count; ++i)
+        if (!in.text(change.texts[i]))
+            return false;
+    return in.atEnd();
+}
+
+bool changeFits(const ListChange& change, const CardList& toLearn, const CardList& learnt) {
+    const int rows = (change.list == ListId::Learnt ? learnt : toLearn).rowCount();
+    switch (change.kind) {
+    case ListChange::Kind::SetCell:
+        return within(change.row, 0, rows - 1);
+    case ListChange::Kind::DeleteRow:
+    case ListChange::Kind::RemoveCard:
+        return within(change.row, 1, rows - 1);
+    case ListChange::Kind::InsertRow:
+    case ListChange::Kind::Truncate:
+        return within(change.row, 1, rows);
+    case ListChange::Kind::Retire:
+        return within(change.row, 1, toLearn.rowCount() - 1);
+    case ListChange::Kind::AddCard:
+    case ListChange::Kind::Mix:
+        return change.list == ListId::ToLearn;
+    case ListChange::Kind::Clear:
+    case ListChange::Kind::MoveBack:
+        return true;
+    case ListChange::Kind::Replace:
+        return false;
+    }
+    return false;
+}
+
+bool JournalReplayer::applyChange(std::string_view payload) {
+    ListChange change;
+    if (!decodeChangePayload(payload, change) || !changeFits(change, m_toLearn, m_learnt))
+        return false;
+    core::applyChange(m_toLearn, m_learnt, change);
+    return true;
+}
+
+bool JournalReplayer::applySnapshotRows(std::string_view payload) {
+    PayloadReader in(payload);
+    std::uint8_t list = 0;
+    ListId id{};
+    std::uint64_t count = 0;
+    if (!in.byte(list) || !listIdOf(list, id) || id != m_snapshot->list || !in.varint(count) ||
+        count == 0 || count > m_snapshot->rows - m_snapshot->filled)
+        return false;
+    // Every row takes at least four bytes, so a count the payload cannot hold is damage before
+    // any row is read.
+    if (count > in.rest().size() / 4)
+        return false;
+    // Rows are read whole before any is kept, so that a damaged record changes nothing.
+    std::vector<std::array<std::string_view, kColumnCount>> rows(static_cast<std::size_t>(count));
+    for (auto& cells : rows)
+        for (std::string_view& cell : cells)
+            if (!in.text(cell))
+                return false;
+    if (!in.atEnd())
+        return false;
+    CardList& gathered = m_snapshot->gathered;
+    for (const auto& cells : rows) {
+        if (m_snapshot->filled == 0) {
+            for (int c = 0; c < kColumnCount; ++c)
+                gathered.setCell(c, 0, cells[static_cast<std::size_t>(c)]);
+        } else {
+            gathered.appendRow(cells[0], cells[1], cells[2], cells[3]);
+        }
+        ++m_snapshot->filled;
+    }
+    return true;
+}
+
+bool JournalReplayer::apply(RecordKind kind, std::string_view payload) {
+    // A snapshot's records come one after the other; anything else inside one is damage.
+    if (m_snapshot && kind != RecordKind::SnapshotRows && kind != RecordKind::SnapshotEnd)
+        return false;
+    switch (kind) {
+    case RecordKind::Change:
+        return applyChange(payload);
+    case RecordKind::SnapshotBegin: {
+        PayloadReader in(payload);
+        std::uint8_t list = 0;
+        ListId id{};
+        std::uint64_t rows = 0;
+        if (!in.byte(list) || !listIdOf(list, id) || !in.varint(rows) || rows == 0 ||
+            rows > INT_MAX || !in.atEnd())
+            return false;
+        m_snapshot.emplace(Snapshot{id, rows, CardList{}});
+        return true;
+    }
+    case RecordKind::SnapshotRows:
+        return m_snapshot && applySnapshotRows(payload);
+    case RecordKind::SnapshotEnd: {
+        if (!m_snapshot || payload.size() != 1 ||
+            static_cast<std::uint8_t>(payload[0]) != static_cast<std::uint8_t>(m_snapshot->list) ||
+            m_snapshot->filled != m_snapshot->rows)
+            return false;
+        listOf(m_toLearn, m_learnt, m_snapshot->list) = std::move(m_snapshot->gathered);
+        m_snapshot.reset();
+        return true;
+    }
+    case RecordKind::StateFile: {
+        if (payload.empty() || static_cast<std::uint8_t>(payload[0]) >= kStateFileCount ||
+            payload.size() - 1 > kMaxStateFileBytes)
+            return false;
+        m_stateFiles[static_cast<std::uint8_t>(payload[0])] = std::string(payload.substr(1));
+        return true;
+    }
+    }
+    return false;
+}
+
+ReplayResult replayJournal(std::string_view journal, CardList& toLearn, CardList& learnt,
+                           StateFileBytes& stateFiles) {
+    ReplayResult result;
+    if (journal.size() < kJournalHeaderSize ||
+        journal.substr(0, kJournalHeaderSize) != journalHeader()) {
+        result.end = ReplayEnd::Foreign;
+        return result;
+    }
+    JournalReplayer replayer(toLearn, learnt, stateFiles);
+    std::size_t at = kJournalHeaderSize;
+    result.goodBytes = at;
+    while (at < journal.size()) {
+        const std::string_view rest = journal.substr(at);
+        if (rest.size() < kRecordOverhead) {
+            result.end = ReplayEnd::Torn;
+            return result;
+        }
+        const std::uint32_t length = readU32(rest);
+        if (length > kMaxRecordPayload) {
+            result.end = ReplayEnd::Damaged;
+            return result;
+        }
+        if (rest.size() - kRecordOverhead < length) {
+            result.end = ReplayEnd::Torn;
+            return result;
+        }
+        const std::string_view framed = rest.substr(4, 1 + std::size_t{length});
+        if (readU32(rest.substr(5 + std::size_t{length})) != crc32(framed)) {
+            result.end = ReplayEnd::Damaged;
+            return result;
+        }
+        const auto kind = static_cast<RecordKind>(framed[0]);
+        if (!replayer.apply(kind, framed.substr(1))) {
+            result.end = ReplayEnd::Damaged;
+            return result;
+        }
+        at += kRecordOverhead + length;
+        ++result.records;
+        if (!replayer.inSnapshot())
+            result.goodBytes = at;
+    }
+    // A snapshot without its end: the journal stopped in the middle of writing it.
+    if (replayer.inSnapshot())
+        result.end = ReplayEnd::Torn;
+    return result;
+}
+
+} // namespace lexorin::core

@@ -1,0 +1,290 @@
+#include "journal_writer.h"
+
+#include "file_error.h"
+
+#include <cerrno>
+#include <string>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lexorin::core {
+
+namespace {
+
+const std::string kJournal(kJournalFileName);
+const std::string kBackup(kJournalBackupName);
+const std::string kNew(kJournalNewName);
+
+// Reads the whole of a regular file opened at fd; false when it cannot be read.
+bool readWhole(int fd, std::string& bytes) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return true;
+}
+
+} // namespace
+
+JournalFound replayJournalFile(const std::filesystem::path& folder, CardList& toLearn,
+                               CardList& learnt, StateFileBytes& stateFiles) {
+    JournalFound found;
+    const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir)
+        return found;
+    struct stat st {};
+    if (::fstatat(dir.get(), kJournal.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return found;
+    found.present = true;
+    std::string bytes;
+    bool read = false;
+    if (S_ISREG(st.st_mode)) {
+        const FileDescriptor file(
+            ::openat(dir.get(), kJournal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        read = file && readWhole(file.get(), bytes);
+    }
+    if (read) {
+        found.result = replayJournal(bytes, toLearn, learnt, stateFiles);
+    } else {
+        found.result.end = ReplayEnd::Foreign;
+    }
+    // Kept aside for whoever wants to look at it, never applied.
+    if (found.result.end == ReplayEnd::Foreign)
+        ::renameat(dir.get(), kJournal.c_str(), dir.get(), kBackup.c_str());
+    return found;
+}
+
+JournalWriter::JournalWriter(const std::filesystem::path& folder, CardList toLearn, CardList learnt,
+                             StateFileBytes stateFiles, bool startWithSnapshots, Options options)
+    : m_options(options), m_toLearn(std::move(toLearn)), m_learnt(std::move(learnt)),
+      m_stateFiles(std::move(stateFiles)), m_snapshotsNext(startWithSnapshots) {
+    m_folder = FileDescriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!m_folder)
+        throw FileError(errno, FileOperation::Write, folder / kJournal);
+    m_thread = std::thread([this] { run(); });
+}
+
+JournalWriter::~JournalWriter() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void JournalWriter::queue(Item item) {
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_stop)
+            return;
+        m_queue.push_back(std::move(item));
+        ++m_queuedSeq;
+    }
+    m_wake.notify_one();
+}
+
+void JournalWriter::change(const ListChange& change) {
+    queue({RecordKind::Change, encodeChangePayload(change), change.list, nullptr});
+}
+
+void JournalWriter::replaceList(ListId id, const CardList& rows) {
+    queue({RecordKind::SnapshotBegin, {}, id, std::make_unique<CardList>(rows)});
+}
+
+void JournalWriter::stateFile(StateFileId id, std::string bytes) {
+    queue({RecordKind::StateFile, encodeStateFilePayload(id, bytes), ListId::ToLearn, nullptr});
+}
+
+void JournalWriter::restartWithSnapshots() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_restart = true;
+        ++m_queuedSeq;
+    }
+    m_wake.notify_one();
+}
+
+void JournalWriter::flush() {
+    std::unique_lock lock(m_mutex);
+    const std::uint64_t wanted = m_queuedSeq;
+    m_flushNow = true;
+    m_wake.notify_one();
+    m_written.wait(lock, [&] { return m_writtenSeq >= wanted || !m_thread.joinable(); });
+}
+
+void JournalWriter::remove() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+        m_queue.clear();
+        m_restart = false;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+    m_file = FileDescriptor(-1);
+    ::unlinkat(m_folder.get(), kJournal.c_str(), 0);
+    ::unlinkat(m_folder.get(), kNew.c_str(), 0);
+}
+
+JournalWriter::Stats JournalWriter::stats() const {
+    const std::lock_guard lock(m_mutex);
+    return m_stats;
+}
+
+void JournalWriter::run() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        // Idle: no timeout, nothing wakes the thread until something is queued.
+        m_wake.wait(lock, [&] { return m_stop || !m_queue.empty() || m_restart; });
+        if (m_queue.empty() && !m_restart)
+            break;
+        // Coalesce what follows shortly, unless told to hurry.
+        if (!m_stop && !m_flushNow)
+            m_wake.wait_for(lock, m_options.coalesce, [&] { return m_stop || m_flushNow; });
+        std::vector<Item> items = std::move(m_queue);
+        m_queue.clear();
+        const bool restart = std::exchange(m_restart, false);
+        const std::uint64_t seq = m_queuedSeq;
+        m_flushNow = false;
+        lock.unlock();
+        writeBatch(items, restart);
+        items.clear();
+        lock.lock();
+        m_writtenSeq = seq;
+        m_written.notify_all();
+    }
+    m_writtenSeq = m_queuedSeq;
+    m_written.notify_all();
+}
+
+bool JournalWriter::writeAll(int fd, std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    m_journalBytes += bytes.size();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stats.bytesWritten += bytes.size();
+    }
+    bytes.clear();
+    return true;
+}
+
+// A new journal beside the old one, synced, then renamed over it: a crash at any point leaves
+// one whole journal in place.
+bool JournalWriter::startJournal(bool withSnapshots) {
+    m_file = FileDescriptor(-1);
+    // Made afresh, never opened: whatever was left by that name (a link to a file elsewhere
+    // too) is not written through.
+    ::unlinkat(m_folder.get(), kNew.c_str(), 0);
+    FileDescriptor file(::openat(m_folder.get(), kNew.c_str(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file)
+        return false;
+    m_journalBytes = 0;
+    std::string out = journalHeader();
+    bool ok = true;
+    const auto emit = [&](std::string& bytes) { ok = ok && writeAll(file.get(), bytes); };
+    if (withSnapshots) {
+        appendSnapshot(out, ListId::ToLearn, m_toLearn, emit);
+        appendSnapshot(out, ListId::Learnt, m_learnt, emit);
+        for (std::size_t id = 0; id < kStateFileCount; ++id)
+            if (m_stateFiles[id])
+                appendRecord(
+                    out, RecordKind::StateFile,
+                    encodeStateFilePayload(static_cast<StateFileId>(id), *m_stateFiles[id]));
+    }
+    ok = ok && writeAll(file.get(), out) && ::fdatasync(file.get()) == 0 &&
+         ::renameat(m_folder.get(), kNew.c_str(), m_folder.get(), kJournal.c_str()) == 0;
+    if (!ok)
+        return false;
+    ::fsync(m_folder.get());
+    if (withSnapshots)
+        m_snapshotBytes = m_journalBytes;
+    m_file = std::move(file);
+    const std::lock_guard lock(m_mutex);
+    ++m_stats.newJournals;
+    ++m_stats.syncs;
+    return true;
+}
+
+void JournalWriter::writeBatch(std::vector<Item>& items, bool restart) {
+    m_snapshotsNext = m_snapshotsNext || restart;
+    bool ok = true;
+    // The first journal of a run whose lists are those of the state files is its header alone.
+    if (!m_file && !m_snapshotsNext)
+        ok = startJournal(false);
+    // Appending, unless the batch ends in a new journal with snapshots anyway.
+    bool append = ok && !m_snapshotsNext;
+    // The copy of the lists is brought up to date in order, each item written as it is applied,
+    // so that a snapshot holds exactly the rows its place in the journal needs.
+    std::string out;
+    const auto emit = [&](std::string& bytes) { append = append && writeAll(m_file.get(), bytes); };
+    JournalReplayer mirror(m_toLearn, m_learnt, m_stateFiles);
+    for (Item& item : items) {
+        if (item.rows) {
+            listOf(m_toLearn, m_learnt, item.list) = std::move(*item.rows);
+            item.rows.reset();
+            if (append)
+                appendSnapshot(out, item.list, listOf(m_toLearn, m_learnt, item.list), emit);
+        } else if (mirror.apply(item.kind, item.payload)) {
+            if (append)
+                appendRecord(out, item.kind, item.payload);
+        } else {
+            // Not a change the writer can make again: only a new journal with snapshots stays
+            // true to the lists.
+            m_snapshotsNext = true;
+            append = false;
+        }
+        if (append && out.size() >= (1u << 20))
+            emit(out);
+    }
+    if (append) {
+        emit(out);
+        append = append && ::fdatasync(m_file.get()) == 0;
+        if (append) {
+            const std::lock_guard lock(m_mutex);
+            ++m_stats.syncs;
+        } else {
+            ok = false;
+        }
+    }
+    // A journal grown well past what a new one would take starts anew.
+    if (ok && (m_snapshotsNext ||
+               m_journalBytes > m_options.slackBytes + m_options.snapshotFactor * m_snapshotBytes))
+        ok = startJournal(true);
+    if (ok) {
+        m_snapshotsNext = false;
+    } else {
+        m_file = FileDescriptor(-1);
+        m_snapshotsNext = true;
+        const std::lock_guard lock(m_mutex);
+        ++m_stats.failures;
+    }
+}
+
+} // namespace lexorin::core

@@ -1,0 +1,156 @@
+// The crash journal's side of the window: the seam every list change goes through, the state
+// files' bytes followed after the user's input, the replay at start and the end at close. The
+// journal itself (its format, writer and replay) is core code.
+#include "tform1.h"
+
+#include "main_unit.h"
+
+#include "core/dir_file.h"
+#include "core/journal_writer.h"
+#include "core/settings_record.h"
+#include "vcl/event_guard.h"
+#include "vcl/input_watch.h"
+#include "vcl/timer.h"
+
+#include <QAction>
+#include <QFile>
+
+#include <filesystem>
+#include <system_error>
+
+namespace lexorin::forms {
+
+namespace {
+
+// How long after the user's input the state files are compared: input comes in bursts.
+constexpr int kStateCheckDelay = 1000;
+
+std::filesystem::path folderPath(const QString& folder) {
+    return QFile::encodeName(folder).toStdString();
+}
+
+} // namespace
+
+void TForm1::listChanged(const core::ListChange& change) {
+    if (!m_journal)
+        return;
+    // The header row is never deleted: such a request changed nothing.
+    const bool rowRemoved = change.kind == core::ListChange::Kind::DeleteRow ||
+                            change.kind == core::ListChange::Kind::RemoveCard;
+    if (rowRemoved && change.row < 1)
+        return;
+    if (change.kind == core::ListChange::Kind::Replace)
+        m_journal->replaceList(
+            change.list, (change.list == core::ListId::Learnt ? StringGrid4 : StringGrid3)->list());
+    else
+        m_journal->change(change);
+}
+
+void TForm1::stateMaybeChanged() {
+    if (m_journal && m_stateCheck)
+        m_stateCheck->setEnabled(true); // an interval under way is kept: one check per burst
+}
+
+void TForm1::journalStateFiles() {
+    if (m_stateCheck)
+        m_stateCheck->setEnabled(false);
+    if (!m_journal)
+        return;
+    const std::array<std::string, core::kStateFileCount> now = stateFileBytes();
+    for (std::size_t id = 0; id < now.size(); ++id) {
+        if (now[id] == m_journaledStateFiles[id])
+            continue;
+        m_journal->stateFile(static_cast<core::StateFileId>(id), now[id]);
+        m_journaledStateFiles[id] = now[id];
+    }
+}
+
+void TForm1::flushJournal() {
+    if (m_journal)
+        m_journal->flush();
+}
+
+void TForm1::applyStateFile(core::StateFileId id, const std::string& bytes) {
+    switch (id) {
+    case core::StateFileId::Folders: {
+        const core::RememberedFolders folders = core::parseDirFile(bytes);
+        LoadDir = QString::fromStdString(folders.LoadDir);
+        SaveDir = QString::fromStdString(folders.SaveDir);
+        break;
+    }
+    case core::StateFileId::Position:
+        if (bytes.size() >= core::kPositionRecSize) {
+            Position = *core::decodePositionRec(bytes);
+            ActPositions.Execute();
+        }
+        break;
+    case core::StateFileId::Settings:
+        if (bytes.size() >= core::kSettingsRecSize) {
+            Settings = *core::decodeSettingsRec(bytes);
+            ApplyLook(*this, Settings);
+            ApplyOptions(*this, Settings);
+        }
+        break;
+    }
+}
+
+// After the list files were loaded: the journal of a run that did not close takes the lists
+// and the state files on to where that run left them, as if it had closed.
+void TForm1::replayJournal() {
+    if (!m_journalWanted)
+        return;
+    core::JournalFound found;
+    StringGrid3->modify([&](core::CardList& toLearn) {
+        StringGrid4->modify([&](core::CardList& learnt) {
+            found =
+                core::replayJournalFile(folderPath(ExeDir), toLearn, learnt, m_replayedStateFiles);
+        });
+    });
+    m_journalReplayed =
+        found.present && found.result.end != core::ReplayEnd::Foreign && found.result.records > 0;
+    for (std::size_t id = 0; id < m_replayedStateFiles.size(); ++id)
+        if (m_replayedStateFiles[id])
+            vcl::silently([&] {
+                applyStateFile(static_cast<core::StateFileId>(id), *m_replayedStateFiles[id]);
+            });
+}
+
+// At the end of start-up: what the state files would hold now is what the journal starts from.
+void TForm1::startJournal() {
+    if (!m_journalWanted)
+        return;
+    m_journal = std::make_unique<core::JournalWriter>(
+        folderPath(ExeDir), StringGrid3->list(), StringGrid4->list(), m_replayedStateFiles,
+        m_journalReplayed, core::JournalWriter::Options{});
+    m_journaledStateFiles = stateFileBytes();
+
+    // The state files change only through the user: input in the window, and the commands (of
+    // menus, keys and dialogs), each checked once it has run. Nothing runs while nobody acts.
+    m_stateCheck = new vcl::Timer(this);
+    m_stateCheck->setInterval(kStateCheckDelay);
+    m_stateCheck->OnTimer = guard([this] { journalStateFiles(); });
+    auto* watch = new vcl::InputWatch(this);
+    watch->OnInput = [this] { stateMaybeChanged(); };
+    for (QAction* action : findChildren<QAction*>())
+        connect(action, &QAction::triggered, this, [this] { stateMaybeChanged(); });
+}
+
+void TForm1::journalClosed(bool allWritten) {
+    if (!m_journal) {
+        // A start that failed after the replay: the journal it took up is in the files now.
+        std::error_code ignored;
+        if (m_journalReplayed && allWritten)
+            std::filesystem::remove(folderPath(ExeDir) / core::kJournalFileName, ignored);
+        return;
+    }
+    if (allWritten) {
+        m_journal->remove();
+        m_journal.reset();
+    } else {
+        // A list file may have been written: the journal must no longer rest on the old one.
+        journalStateFiles();
+        m_journal->restartWithSnapshots();
+    }
+}
+
+} // namespace lexorin::forms

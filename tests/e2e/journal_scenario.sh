@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The crash journal with the real program on a real X display (run under xvfb-run): the drill
+# runs at its shortest delays with a repeat limit of one, so that every card shown is retired,
+# and the program is killed with SIGKILL at a random moment, sometimes running, sometimes
+# paused for longer than the journal may lag. After each kill the program starts again, takes up
+# the journal and is closed normally; the list files it writes then must hold:
+#   - every card exactly once, in one list or the other, and the to-learn cards in their order;
+#   - no fewer learnt cards than before the round;
+#   - after a pause of more than 2 s, the state at the pause: the last learnt card is the one
+#     shown last (its question was on the clipboard);
+# and the journal is gone after the normal close.
+#
+# Usage: journal_scenario.sh PROGRAM. LEXORIN_JOURNAL_KILLS sets the number of kills (3).
+set -euo pipefail
+
+program=$1
+rounds=${LEXORIN_JOURNAL_KILLS:-3}
+
+# shellcheck source=x_session.sh
+source "$(dirname "$0")/x_session.sh"
+
+clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
+# A pause of a random length in 0.1 s steps: at least $1 tenths, up to $2 more.
+randomSleep() {
+    local tenths=$(($1 + RANDOM % ($2 + 1)))
+    slept=$((slept + tenths))
+    sleep "$((tenths / 10)).$((tenths % 10))"
+}
+
+cards=300
+for ((i = 1; i <= cards; ++i)); do printf 'q%d\r\na%d\r\n' "$i" "$i"; done >"$folder/study"
+original=$(tr -d '\r' <"$folder/study")
+
+endProgram() {
+    kill -TERM "$pid"
+    waitFor ended || fail "the program did not end after SIGTERM"
+    local status=0
+    wait "$pid" || status=$?
+    pid=
+    ((status == 0)) || fail "the program ended with status $status"
+}
+
+# The first start writes the settings record; its delays become the shortest (50 ms each) and
+# its repeat limit one (the record's 32-bit fields at offsets 24, 28 and 36).
+startProgram
+endProgram
+python3 - "$folder/data.dat" <<'EOF'
+import struct, sys
+path = sys.argv[1]
+record = bytearray(open(path, 'rb').read())
+struct.pack_into('<iiii', record, 24, 50, 50, 8, 1)
+open(path, 'wb').write(record)
+EOF
+
+# Cards of a list file as "question answer" lines.
+cardsOf() { [[ -f $1 ]] && tr -d '\r' <"$1" | paste -d' ' - - || true; }
+
+learntBefore=0
+for ((round = 1; round <= rounds; ++round)); do
+    startProgram
+    xdotool key Return
+    slept=0
+    randomSleep 3 25
+    shown=
+    if ((RANDOM % 2 == 0)); then
+        # Paused: what the journal holds must catch up with the pause within 2 s.
+        xdotool key Return
+        sleep 0.3
+        shown=$(clipboard)
+        randomSleep 25 10
+    fi
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null || true
+    pid=
+    # A kill within the first second may come before anything was journaled; after a pause
+    # of more than 2 s the journal is there.
+    [[ -z $shown || -e $folder/journal ]] || fail "round $round: no journal after the kill"
+
+    startProgram
+    endProgram
+    [[ ! -e $folder/journal ]] || fail "round $round: the journal stayed after a normal close"
+
+    study=$(cardsOf "$folder/study")
+    learnt=$(cardsOf "$folder/learnt")
+    all=$(printf '%s\n%s\n' "$study" "$learnt" | sed '/^$/d' | sort)
+    expected=$(printf '%s\n' "$original" | paste -d' ' - - | sort)
+    [[ $all == "$expected" ]] || fail "round $round: cards lost or doubled"
+    inOrder=$(printf '%s\n' "$study" | sed '/^$/d' | sort -t q -k2 -n)
+    [[ $(printf '%s\n' "$study" | sed '/^$/d') == "$inOrder" ]] ||
+        fail "round $round: the to-learn cards are out of order"
+    learntNow=$(printf '%s\n' "$learnt" | sed '/^$/d' | wc -l)
+    ((learntNow >= learntBefore)) || fail "round $round: learnt cards went back"
+    if [[ -n $shown ]]; then
+        last=$(printf '%s\n' "$learnt" | sed '/^$/d' | tail -1)
+        [[ ${last%% *} == "$shown" ]] ||
+            fail "round $round: the last learnt card is '$last', the card shown at the pause '$shown'"
+    fi
+    echo "round $round: killed after $((slept / 10)).$((slept % 10)) s, $learntNow learnt${shown:+, paused at $shown}"
+    learntBefore=$learntNow
+done
+echo "PASS: the journal scenario ($rounds kills)"

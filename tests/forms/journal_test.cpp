@@ -1,0 +1,176 @@
+// The crash journal through the window: every kind of list change and the state files, made by
+// the window's own commands, come back in a window started over the same folder after the first
+// went without closing (as after a crash); a normal close leaves no journal.
+#include "form_fixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <functional>
+
+using namespace lexorin;
+using lexorin::test::FormFixture;
+using lexorin::test::rowsOf;
+
+namespace {
+
+struct Command {
+    const char* name;
+    std::function<void(FormFixture&, forms::TForm1&)> run;
+};
+
+void typeCard(forms::TForm1& f, const QString& question, const QString& answer) {
+    f.Mm1->setText(question);
+    f.Mm2->setText(answer);
+    f.ActAddLine.Execute();
+}
+
+const Command kCommands[] = {
+    {"typed card at the end",
+     [](FormFixture&, forms::TForm1& f) { typeCard(f, "вопрос", "ответ"); }},
+    {"typed cards at the top",
+     [](FormFixture&, forms::TForm1& f) {
+         f.RadioButton4->setChecked(true);
+         typeCard(f, "top 1", "a");
+         typeCard(f, "top 2", "b");
+     }},
+    {"current card deleted",
+     [](FormFixture&, forms::TForm1& f) {
+         f.StringGrid3->setRow(3);
+         f.Mn3DelClick();
+     }},
+    {"header row deleted: nothing",
+     [](FormFixture&, forms::TForm1& f) {
+         f.StringGrid3->setRow(0);
+         f.Mn3DelClick();
+     }},
+    {"to-learn list cleared", [](FormFixture&, forms::TForm1& f) { f.Mn3ClearClick(); }},
+    {"learnt list cleared", [](FormFixture&, forms::TForm1& f) { f.Mn4ClearClick(); }},
+    {"shuffled by a source without bulk state",
+     [](FormFixture& fx, forms::TForm1& f) {
+         for (int i = 0; i < 60; ++i)
+             fx.random.values.push_back(i * 7 + 3);
+         f.Mn3MixClick();
+     }},
+    {"learnt cards moved back", [](FormFixture&, forms::TForm1& f) { f.Mn3MoveClick(); }},
+    {"drill: counted showings and retirements",
+     [](FormFixture& fx, forms::TForm1& f) {
+         f.CheckBox2->setChecked(true);
+         f.UpDown4->setPosition(2);
+         fx.random.values = {0, 1, 0, 2, 1, 0, 3, 1};
+         for (int i = 0; i < 6; ++i)
+             forms::PickCard(f);
+         forms::MarkLearnt(f);
+     }},
+    {"blank card deleted by the drill",
+     [](FormFixture& fx, forms::TForm1& f) {
+         fx.random.values = {0, 1};
+         f.StringGrid3->setCell(1, 1, " ");
+         f.StringGrid3->setCell(2, 1, "");
+         forms::PickCard(f);
+     }},
+    {"cell edited in place",
+     [](FormFixture&, forms::TForm1& f) {
+         QAbstractItemModel* model = f.StringGrid4->model();
+         model->setData(model->index(1, 2), QStringLiteral("правка\nв две строки"), Qt::EditRole);
+         model = f.StringGrid3->model();
+         model->setData(model->index(0, 3), QStringLiteral("Счёт"), Qt::EditRole);
+     }},
+    {"dictionary loaded",
+     [](FormFixture& fx, forms::TForm1& f) {
+         fx.writeFile("more.txt", "m1\r\nma1\r\nm2\r\nma2\r\n");
+         fx.dialogs.push(std::optional<QString>(fx.path("more.txt")));
+         f.Mn3LoadClick();
+         QFile::remove(fx.path("more.txt"));
+     }},
+    {"everything at once",
+     [](FormFixture& fx, forms::TForm1& f) {
+         typeCard(f, "x", "y");
+         f.StringGrid3->setRow(2);
+         f.Mn3DelClick();
+         f.Mn3MoveClick();
+         f.CheckBox2->setChecked(true);
+         f.UpDown4->setPosition(1);
+         fx.random.values = {2, 0, 1};
+         forms::PickCard(f);
+         forms::PickCard(f);
+         f.Mn4ClearClick();
+     }},
+};
+
+} // namespace
+
+class JournalTest : public QObject {
+    Q_OBJECT
+private slots:
+    void windowGoneWithoutClosing_nextStartHasTheListsAsLeft_data();
+    void windowGoneWithoutClosing_nextStartHasTheListsAsLeft();
+    void settingsAndFolders_changedAndNoticed_nextStartHasThem();
+    void normalClose_writesTheListsAndRemovesTheJournal();
+};
+
+void JournalTest::windowGoneWithoutClosing_nextStartHasTheListsAsLeft_data() {
+    QTest::addColumn<int>("command");
+    for (int i = 0; i < static_cast<int>(std::size(kCommands)); ++i)
+        QTest::newRow(kCommands[i].name) << i;
+}
+
+void JournalTest::windowGoneWithoutClosing_nextStartHasTheListsAsLeft() {
+    QFETCH(int, command);
+    FormFixture fx;
+    fx.journal = true;
+    fx.writeCards("study", 6);
+    fx.writeFile("learnt", "l1\r\nla1\r\nl2\r\nla2\r\n");
+    forms::TForm1& f = fx.start();
+    kCommands[command].run(fx, f);
+    const QStringList toLearn = rowsOf(*f.StringGrid3);
+    const QStringList learnt = rowsOf(*f.StringGrid4);
+    f.flushJournal();
+    const QByteArray study = fx.readFile("study");
+    fx.form.reset(); // no close: the list files stay as they were
+
+    QCOMPARE(fx.readFile("study"), study);
+    forms::TForm1& again = fx.start();
+    QCOMPARE(rowsOf(*again.StringGrid3), toLearn);
+    QCOMPARE(rowsOf(*again.StringGrid4), learnt);
+}
+
+void JournalTest::settingsAndFolders_changedAndNoticed_nextStartHasThem() {
+    FormFixture fx;
+    fx.journal = true;
+    forms::TForm1& f = fx.start();
+    core::TSettingsRec changed = forms::CollectSettings(f);
+    changed.QuestionDelay = 700;
+    changed.RepeatLimit = 3;
+    changed.AddAtTop = true;
+    changed.AddAtEnd = false;
+    forms::ApplyOptions(f, changed);
+    f.LoadDir = QStringLiteral("/папка/словарей");
+    f.journalStateFiles();
+    const core::TSettingsRec expected = forms::CollectSettings(f);
+    f.flushJournal();
+    fx.form.reset();
+
+    QVERIFY(!QFileInfo::exists(fx.path("data.dat")));
+    forms::TForm1& again = fx.start();
+    QCOMPARE(forms::CollectSettings(again) == expected, true);
+    QCOMPARE(again.UpDown1->position(), 700);
+    QCOMPARE(again.LoadDir, QStringLiteral("/папка/словарей"));
+}
+
+void JournalTest::normalClose_writesTheListsAndRemovesTheJournal() {
+    FormFixture fx;
+    fx.journal = true;
+    fx.writeCards("study", 3);
+    forms::TForm1& f = fx.start();
+    typeCard(f, "q4", "a4");
+    f.flushJournal();
+    QVERIFY(QFileInfo::exists(fx.path("journal")));
+    QVERIFY(f.close());
+    QVERIFY(!QFileInfo::exists(fx.path("journal")));
+    QCOMPARE(fx.readFile("study"), QByteArray("q1\r\na1\r\nq2\r\na2\r\nq3\r\na3\r\nq4\r\na4\r\n"));
+}
+
+QTEST_MAIN(JournalTest)
+#include "journal_test.moc"
