@@ -115,34 +115,85 @@ Outcome checkReading(std::string_view bytes) {
     return {cards, fromMemory};
 }
 
-// One filler card, {"pp...p", "a"}, in the encoding of the text's mark, long enough that the
-// first kDictionaryPiece bytes of the file end `k` bytes into the text after the mark.
-std::pair<std::string, std::string> fillerCard(std::size_t markLength, std::size_t k) {
-    constexpr std::size_t kLineEnds = 4;
+// The filler: one card whose question is a run of 'p' long enough that the first
+// kDictionaryPiece bytes of the file end `k` bytes into the text after the mark, and whose
+// answer is "a"; in the encoding of the text's mark. Made without copies of its long texts, and
+// compared as stored, without decoding them: a file of a whole piece costs many times a short
+// one under the sanitizers.
+constexpr std::string_view kFillerAnswer = "a";
+
+std::size_t fillerQuestionLength(std::size_t markLength, std::size_t k) {
     const std::size_t bytes = kDictionaryPiece - markLength - k;
     // A UTF-16 file takes two bytes a character; an odd count moves the edge one byte on.
     const std::size_t characters = markLength == 2 ? bytes / 2 : bytes;
-    return {std::string(characters - kLineEnds - 1, 'p'), "a"};
+    return characters - 2 * std::string_view("\r\n").size() - kFillerAnswer.size();
 }
 
-std::string withFiller(std::string_view bytes, const std::pair<std::string, std::string>& card) {
+std::string withFiller(std::string_view bytes, std::size_t questionLength) {
     const auto mark = markAt(bytes);
-    const std::string ascii = card.first + "\r\n" + card.second + "\r\n";
-    std::string filler;
-    if (mark && mark->encoding == TextEncoding::Utf16Le) {
-        for (const char c : ascii)
-            filler += {c, '\0'};
-    } else if (mark && mark->encoding == TextEncoding::Utf16Be) {
-        for (const char c : ascii)
-            filler += {'\0', c};
-    } else {
-        filler = ascii;
-    }
     const std::size_t markLength = mark ? mark->length : 0;
+    std::string ascii(questionLength, 'p');
+    ascii += "\r\n";
+    ascii += kFillerAnswer;
+    ascii += "\r\n";
     std::string file(bytes.substr(0, markLength));
-    file += filler;
+    if (mark &&
+        (mark->encoding == TextEncoding::Utf16Le || mark->encoding == TextEncoding::Utf16Be)) {
+        const bool little = mark->encoding == TextEncoding::Utf16Le;
+        file.resize(markLength + 2 * ascii.size(), '\0');
+        for (std::size_t i = 0; i < ascii.size(); ++i)
+            file[markLength + 2 * i + (little ? 0 : 1)] = ascii[i];
+    } else {
+        file += ascii;
+    }
     file += bytes.substr(markLength);
     return file;
+}
+
+// The list holds the filler card and then `cards`, from row 1 on.
+bool holdsFillerThen(const CardList& list, std::size_t questionLength, const Cards& cards) {
+    if (static_cast<std::size_t>(list.rowCount()) != 2 + cards.size())
+        return false;
+    const std::string_view question = list.storedText(Column::Question, 1).bytes;
+    if (question.size() != questionLength ||
+        question.find_first_not_of('p') != std::string_view::npos ||
+        list.cell(Column::Answer, 1) != kFillerAnswer)
+        return false;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const int row = static_cast<int>(i) + 2;
+        if (list.cell(Column::Question, row) != cards[i].first ||
+            list.cell(Column::Answer, row) != cards[i].second)
+            return false;
+    }
+    return true;
+}
+
+// The text after the filler card, the first piece of the file ending k bytes into the text:
+// the cards are the filler's and the text's, from memory, from the file and written back.
+void checkPieceEdge(std::string_view text, std::size_t k, const Outcome& plain) {
+    const auto mark = markAt(text);
+    const std::size_t questionLength = fillerQuestionLength(mark ? mark->length : 0, k);
+    const std::string bytes = withFiller(text, questionLength);
+    const auto sameReport = [&](const LoadReport& report) {
+        return report.cards == plain.report.cards + 1 && report.readWhole == plain.report.readWhole;
+    };
+
+    CardList memory;
+    check(sameReport(appendDictionary(bytes, memory)) &&
+              holdsFillerThen(memory, questionLength, plain.cards),
+          "a filler card before the text adds itself and changes nothing else");
+    const auto file = lexorin::fuzz::scratchFile("pieces.txt", bytes);
+    CardList fromFile;
+    check(sameReport(loadDictionary(file, fromFile)) &&
+              holdsFillerThen(fromFile, questionLength, plain.cards),
+          "the edge of a piece changes nothing");
+
+    const std::string written = dictionaryBytes(fromFile);
+    CardList back;
+    const LoadReport backReport = appendDictionary(written, back);
+    check(backReport.cards == plain.cards.size() + 1 && backReport.readWhole &&
+              holdsFillerThen(back, questionLength, plain.cards),
+          "a file of more than a piece, written, reads back as the same cards");
 }
 
 } // namespace
@@ -156,14 +207,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((data[0] & 3) != 3)
         return 0;
 
-    const auto mark = markAt(text);
-    const auto filler = fillerCard(mark ? mark->length : 0, data[0] >> 2);
-    const Outcome padded = checkReading(withFiller(text, filler));
-    Cards expected{filler};
-    expected.insert(expected.end(), plain.cards.begin(), plain.cards.end());
-    check(padded.cards == expected, "the edge of a piece changes no card");
-    check(padded.report.cards == plain.report.cards + 1 &&
-              padded.report.readWhole == plain.report.readWhole,
-          "the edge of a piece changes nothing in the report");
+    checkPieceEdge(text, data[0] >> 2, plain);
     return 0;
 }
