@@ -33,6 +33,10 @@ namespace lexorin::core {
 // can never shift the question/answer pairing. A Windows-1251 file whose bytes would read back
 // in another encoding (they start with a byte-order mark, or form UTF-8) is written as UTF-8.
 
+// A file is read in pieces of this size, each looked at right after it arrived, while it is
+// still in the cache.
+inline constexpr std::size_t kDictionaryPiece = std::size_t{256} << 10;
+
 // Detects the encoding of a whole file's bytes as described above.
 TextEncoding detectEncoding(std::string_view fileBytes);
 

@@ -26,9 +26,6 @@ namespace lexorin::core {
 namespace {
 
 constexpr char kCtrlZ = '\x1A';
-// Files are read in pieces small enough to stay in the cache between the copy from the system
-// and the look at them.
-constexpr std::size_t kPiece = std::size_t{256} << 10;
 
 bool onlyCarriageReturns(std::string_view bytes) {
     return bytes.find_first_not_of('\r') == std::string_view::npos;
@@ -251,8 +248,8 @@ LoadReport readFile(int fd, const struct stat& opened, CardList& list) {
     const auto readPiece = [&] {
         if (size == file->capacity())
             file->reserve(file->capacity() * 2);
-        const std::size_t got =
-            readAt(fd, file->data() + size, std::min(kPiece, file->capacity() - size), size);
+        const std::size_t got = readAt(fd, file->data() + size,
+                                       std::min(kDictionaryPiece, file->capacity() - size), size);
         size += got;
         file->setSize(size);
         return got;

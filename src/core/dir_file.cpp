@@ -13,10 +13,6 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr char kCtrlZ = '\x1A';
 constexpr std::string_view kLineEnd = "\r\n";
 
-// Far more than two of the longest paths the system accepts, in any encoding, so that only a
-// damaged file comes near it; reading stops there instead of taking in a huge file.
-constexpr std::size_t kReadLimit = 64 * 1024;
-
 // The next line of text, which loses its line end; text keeps what follows.
 std::string_view takeLine(std::string_view& text) {
     const std::size_t end = text.find('\n');
@@ -84,13 +80,13 @@ std::string dirFileBytes(const RememberedFolders& folders) {
 }
 
 RememberedFolders readDirFile(const std::filesystem::path& file) {
-    const std::optional<std::string> bytes = readFileHead(file, kReadLimit + 1);
+    const std::optional<std::string> bytes = readFileHead(file, kDirFileReadLimit + 1);
     if (!bytes)
         return {};
     std::string_view text = *bytes;
-    if (text.size() > kReadLimit) {
+    if (text.size() > kDirFileReadLimit) {
         // Only lines that end within the limit are whole; what was cut is no folder.
-        text = text.substr(0, kReadLimit);
+        text = text.substr(0, kDirFileReadLimit);
         const std::size_t lastLineFeed = text.rfind('\n');
         text = lastLineFeed == std::string_view::npos ? std::string_view()
                                                       : text.substr(0, lastLineFeed + 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -27,6 +28,11 @@ RememberedFolders parseDirFile(std::string_view bytes);
 // a CR or LF cannot stand on one line; it is written as an empty line, so that it is not
 // remembered, rather than splitting into lines that would be read back as other folders.
 std::string dirFileBytes(const RememberedFolders& folders);
+
+// How much of dir.dat is read at the most: far more than two of the longest paths the system
+// accepts, in any encoding, so that only a damaged file comes near it; reading stops there
+// instead of taking in a huge file.
+inline constexpr std::size_t kDirFileReadLimit = 64 * 1024;
 
 // The folders in the file; both empty when the file is missing or unreadable (see
 // state_file.h). A line longer than any path can be is not read and counts as empty.

@@ -47,12 +47,14 @@ double distance2(const Edges& a, const Edges& b) {
 }
 
 // The position on one axis that moves [begin, begin + size) the least to lie inside
-// [low, high); when it is larger than the range, it starts at low.
+// [low, high); when it is larger than the range, it starts at low. An empty window is moved as
+// one of a single pixel, so that its corner lands inside the range rather than on its end.
 std::int64_t moveInside(std::int64_t begin, std::int64_t size, std::int64_t low,
                         std::int64_t high) {
-    if (size >= high - low)
+    const std::int64_t extent = std::max<std::int64_t>(size, 1);
+    if (extent >= high - low)
         return low;
-    return std::clamp(begin, low, high - size);
+    return std::clamp(begin, low, high - extent);
 }
 
 // The rectangle around all screens that are not empty; nullopt when there are none.

@@ -46,6 +46,10 @@ const PlacementCase kCases[] = {
     {"empty bounds, corner on a screen",     kTwoScreens, {0, 0, 0, 0},            {0, 0, 0, 0}},
     {"empty bounds off every screen",        kTwoScreens, {-10, -10, 0, 0},        {0, 0, 0, 0}},
     {"negative size off every screen",       kTwoScreens, {-10, -10, -5, -5},      {0, 0, -5, -5}},
+    // Moved onto a screen, an empty window's corner lies on it, not one past its right or
+    // bottom edge (found by the settings_record fuzz target).
+    {"empty bounds right of the screens",    kTwoScreens, {5000, 500, 0, 0},       {3199, 500, 0, 0}},
+    {"negative size below the screens",      kTwoScreens, {100, 5000, -5, -5},     {100, 1079, -5, -5}},
     {"bounds at the limits of int",          kTwoScreens, {INT_MAX, INT_MIN, INT_MAX, INT_MAX}, {1920, 200, 3200, 1224}},
     {"screen at a negative position",        {{-1280, 0, 1280, 1024}}, {100, 100, 651, 438}, {-651, 100, 651, 438}},
     {"no screen known",                      {},                       {-5000, -5000, 651, 438}, {-5000, -5000, 651, 438}},
