@@ -90,6 +90,7 @@ private slots:
     void items_atTheTopOfFiveMenus_nameTheStepAndFollowTheHistory();
     void keys_undoTheList_butEditAMemoThatHasTheFocus();
     void depth_atLeastAHundredSteps();
+    void whileTheDrillRuns_clearUndoneAndRedone_asTheListChangeWould();
 };
 
 void UndoTest::everyCommand_undoneAndRedone_exactly_data() {
@@ -325,6 +326,36 @@ void UndoTest::depth_atLeastAHundredSteps() {
         f.MnUndo->trigger();
     COMPARE_STATE(snapshot(f), before);
     QVERIFY(!f.MnUndo->isEnabled());
+}
+
+// The clear stops the drill fully; its undo brings the cards back and leaves the drill stopped
+// (a stopped drill starts again only when asked), its redo stops it again.
+void UndoTest::whileTheDrillRuns_clearUndoneAndRedone_asTheListChangeWould() {
+    FormFixture fx;
+    forms::TForm1& f = startWithLists(fx);
+    const QStringList cards = rowsOf(*f.StringGrid3);
+    f.CheckBox2->setChecked(true);
+    f.ActStart.Execute();
+    QVERIFY(f.Running);
+    f.Mn1Clear->trigger();
+    QVERIFY(f.Stopped);
+    QVERIFY(!f.Running);
+    f.MnUndo->trigger();
+    QVERIFY(f.Stopped);
+    QCOMPARE(f.Lbl44->caption(), QStringLiteral("4"));
+    QCOMPARE(rowsOf(*f.StringGrid3).mid(1).size(), 4);
+    fx.random.values = {1};
+    f.ActStart.Execute();
+    QVERIFY(f.Running);
+    f.MnRedo->trigger();
+    QVERIFY(f.Stopped);
+    QVERIFY(!f.Running);
+    QCOMPARE(f.StringGrid3->rowCount(), 1);
+    QCOMPARE(f.Lbl44->caption(), QStringLiteral("0"));
+    f.MnUndo->trigger();
+    // The draw changed a counter before the clear; the cards are back as the clear found them.
+    QCOMPARE(rowsOf(*f.StringGrid3).size(), cards.size());
+    QCOMPARE(fx.errors, QStringList());
 }
 
 QTEST_MAIN(UndoTest)
