@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace lexorin::forms {
@@ -28,6 +29,17 @@ vcl::StringGrid& gridOf(TForm1& f, ListId list) {
 
 std::string utf8(const QString& text) {
     return text.toStdString();
+}
+
+// A cell given a new text.
+ListChange cellChange(ListId list, int column, int row, std::string_view text) {
+    ListChange change;
+    change.kind = Kind::SetCell;
+    change.list = list;
+    change.column = column;
+    change.row = row;
+    change.texts[0] = text;
+    return change;
 }
 
 // An empty list with the header texts of `like`.
@@ -509,13 +521,7 @@ private:
         m_row = row;
         grid(m_list).setCell(m_column, row, text);
         const std::string bytes = utf8(text);
-        ListChange change;
-        change.kind = Kind::SetCell;
-        change.list = m_list;
-        change.column = m_column;
-        change.row = row;
-        change.texts[0] = bytes;
-        report(change);
+        report(cellChange(m_list, m_column, row, bytes));
     }
 
     ListId m_list;
@@ -604,13 +610,7 @@ void ListHistory::cellEdited(ListId list, int column, int row, const QString& be
     if (before == after)
         return;
     const std::string bytes = utf8(after);
-    ListChange change;
-    change.kind = Kind::SetCell;
-    change.list = list;
-    change.column = column;
-    change.row = row;
-    change.texts[0] = bytes;
-    changed(change);
+    changed(cellChange(list, column, row, bytes));
     m_stack.push(new CellStep(*this, list, column, row, before, after));
 }
 
