@@ -84,6 +84,37 @@ const Command kCommands[] = {
          f.Mn3LoadClick();
          QFile::remove(fx.path("more.txt"));
      }},
+    // Undo and redo are list changes too, each journaled as what it did.
+    {"every command undone, some redone",
+     [](FormFixture& fx, forms::TForm1& f) {
+         typeCard(f, "x", "y");
+         f.RadioButton4->setChecked(true);
+         typeCard(f, "top", "t");
+         f.StringGrid3->setRow(2);
+         f.Mn3DelClick();
+         for (int i = 0; i < 60; ++i)
+             fx.random.values.push_back(i * 5 + 1);
+         f.Mn3MixClick();
+         f.Mn3MoveClick();
+         f.Mn3ClearClick();
+         f.Mn4ClearClick();
+         QAbstractItemModel* model = f.StringGrid3->model();
+         model->setData(model->index(1, 1), QStringLiteral("правка"), Qt::EditRole);
+         for (int i = 0; i < 9; ++i)
+             f.MnUndo->trigger();
+         for (int i = 0; i < 4; ++i)
+             f.MnRedo->trigger();
+     }},
+    {"move back undone after the drill retired a moved card",
+     [](FormFixture& fx, forms::TForm1& f) {
+         f.Mn3MoveClick();
+         f.CheckBox2->setChecked(true);
+         f.UpDown4->setPosition(1);
+         f.Edit3->setText(QStringLiteral("100"));
+         fx.random.values = {6};
+         forms::PickCard(f);
+         f.MnUndo->trigger();
+     }},
     {"everything at once",
      [](FormFixture& fx, forms::TForm1& f) {
          typeCard(f, "x", "y");
