@@ -40,7 +40,11 @@ public:
     char* cp1251Room(std::size_t atLeast, std::size_t& room);
     // Takes the card written at the room: the question, CR LF, the answer, CR LF, in
     // Windows-1251 without line breaks or tabs.
-    void commitCp1251(std::size_t questionLength, std::size_t answerLength);
+    void commitCp1251(std::size_t questionLength, std::size_t answerLength) {
+        m_pending.push_back({m_used, questionLength, answerLength});
+        m_used += questionLength + answerLength + 4;
+        ++m_cards;
+    }
     // Puts the cards still held back into the list.
     void finish();
     // The cards added so far.
@@ -88,11 +92,12 @@ public:
 
 std::unique_ptr<CardTextReader> makeKvtmlReader(CardSink& sink);
 std::unique_ptr<CardTextReader> makeAnkiReader(CardSink& sink);
-// A table whose separator is the tab.
-std::unique_ptr<CardTextReader> makeTabTableReader(CardSink& sink);
+// A table whose separator is the tab. Without sweep, the table is read without its widest
+// steps even where the processor has them, as the tests compare the two ways.
+std::unique_ptr<CardTextReader> makeTabTableReader(CardSink& sink, bool sweep = true);
 // A table whose separator is the first of comma, semicolon and tab that splits its first record
 // into two or more fields (a comma when none does).
-std::unique_ptr<CardTextReader> makeCommaTableReader(CardSink& sink);
+std::unique_ptr<CardTextReader> makeCommaTableReader(CardSink& sink, bool sweep = true);
 
 // The reader for a format other than the dictionary's.
 std::unique_ptr<CardTextReader> makeCardReader(CardFormat format, CardSink& sink);

@@ -162,12 +162,6 @@ char* CardSink::cp1251Room(std::size_t atLeast, std::size_t& room) {
     return m_block->data() + m_used;
 }
 
-void CardSink::commitCp1251(std::size_t questionLength, std::size_t answerLength) {
-    m_pending.push_back({m_used, questionLength, answerLength});
-    m_used += questionLength + answerLength + 2 * kLineEnd.size();
-    ++m_cards;
-}
-
 void CardSink::startBlock(std::size_t atLeast, TextEncoding encoding) {
     m_block = std::make_shared<FileText>(std::max(atLeast, m_nextCapacity));
     m_block->setEncoding(encoding);
