@@ -20,7 +20,9 @@ namespace {
 //
 // Records without quotes or line breaks inside, whose texts fit Windows-1251, are converted,
 // split and stored in one sweep straight into the sink's block (readPlain); the others, and a
-// record a piece leaves unfinished, go through DelimitedText (readRecords).
+// record a piece leaves unfinished, go through DelimitedText (readRecords). Where the processor
+// has the instructions, the records of the commonest kind are swept first, sixteen bytes a step
+// across fields and records (sweepTableRecords); readPlain takes each record the sweep leaves.
 class TableReader final : public CardTextReader {
 public:
     TableReader(CardSink& sink, char separator, bool sweep)
