@@ -22,14 +22,18 @@ namespace lexorin::core {
 //
 // The cards are kept as a dictionary's are: their texts lie in blocks of text, each block the
 // cards' lines one after the other in Windows-1251 where they fit it (UTF-8 otherwise), and the
-// rows refer to them. The cards of a block go into the list once the block is full, and the
-// last ones with finish().
+// rows refer to them. Each card goes into the list as it is added, referring to its block while
+// the block is still being filled; finish() gives back the room a last block did not fill.
 class CardSink {
 public:
     // expectedBytes: about how long the text is, for sizing the first block.
     explicit CardSink(CardList& list, std::size_t expectedBytes = kLargestFirstBlock)
         : m_list(list),
           m_nextCapacity(std::clamp(expectedBytes, kSmallestBlock, kLargestFirstBlock)) {}
+    // A block that holds no card is let go (the list may still hold it when reading failed).
+    ~CardSink();
+    CardSink(const CardSink&) = delete;
+    CardSink& operator=(const CardSink&) = delete;
     void add(std::string_view question, std::string_view answer);
     // The same for texts already in Windows-1251; without mayNeedCleaning when the caller knows
     // that they hold no line break and no tab.
@@ -40,18 +44,17 @@ public:
     char* cp1251Room(std::size_t atLeast, std::size_t& room);
     // Takes the card written at the room: the question, CR LF, the answer, CR LF, in
     // Windows-1251 without line breaks or tabs.
-    void commitCp1251(std::size_t questionLength, std::size_t answerLength);
-    // Puts the cards still held back into the list.
+    void commitCp1251(std::size_t questionLength, std::size_t answerLength) {
+        m_list.appendFileCard(m_handle, m_used, questionLength, true, answerLength);
+        m_used += questionLength + answerLength + 4;
+        ++m_cards;
+    }
+    // Ends the last block.
     void finish();
     // The cards added so far.
     std::size_t cards() const noexcept { return m_cards; }
 
 private:
-    struct Pending {
-        std::size_t at;
-        std::size_t question;
-        std::size_t answer;
-    };
     void startBlock(std::size_t atLeast, TextEncoding encoding);
     void flushBlock();
 
@@ -60,9 +63,10 @@ private:
 
     CardList& m_list;
     std::shared_ptr<FileText> m_block;
+    // The block as adopted by the list.
+    CardList::FileHandle m_handle = 0;
     std::size_t m_used = 0;
     std::size_t m_nextCapacity;
-    std::vector<Pending> m_pending;
     std::string m_question, m_answer;
     std::size_t m_cards = 0;
 };
@@ -88,11 +92,12 @@ public:
 
 std::unique_ptr<CardTextReader> makeKvtmlReader(CardSink& sink);
 std::unique_ptr<CardTextReader> makeAnkiReader(CardSink& sink);
-// A table whose separator is the tab.
-std::unique_ptr<CardTextReader> makeTabTableReader(CardSink& sink);
+// A table whose separator is the tab. Without sweep, the table is read without its widest
+// steps even where the processor has them, as the tests compare the two ways.
+std::unique_ptr<CardTextReader> makeTabTableReader(CardSink& sink, bool sweep = true);
 // A table whose separator is the first of comma, semicolon and tab that splits its first record
 // into two or more fields (a comma when none does).
-std::unique_ptr<CardTextReader> makeCommaTableReader(CardSink& sink);
+std::unique_ptr<CardTextReader> makeCommaTableReader(CardSink& sink, bool sweep = true);
 
 // The reader for a format other than the dictionary's.
 std::unique_ptr<CardTextReader> makeCardReader(CardFormat format, CardSink& sink);

@@ -118,9 +118,7 @@ void CardSink::add(std::string_view question, std::string_view answer) {
     put(answerEnd, kLineEnd);
     const auto questionLength = static_cast<std::size_t>(questionEnd - begin);
     const auto answerLength = static_cast<std::size_t>(answerEnd - questionEnd) - kLineEnd.size();
-    m_pending.push_back({m_used, questionLength, answerLength});
-    m_used += questionLength + answerLength + 2 * kLineEnd.size();
-    ++m_cards;
+    commitCp1251(questionLength, answerLength);
 }
 
 void CardSink::addCp1251(std::string_view question, std::string_view answer, bool mayNeedCleaning) {
@@ -146,9 +144,7 @@ void CardSink::addCp1251(std::string_view question, std::string_view answer, boo
     copyShort(at, answer);
     at += answer.size();
     std::memcpy(at, kLineEnd.data(), kLineEnd.size());
-    m_pending.push_back({m_used, question.size(), answer.size()});
-    m_used += needed;
-    ++m_cards;
+    commitCp1251(question.size(), answer.size());
 }
 
 char* CardSink::cp1251Room(std::size_t atLeast, std::size_t& room) {
@@ -162,10 +158,9 @@ char* CardSink::cp1251Room(std::size_t atLeast, std::size_t& room) {
     return m_block->data() + m_used;
 }
 
-void CardSink::commitCp1251(std::size_t questionLength, std::size_t answerLength) {
-    m_pending.push_back({m_used, questionLength, answerLength});
-    m_used += questionLength + answerLength + 2 * kLineEnd.size();
-    ++m_cards;
+CardSink::~CardSink() {
+    if (m_block)
+        m_list.releaseFileIfUnused(m_handle);
 }
 
 void CardSink::startBlock(std::size_t atLeast, TextEncoding encoding) {
@@ -173,25 +168,18 @@ void CardSink::startBlock(std::size_t atLeast, TextEncoding encoding) {
     m_block->setEncoding(encoding);
     m_used = 0;
     m_nextCapacity = std::min(m_nextCapacity * 2, kLargestBlock);
+    // The list takes the block's cards as they come: the last file it adopted grows with them.
+    m_handle = m_list.adoptFile(m_block);
 }
 
 void CardSink::flushBlock() {
     if (!m_block)
         return;
     m_block->setSize(m_used);
-    // A block left half empty is copied into one of its size, giving the rest back.
-    if (m_used < m_block->capacity() / 2) {
-        auto fitted = std::make_shared<FileText>(m_used);
-        std::memcpy(fitted->data(), m_block->data(), m_used);
-        fitted->setSize(m_used);
-        fitted->setEncoding(m_block->encoding());
-        m_block = std::move(fitted);
-    }
-    const CardList::FileHandle handle = m_list.adoptFile(m_block);
-    for (const Pending& card : m_pending)
-        m_list.appendFileCard(handle, card.at, card.question, true, card.answer);
-    m_list.releaseFileIfUnused(handle);
-    m_pending.clear();
+    // A block left half empty gives the rest back.
+    if (m_used < m_block->capacity() / 2)
+        m_block->shrinkToSize();
+    m_list.releaseFileIfUnused(m_handle);
     m_block.reset();
 }
 

@@ -34,4 +34,13 @@ void FileText::truncate(std::size_t size) {
     m_size = size;
 }
 
+void FileText::shrinkToSize() {
+    if (m_size >= m_capacity)
+        return;
+    FileText smaller(m_size);
+    std::memcpy(smaller.m_data, m_data, m_size);
+    std::swap(m_data, smaller.m_data);
+    std::swap(m_capacity, smaller.m_capacity);
+}
+
 } // namespace lexorin::core

@@ -37,6 +37,8 @@ public:
     void setEncoding(TextEncoding encoding) noexcept { m_encoding = encoding; }
     // Keeps the first `size` bytes only and gives the memory of the rest back.
     void truncate(std::size_t size);
+    // Gives back the room past the bytes there.
+    void shrinkToSize();
 
     // The file the bytes were read from, as it was when opened; none for bytes that came from
     // elsewhere. The bytes are that whole file only when their size is the identity's size.

@@ -4,6 +4,7 @@
 #include "card_reader.h"
 #include "cp1251.h"
 #include "delimited_text.h"
+#include "table_sweep.h"
 
 #include <array>
 #include <cstring>
@@ -19,10 +20,12 @@ namespace {
 //
 // Records without quotes or line breaks inside, whose texts fit Windows-1251, are converted,
 // split and stored in one sweep straight into the sink's block (readPlain); the others, and a
-// record a piece leaves unfinished, go through DelimitedText (readRecords).
+// record a piece leaves unfinished, go through DelimitedText (readRecords). Where the processor
+// has the instructions, the records of the commonest kind are swept first, sixteen bytes a step
+// across fields and records (sweepTableRecords); readPlain takes each record the sweep leaves.
 class TableReader final : public CardTextReader {
 public:
-    TableReader(CardSink& sink, char separator)
+    TableReader(CardSink& sink, char separator, bool sweep)
         : m_sink(sink), m_separator(separator),
           m_convert(separator == '\t'
                         ? std::string_view("\t\n\r\"")
@@ -38,6 +41,7 @@ public:
           }) {
         m_plain = separator != '\n' && separator != '\r' && separator != '"' &&
                   static_cast<unsigned char>(separator) < 0x80;
+        m_sweep = m_plain && sweep && canSweepTables();
     }
 
     void read(std::string_view text) override {
@@ -66,6 +70,14 @@ private:
         std::size_t lines = 0;
         std::size_t wanted = kLeastRoom;
         while (read < text.size()) {
+            if (m_sweep && wanted == kLeastRoom) {
+                const SweptRecords swept =
+                    sweepTableRecords(text.substr(read), m_separator, m_sink);
+                read += swept.bytes;
+                lines += swept.lines;
+                if (read == text.size())
+                    break;
+            }
             std::size_t room = 0;
             char* const at = m_sink.cp1251Room(wanted, room);
             if (at == nullptr)
@@ -175,6 +187,8 @@ private:
     CardSink& m_sink;
     char m_separator;
     bool m_plain = false;
+    // Whether plain records are swept sixteen bytes a step (sweepTableRecords) before the rest.
+    bool m_sweep = false;
     Cp1251UpToStops m_convert;
     std::string m_cp1251;
     bool m_inCp1251 = false;
@@ -186,7 +200,7 @@ private:
 // fields.
 class CommaTableReader final : public CardTextReader {
 public:
-    explicit CommaTableReader(CardSink& sink) : m_sink(sink) {}
+    CommaTableReader(CardSink& sink, bool sweep) : m_sink(sink), m_sweep(sweep) {}
     // All of the text goes to the table, which checks it.
     bool checksUtf8() const override { return true; }
 
@@ -243,13 +257,14 @@ private:
                 break;
             }
         }
-        m_table.emplace(m_sink, separator);
+        m_table.emplace(m_sink, separator, m_sweep);
         std::string held;
         held.swap(m_first);
         m_table->read(held);
     }
 
     CardSink& m_sink;
+    bool m_sweep;
     std::string m_first;
     bool m_quoted = false;
     std::optional<TableReader> m_table;
@@ -257,12 +272,12 @@ private:
 
 } // namespace
 
-std::unique_ptr<CardTextReader> makeTabTableReader(CardSink& sink) {
-    return std::make_unique<TableReader>(sink, '\t');
+std::unique_ptr<CardTextReader> makeTabTableReader(CardSink& sink, bool sweep) {
+    return std::make_unique<TableReader>(sink, '\t', sweep);
 }
 
-std::unique_ptr<CardTextReader> makeCommaTableReader(CardSink& sink) {
-    return std::make_unique<CommaTableReader>(sink);
+std::unique_ptr<CardTextReader> makeCommaTableReader(CardSink& sink, bool sweep) {
+    return std::make_unique<CommaTableReader>(sink, sweep);
 }
 
 } // namespace lexorin::core
