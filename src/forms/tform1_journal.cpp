@@ -127,6 +127,7 @@ void TForm1::startJournal() {
     // The state files change only through the user: input in the window, and the commands (of
     // menus, keys and dialogs), each checked once it has run. Nothing runs while nobody acts.
     m_stateCheck = new vcl::Timer(this);
+    m_stateCheck->setObjectName(QStringLiteral("journalStateCheck"));
     m_stateCheck->setInterval(kStateCheckDelay);
     m_stateCheck->OnTimer = guard([this] { journalStateFiles(); });
     auto* watch = new vcl::InputWatch(this);

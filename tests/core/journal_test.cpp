@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -399,6 +402,39 @@ TEST(JournalWriterTest, nothingQueued_writesNoFile) {
         EXPECT_EQ(writer.stats().bytesWritten, 0u);
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "journal"));
+}
+
+// How often the threads other than the calling one have gone to sleep since they started.
+long sleepsOfOtherThreads() {
+    long sleeps = 0;
+    const std::string self = std::to_string(::gettid());
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        if (task.path().filename() == self)
+            continue;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                sleeps += std::stol(line.substr(line.find(':') + 1));
+    }
+    return sleeps;
+}
+
+TEST(JournalWriterTest, afterItsWrite_theWriterSleepsUntilTheNextChange) {
+    const TempDir dir;
+    Lists start;
+    JournalWriter::Options options;
+    options.coalesce = std::chrono::milliseconds(100);
+    JournalWriter writer(dir.path(), start.toLearn, start.learnt, start.states, false, options);
+    writer.change(changeOf(ListChange::Kind::Clear, ListId::ToLearn));
+    writer.flush();
+    // Time for the writer to go back to its wait after reporting the write.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const long before = sleepsOfOtherThreads();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    EXPECT_EQ(sleepsOfOtherThreads(), before) << "an idle writer woke up";
+    writer.change(changeOf(ListChange::Kind::Clear, ListId::Learnt));
+    writer.flush();
+    EXPECT_GT(sleepsOfOtherThreads(), before) << "the count does not see the writer";
 }
 
 TEST(JournalWriterTest, remove_leavesNoJournal) {

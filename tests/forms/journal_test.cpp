@@ -2,6 +2,7 @@
 // the window's own commands, come back in a window started over the same folder after the first
 // went without closing (as after a crash); a normal close leaves no journal.
 #include "form_fixture.h"
+#include "vcl/timer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -139,6 +140,7 @@ private slots:
     void windowGoneWithoutClosing_nextStartHasTheListsAsLeft();
     void settingsAndFolders_changedAndNoticed_nextStartHasThem();
     void normalClose_writesTheListsAndRemovesTheJournal();
+    void input_startsOneCheckOfTheStateFiles_thenNothingWakesForIt();
 };
 
 void JournalTest::windowGoneWithoutClosing_nextStartHasTheListsAsLeft_data() {
@@ -201,6 +203,22 @@ void JournalTest::normalClose_writesTheListsAndRemovesTheJournal() {
     QVERIFY(f.close());
     QVERIFY(!QFileInfo::exists(fx.path("journal")));
     QCOMPARE(fx.readFile("study"), QByteArray("q1\r\na1\r\nq2\r\na2\r\nq3\r\na3\r\nq4\r\na4\r\n"));
+}
+
+// An idle window does not wake up for the journal: input starts one check of the state files a
+// second later, and after it nothing is pending until the next input.
+void JournalTest::input_startsOneCheckOfTheStateFiles_thenNothingWakesForIt() {
+    FormFixture fx;
+    fx.journal = true;
+    forms::TForm1& f = fx.startActive(3);
+    auto* check = f.findChild<vcl::Timer*>(QStringLiteral("journalStateCheck"));
+    QVERIFY(check);
+    QTRY_VERIFY_WITH_TIMEOUT(!check->enabled(), 3000); // after the showing's own events
+    QTest::keyClick(f.windowHandle(), Qt::Key_Shift);
+    QVERIFY(check->enabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!check->enabled(), 3000);
+    QTest::qWait(1500);
+    QVERIFY(!check->enabled());
 }
 
 QTEST_MAIN(JournalTest)

@@ -1,0 +1,267 @@
+#!/usr/bin/env python3
+"""The crash journal against a model of the lists, with the real program on a real X display
+(run under xvfb-run).
+
+Each round starts the program on the lists the round before left, drives a random sequence of
+list commands on the to-learn page as a user gives them (cards typed into the entry memos,
+the first or the last card deleted with the Delete key, the to-learn list cleared, the learnt
+cards moved back, undo and redo), and kills the program with SIGKILL at a random moment. A
+plain model follows every command. The program is then started again, takes up its journal
+and is closed normally; the lists it writes must equal a state the model passed through no
+more than 2 s before the kill (with a little slack for the keys still on their way), and the
+journal must be gone.
+
+Usage: journal_commands_scenario.py PROGRAM. LEXORIN_JOURNAL_KILLS sets the number of kills (3),
+LEXORIN_SEED the random seed (printed at the start).
+"""
+
+import os
+import random
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+PROGRAM = sys.argv[1]
+KILLS = int(os.environ.get("LEXORIN_JOURNAL_KILLS", "3"))
+SEED = int(os.environ.get("LEXORIN_SEED", str(time.time_ns() % 1_000_000_007)))
+TITLE = "^Lexorin 1.5$"
+# How far behind the kill the journal may be, and the time keys may take to be handled.
+LAG = 2.0
+SLACK = 0.5
+
+rng = random.Random(SEED)
+folder = tempfile.mkdtemp()
+runtime = tempfile.mkdtemp()
+os.chmod(runtime, 0o700)
+process = None
+
+
+def fail(message):
+    print(f"FAIL (seed {SEED}): {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout
+
+
+def wait_for(condition, seconds=20.0):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if condition():
+            return True
+        time.sleep(0.2)
+    return False
+
+
+def main_window():
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", TITLE],
+                           capture_output=True, text=True).stdout.split()
+    return found[0] if found else None
+
+
+def start_program():
+    global process, window
+    shutil.copy(PROGRAM, os.path.join(folder, "lexorin"))
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
+    process = subprocess.Popen([os.path.join(folder, "lexorin")], env=env)
+    if not wait_for(lambda: main_window() is not None):
+        fail("the main window did not appear")
+    window = main_window()
+    xdotool("windowfocus", "--sync", window)
+    time.sleep(0.5)
+
+
+def end_program():
+    global process
+    process.send_signal(signal.SIGTERM)
+    try:
+        status = process.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        fail("the program did not end after SIGTERM")
+    process = None
+    if status != 0:
+        fail(f"the program ended with status {status}")
+
+
+def kill_program():
+    global process
+    process.send_signal(signal.SIGKILL)
+    process.wait()
+    process = None
+
+
+def read_list(name):
+    """The cards of a list file: (question, answer) pairs of its CR LF lines."""
+    path = os.path.join(folder, name)
+    if not os.path.exists(path):
+        return ()
+    lines = open(path, "rb").read().decode("cp1251").split("\r\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    if len(lines) % 2:
+        fail(f"{name} holds an odd number of lines: {lines!r}")
+    return tuple(zip(lines[0::2], lines[1::2]))
+
+
+def write_list(name, cards):
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write("".join(f"{q}\r\n{a}\r\n" for q, a in cards).encode("cp1251"))
+
+
+# Where the to-learn page's grid and question memo are, as fractions of the window: the grid
+# fills the page above the entry panel, the memos are the panel at the page's bottom.
+def click(x_fraction, y_from_bottom):
+    geometry = dict(line.strip().split(": ", 1) for line in
+                    xdotool("getwindowgeometry", window).splitlines()[1:])
+    x, y = (int(v) for v in geometry["Position"].split(" ")[0].split(","))
+    width, height = (int(v) for v in geometry["Geometry"].split("x"))
+    xdotool("mousemove", "--sync", str(x + int(width * x_fraction)),
+            str(y + height - y_from_bottom))
+    xdotool("click", "1")
+    time.sleep(0.15)
+
+
+def focus_grid():
+    click(0.8, 220)
+
+
+def focus_question_memo():
+    click(0.2, 35)
+
+
+def popup_item(downs):
+    """Opens the grid's pop-up menu by keyboard and chooses the item `downs` enabled items down
+    (negative: from the bottom)."""
+    focus_grid()
+    xdotool("key", "Menu")
+    time.sleep(0.4)
+    key = "Down" if downs > 0 else "Up"
+    for _ in range(abs(downs)):
+        xdotool("key", key)
+        time.sleep(0.08)
+    xdotool("key", "Return")
+    time.sleep(0.2)
+
+
+class Model:
+    """The two lists and the undo history as a user sees them: every command a step."""
+
+    def __init__(self, study, learnt):
+        self.state = (study, learnt)
+        self.undo = []
+        self.redo = []
+
+    def step(self, state):
+        self.undo.append(self.state)
+        self.redo = []
+        self.state = state
+
+
+def command(model, count):
+    """Gives one random command that applies to the model's state; returns its name."""
+    study, learnt = model.state
+    choices = ["add", "add", "add"]
+    if study:
+        choices += ["delete first", "delete last", "clear"]
+    if learnt:
+        choices.append("move back")
+    if model.undo:
+        choices += ["undo", "undo"]
+    if model.redo:
+        choices.append("redo")
+    name = rng.choice(choices)
+    if name == "add":
+        card = (f"q{count}", f"a{count}")
+        focus_question_memo()
+        xdotool("type", "--delay", "20", card[0])
+        xdotool("key", "Return")
+        xdotool("type", "--delay", "20", card[1])
+        xdotool("key", "Return")
+        model.step((study + (card,), learnt))
+    elif name in ("delete first", "delete last"):
+        # "В начало словаря" and "В конец  словаря" are the pop-up's last two items.
+        popup_item(-2 if name == "delete first" else -1)
+        xdotool("key", "Delete")
+        model.step((study[1:], learnt) if name == "delete first" else (study[:-1], learnt))
+    elif name == "clear":
+        # Below "Отменить" and "Повторить" when they are enabled.
+        popup_item(1 + bool(model.undo) + bool(model.redo))
+        model.step(((), learnt))
+    elif name == "move back":
+        # Below the history items, "Очистить словарь", "Загрузить словарь" and "Сохранить
+        # словарь" (the first and last of these enabled with a card to learn).
+        popup_item(2 + bool(model.undo) + bool(model.redo) + 2 * bool(study))
+        model.step((study + learnt, ()))
+    elif name == "undo":
+        focus_grid()
+        xdotool("key", "ctrl+z")
+        model.redo.append(model.state)
+        model.state = model.undo.pop()
+    else:
+        focus_grid()
+        xdotool("key", "ctrl+y")
+        model.undo.append(model.state)
+        model.state = model.redo.pop()
+    return name
+
+
+def show(state):
+    study, learnt = state
+    return "[" + " ".join(q for q, _ in study) + "] [" + " ".join(q for q, _ in learnt) + "]"
+
+
+def main():
+    print(f"seed {SEED}, {KILLS} kills", flush=True)
+    write_list("study", tuple((f"s{i}", f"t{i}") for i in range(1, 6)))
+    write_list("learnt", tuple((f"l{i}", f"m{i}") for i in range(1, 4)))
+    count = 0
+    for round_number in range(1, KILLS + 1):
+        # Learnt cards to move back, when the rounds before moved them all.
+        if not read_list("learnt"):
+            write_list("learnt", tuple((f"l{round_number}.{i}", f"m{i}") for i in range(1, 3)))
+        model = Model(read_list("study"), read_list("learnt"))
+        start_program()
+        xdotool("key", "ctrl+Tab")
+        time.sleep(0.5)
+        # Each state the lists pass through, with the time it stopped being the current one
+        # (the end of the command that replaced it; None while current).
+        history = [[model.state, None]]
+        commands = []
+        for _ in range(rng.randint(2, 14)):
+            count += 1
+            commands.append(command(model, count))
+            history[-1][1] = time.monotonic()
+            history.append([model.state, None])
+            time.sleep(rng.uniform(0.0, 0.8))
+        time.sleep(rng.choice([0.0, rng.uniform(0.0, 1.0), rng.uniform(LAG, LAG + 1.5)]))
+        killed_at = time.monotonic()
+        kill_program()
+
+        start_program()
+        end_program()
+        if os.path.exists(os.path.join(folder, "journal")):
+            fail(f"round {round_number}: the journal stayed after a normal close")
+        restored = (read_list("study"), read_list("learnt"))
+        allowed = [state for state, ended in history
+                   if ended is None or ended >= killed_at - LAG - SLACK]
+        if restored not in allowed:
+            fail(f"round {round_number}: after {', '.join(commands)} the lists are "
+                 f"{show(restored)}; allowed {' or '.join(show(s) for s in allowed)}; "
+                 f"passed through {' -> '.join(show(s) for s, _ in history)}")
+        back = len(history) - 1 - max(i for i, (s, _) in enumerate(history) if s == restored)
+        print(f"round {round_number}: {len(commands)} commands ({', '.join(commands)}), "
+              f"{back} lost: {show(restored)}", flush=True)
+    print(f"PASS: the journal against the model of the lists ({KILLS} kills)")
+
+
+try:
+    main()
+finally:
+    if process is not None:
+        process.kill()
+    shutil.rmtree(folder, ignore_errors=True)
+    shutil.rmtree(runtime, ignore_errors=True)
