@@ -13,6 +13,7 @@
 #include "vcl/timer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 
 #include <filesystem>
@@ -52,7 +53,9 @@ void TForm1::stateMaybeChanged() {
 }
 
 void TForm1::journalStateFiles() {
-    if (m_stateCheck)
+    // A dialog opened by the input (a font, a colour, a file) changes the state files when it
+    // closes, without further input in the window: checked again each interval until it has.
+    if (m_stateCheck && !QApplication::activeModalWidget())
         m_stateCheck->setEnabled(false);
     if (!m_journal)
         return;

@@ -141,6 +141,7 @@ private slots:
     void settingsAndFolders_changedAndNoticed_nextStartHasThem();
     void normalClose_writesTheListsAndRemovesTheJournal();
     void input_startsOneCheckOfTheStateFiles_thenNothingWakesForIt();
+    void settingChangedAsADialogCloses_isJournaledWithoutFurtherInput();
 };
 
 void JournalTest::windowGoneWithoutClosing_nextStartHasTheListsAsLeft_data() {
@@ -219,6 +220,39 @@ void JournalTest::input_startsOneCheckOfTheStateFiles_thenNothingWakesForIt() {
     QTRY_VERIFY_WITH_TIMEOUT(!check->enabled(), 3000);
     QTest::qWait(1500);
     QVERIFY(!check->enabled());
+}
+
+// A font or colour dialog opened by a click changes the settings as it closes, and the window
+// gets no input after that: the check goes on while the dialog is open.
+void JournalTest::settingChangedAsADialogCloses_isJournaledWithoutFurtherInput() {
+    FormFixture fx;
+    fx.journal = true;
+    forms::TForm1& f = fx.startActive(3);
+    auto* check = f.findChild<vcl::Timer*>(QStringLiteral("journalStateCheck"));
+    QVERIFY(check);
+    QTest::keyClick(f.windowHandle(), Qt::Key_Shift);
+    QVERIFY(check->enabled());
+    bool checkedWithTheDialogOpen = false;
+    {
+        QDialog dialog(&f);
+        QTimer::singleShot(1500, &dialog, [&] {
+            checkedWithTheDialogOpen = check->enabled(); // after a first check a second is due
+            core::TSettingsRec changed = forms::CollectSettings(f);
+            changed.RepeatLimit = 5;
+            forms::ApplyOptions(f, changed);
+            dialog.accept();
+        });
+        dialog.exec();
+    }
+    QVERIFY(checkedWithTheDialogOpen);
+    QTRY_VERIFY_WITH_TIMEOUT(!check->enabled(), 3000);
+    const core::TSettingsRec expected = forms::CollectSettings(f);
+    f.flushJournal();
+    fx.form.reset();
+
+    forms::TForm1& again = fx.start();
+    QCOMPARE(again.UpDown4->position(), 5);
+    QCOMPARE(forms::CollectSettings(again) == expected, true);
 }
 
 QTEST_MAIN(JournalTest)
