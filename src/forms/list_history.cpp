@@ -577,32 +577,39 @@ ListHistory::ListHistory(TForm1& form) : m_form(form) {
 
 ListHistory::~ListHistory() = default;
 
+// The stack makes the step before it takes it: a step whose making throws stays ours, and is
+// deleted with the exception on its way.
+void ListHistory::push(std::unique_ptr<QUndoCommand> step) {
+    m_stack.push(step.get());
+    step.release();
+}
+
 void ListHistory::addCard(const QString& question, const QString& answer, core::AddPlace place) {
-    m_stack.push(new AddCardStep(*this, utf8(question), utf8(answer), place));
+    push(std::make_unique<AddCardStep>(*this, utf8(question), utf8(answer), place));
 }
 
 void ListHistory::deleteRow(ListId list, int row) {
     if (row < 1 || row >= gridOf(m_form, list).rowCount())
         return;
-    m_stack.push(new DeleteRowStep(*this, list, row));
+    push(std::make_unique<DeleteRowStep>(*this, list, row));
 }
 
 void ListHistory::clear(ListId list) {
-    m_stack.push(new ClearStep(*this, list));
+    push(std::make_unique<ClearStep>(*this, list));
 }
 
 void ListHistory::mix() {
-    m_stack.push(new MixStep(*this));
+    push(std::make_unique<MixStep>(*this));
 }
 
 void ListHistory::moveBack() {
-    m_stack.push(new MoveBackStep(*this));
+    push(std::make_unique<MoveBackStep>(*this));
 }
 
 void ListHistory::retire() {
     if (m_form.CurRow < 1 || m_form.CurRow >= m_form.StringGrid3->rowCount())
         return;
-    m_stack.push(new RetireStep(*this, m_form.CurRow));
+    push(std::make_unique<RetireStep>(*this, m_form.CurRow));
 }
 
 void ListHistory::cellEdited(ListId list, int column, int row, const QString& before,
@@ -611,7 +618,7 @@ void ListHistory::cellEdited(ListId list, int column, int row, const QString& be
         return;
     const std::string bytes = utf8(after);
     changed(cellChange(list, column, row, bytes));
-    m_stack.push(new CellStep(*this, list, column, row, before, after));
+    push(std::make_unique<CellStep>(*this, list, column, row, before, after));
 }
 
 void ListHistory::loaded(int firstRow) {
@@ -621,7 +628,7 @@ void ListHistory::loaded(int firstRow) {
     change.kind = Kind::Replace;
     change.list = ListId::ToLearn;
     changed(change);
-    m_stack.push(new LoadStep(*this, firstRow));
+    push(std::make_unique<LoadStep>(*this, firstRow));
 }
 
 void ListHistory::noteDeleted(ListId list, int row) {

@@ -75,6 +75,8 @@ private:
         int row; // the row removed, or -1 for a row appended at the end
     };
     void trimDrift();
+    // Makes the step and, once it has been made, hands it to the stack.
+    void push(std::unique_ptr<QUndoCommand> step);
 
     TForm1& m_form;
     QUndoStack m_stack;
