@@ -4,11 +4,40 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 
 namespace lexorin::vcl {
 
+namespace {
+
+// Draws the menu bar's current entry highlighted also while no menu is open: entered with Alt or
+// F10, the bar shows where the keys are (some styles highlight an entry only while its menu is
+// open, so that the bar would look untouched while Enter is about to open a menu).
+class CurrentEntryStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_MenuBarItem && (option->state & State_Selected) &&
+            (option->state & State_Enabled)) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                QStyleOptionMenuItem shown(*item);
+                shown.state |= State_Sunken;
+                QProxyStyle::drawControl(element, &shown, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+} // namespace
+
 MenuBarKeyboard::MenuBarKeyboard(QMenuBar* bar) : QObject(bar), m_bar(bar), m_barObject(bar) {
+    auto* style = new CurrentEntryStyle;
+    style->setParent(bar);
+    bar->setStyle(style);
     bar->installEventFilter(this);
     for (QAction* entry : bar->actions())
         watchMenuOf(entry);

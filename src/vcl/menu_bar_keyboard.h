@@ -12,6 +12,7 @@ namespace lexorin::vcl {
 // following Enter would open that menu again (with its first item chosen by a second Enter)
 // instead of reaching the window. A menu bar entered from the keyboard (Alt) keeps it, as
 // before: Escape then steps back to the menu bar, where the keys walk the menus.
+// Its current entry is shown highlighted also while no menu is open.
 class MenuBarKeyboard : public QObject {
 public:
     explicit MenuBarKeyboard(QMenuBar* bar);

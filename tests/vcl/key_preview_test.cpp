@@ -211,3 +211,42 @@ void VclTests::menuBarKeyboard_menuClosedByEscape_enterGoesWhereTheMenuWasOpened
         file->close();
     }
 }
+
+// Entered with Alt, the menu bar shows which entry the keys are on before any menu opens.
+void VclTests::menuBarKeyboard_enteredWithAlt_showsTheCurrentEntryHighlighted() {
+    PreviewedWindow w;
+    auto* bar = new QMenuBar(&w.window);
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("Clear"));
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    view->addAction(QStringLiteral("Font"));
+    w.window.layout()->setMenuBar(bar);
+    new MenuBarKeyboard(bar);
+    QVERIFY(w.showActive());
+    w.edit->setFocus();
+    const QColor highlight = bar->palette().color(QPalette::Highlight);
+    // Pixels of an entry, inside its edge, in the highlight's colour.
+    const auto highlighted = [&](QMenu* menu) {
+        const QImage image = bar->grab().toImage();
+        const QRect entry = bar->actionGeometry(menu->menuAction()).adjusted(3, 3, -3, -3);
+        int count = 0;
+        for (int y = entry.top(); y <= entry.bottom(); ++y)
+            for (int x = entry.left(); x <= entry.right(); ++x)
+                count += image.pixelColor(x * image.width() / bar->width(),
+                                          y * image.height() / bar->height()) == highlight;
+        return count;
+    };
+    QCOMPARE(highlighted(file), 0);
+
+    QTest::keyClick(w.window.windowHandle(), Qt::Key_Alt);
+    QTRY_VERIFY(bar->hasFocus());
+    QVERIFY(!QApplication::activePopupWidget());
+    QVERIFY(highlighted(file) > 0);
+    QCOMPARE(highlighted(view), 0);
+
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(highlighted(file), 0);
+    QVERIFY(highlighted(view) > 0);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    QCOMPARE(highlighted(view), 0);
+}

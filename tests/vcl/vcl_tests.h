@@ -47,6 +47,7 @@ private slots:
     void keyPreview_menuBarKeys_leftToTheMenuBar();
     void menuBarKeyboard_menuClosedByEscape_enterGoesWhereTheMenuWasOpenedFrom_data();
     void menuBarKeyboard_menuClosedByEscape_enterGoesWhereTheMenuWasOpenedFrom();
+    void menuBarKeyboard_enteredWithAlt_showsTheCurrentEntryHighlighted();
 
     // Menus
     void menuItem_click_neverTogglesTheMarkByItself_data();
