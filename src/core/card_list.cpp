@@ -302,9 +302,14 @@ void CardList::permuteCards(int first, std::span<const int> from) {
             return;
         taken[i] = true;
     }
+    // The rows are read in the new order, each fetched ahead while the ones before it are read.
+    constexpr std::size_t kAhead = 16;
     std::vector<CardRef> cards(from.size());
-    for (int i = 0; i < n; ++i)
-        cards[static_cast<std::size_t>(i)] = rowAt(from[static_cast<std::size_t>(i)]).card;
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        if (i + kAhead < from.size())
+            prefetchCard(from[i + kAhead]);
+        cards[i] = rowAt(from[i]).card;
+    }
     for (int i = 0; i < n; ++i)
         rowAt(first + i).card = cards[static_cast<std::size_t>(i)];
 }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <exception>
 #include <span>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace lexorin::core {
@@ -54,14 +57,92 @@ void mixCards(CardList& list, RandomSource& random) {
                     [&](std::span<const std::pair<int, int>> pairs) { list.swapCards(pairs); });
 }
 
+namespace {
+
+// The exchanges of a batch made on the rows' numbers, their places fetched ahead, far enough for
+// the memory to answer while the exchanges before them are made.
+void exchange(std::vector<int>& order, std::span<const std::pair<int, int>> pairs) {
+    constexpr std::size_t kAhead = 32;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+#if defined(__GNUC__)
+        if (i + kAhead < pairs.size()) {
+            __builtin_prefetch(&order[static_cast<std::size_t>(pairs[i + kAhead].first)], 1);
+            __builtin_prefetch(&order[static_cast<std::size_t>(pairs[i + kAhead].second)], 1);
+        }
+#endif
+        std::swap(order[static_cast<std::size_t>(pairs[i].first)],
+                  order[static_cast<std::size_t>(pairs[i].second)]);
+    }
+}
+
+// Below this many rows the draws and the exchanges are made one after the other.
+constexpr int kDrawAheadRows = 1 << 16;
+
+// A large shuffle's draws made on a thread of their own, batch by batch as the shuffle draws
+// them, while this thread makes the exchanges of the batches drawn: the two take about as long.
+void exchangeDrawnAhead(std::vector<int>& order, int rows, RandomSource& random) {
+    constexpr std::int64_t kBatch = 1024;
+    constexpr std::int64_t kSlots = 64; // batches drawn and not yet exchanged, at most
+    const std::int64_t swaps = std::int64_t{rows} * 6 + 1;
+    const std::int64_t batches = (swaps + kBatch - 1) / kBatch;
+    std::vector<int> ring(static_cast<std::size_t>(kSlots * 2 * kBatch));
+    std::atomic<std::int64_t> drawn{0};
+    std::atomic<std::int64_t> exchanged{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;
+    const auto sizeOf = [&](std::int64_t b) { return std::min(kBatch, swaps - b * kBatch); };
+    const auto slotOf = [&](std::int64_t b) {
+        return std::span(ring).subspan(static_cast<std::size_t>((b % kSlots) * 2 * kBatch),
+                                       static_cast<std::size_t>(2 * sizeOf(b)));
+    };
+    std::thread drawer([&] {
+        try {
+            for (std::int64_t b = 0; b < batches; ++b) {
+                for (std::int64_t done = exchanged.load(); b - done >= kSlots;
+                     done = exchanged.load())
+                    exchanged.wait(done);
+                random.fill(rows - 1, slotOf(b));
+                drawn.store(b + 1);
+                drawn.notify_one();
+            }
+        } catch (...) {
+            failure = std::current_exception();
+            failed.store(true);
+            drawn.store(batches);
+            drawn.notify_one();
+        }
+    });
+    std::array<std::pair<int, int>, kBatch> pairs;
+    for (std::int64_t b = 0; b < batches; ++b) {
+        for (std::int64_t ready = drawn.load(); ready <= b; ready = drawn.load())
+            drawn.wait(ready);
+        if (failed.load())
+            break;
+        const std::span<const int> draws = slotOf(b);
+        const auto size = static_cast<std::size_t>(sizeOf(b));
+        for (std::size_t i = 0; i < size; ++i)
+            pairs[i] = {1 + draws[2 * i], 1 + draws[2 * i + 1]};
+        exchange(order, std::span<const std::pair<int, int>>(pairs.data(), size));
+        exchanged.store(b + 1);
+        exchanged.notify_one();
+    }
+    drawer.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace
+
 std::vector<int> mixOrder(int rows, RandomSource& random) {
     std::vector<int> order(static_cast<std::size_t>(rows < 1 ? 1 : rows));
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = static_cast<int>(i);
-    forEachMixBatch(rows, random, [&](std::span<const std::pair<int, int>> pairs) {
-        for (const auto& [a, b] : pairs)
-            std::swap(order[static_cast<std::size_t>(a)], order[static_cast<std::size_t>(b)]);
-    });
+    if (rows >= kDrawAheadRows)
+        exchangeDrawnAhead(order, rows, random);
+    else
+        forEachMixBatch(rows, random, [&](std::span<const std::pair<int, int>> pairs) {
+            exchange(order, pairs);
+        });
     return order;
 }
 

@@ -30,17 +30,26 @@ BulkRandom::BulkRandom(const std::array<std::uint64_t, 4>& state) : m_state(stat
         m_state = {0x9E3779B97F4A7C15u, 0xBF58476D1CE4E5B9u, 0x94D049BB133111EBu, 1};
 }
 
-std::uint64_t BulkRandom::next() noexcept {
+namespace {
+
+// One step of xoshiro256**: the output, and the state moved on.
+inline std::uint64_t step(std::array<std::uint64_t, 4>& state) noexcept {
     const auto rotate = [](std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); };
-    const std::uint64_t result = rotate(m_state[1] * 5, 7) * 9;
-    const std::uint64_t shifted = m_state[1] << 17;
-    m_state[2] ^= m_state[0];
-    m_state[3] ^= m_state[1];
-    m_state[1] ^= m_state[2];
-    m_state[0] ^= m_state[3];
-    m_state[2] ^= shifted;
-    m_state[3] = rotate(m_state[3], 45);
+    const std::uint64_t result = rotate(state[1] * 5, 7) * 9;
+    const std::uint64_t shifted = state[1] << 17;
+    state[2] ^= state[0];
+    state[3] ^= state[1];
+    state[1] ^= state[2];
+    state[0] ^= state[3];
+    state[2] ^= shifted;
+    state[3] = rotate(state[3], 45);
     return result;
+}
+
+} // namespace
+
+std::uint64_t BulkRandom::next() noexcept {
+    return step(m_state);
 }
 
 int BulkRandom::below(int n) {
@@ -54,28 +63,28 @@ void BulkRandom::fill(int n, std::span<int> out) {
         std::fill(out.begin(), out.end(), 0);
         return;
     }
-    // Two draws from each 64-bit output, each mapped onto 0..n-1 by a multiplication; the few
-    // products that would make some values likelier are drawn again (Lemire's method).
+    // Two draws from each 64-bit output, its low half first, each mapped onto 0..n-1 by a
+    // multiplication; the few products that would make some values likelier are passed over
+    // (Lemire's method). A half left over when `out` is full is dropped.
     const auto range = static_cast<std::uint32_t>(n);
     const std::uint32_t threshold = (0u - range) % range;
-    std::uint64_t bits = 0;
-    int bitsLeft = 0;
-    for (int& value : out) {
-        for (;;) {
-            if (bitsLeft == 0) {
-                bits = next();
-                bitsLeft = 2;
-            }
-            const auto word = static_cast<std::uint32_t>(bits);
-            bits >>= 32;
-            --bitsLeft;
-            const std::uint64_t product = std::uint64_t{word} * range;
-            if (static_cast<std::uint32_t>(product) >= threshold) {
-                value = static_cast<int>(product >> 32);
+    // The state is worked on in a copy the compiler can keep in registers.
+    std::array<std::uint64_t, 4> state = m_state;
+    int* to = out.data();
+    int* const end = to + out.size();
+    while (to != end) {
+        const std::uint64_t bits = step(state);
+        const std::uint64_t low = (bits & 0xFFFFFFFFu) * range;
+        if (static_cast<std::uint32_t>(low) >= threshold) {
+            *to++ = static_cast<int>(low >> 32);
+            if (to == end)
                 break;
-            }
         }
+        const std::uint64_t high = (bits >> 32) * range;
+        if (static_cast<std::uint32_t>(high) >= threshold)
+            *to++ = static_cast<int>(high >> 32);
     }
+    m_state = state;
 }
 
 std::unique_ptr<RandomSource> BulkRandom::clone() const {

@@ -313,7 +313,15 @@ public:
             change.kind = Kind::Replace;
         f.StringGrid3->modify([&](core::CardList& list) {
             m_rows = list.rowCount();
-            core::mixCards(list, random);
+            if (!again) {
+                core::mixCards(list, random);
+                return;
+            }
+            // The same exchanges worked out on the rows' numbers first, then the cards put
+            // where they lead in one pass: far less going to and fro in memory.
+            const std::vector<int> from = core::mixOrder(m_rows, random);
+            if (from.size() > 1)
+                list.permuteCards(1, std::span(from).subspan(1));
         });
         report(change);
     }

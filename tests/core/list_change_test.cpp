@@ -290,7 +290,8 @@ TEST(ListChanges, ShuffleIsMadeAgainFromTheStateBeforeIt) {
 }
 
 TEST(ListChanges, ShuffleOrderTellsWhereEveryCardWent) {
-    for (const int cards : {0, 1, 2, 7, 3000}) {
+    // The largest list is worked out with its draws made on a second thread.
+    for (const int cards : {0, 1, 2, 7, 3000, 70000}) {
         CardList list = mixedList(cards / 2, cards - cards / 2);
         const Rows before = rowsOf(list);
         BulkRandom random({1, 2, 3, static_cast<std::uint64_t>(cards)});
@@ -301,6 +302,58 @@ TEST(ListChanges, ShuffleOrderTellsWhereEveryCardWent) {
         for (std::size_t r = 0; r < order.size(); ++r)
             EXPECT_EQ(list.cell(Column::Question, static_cast<int>(r)),
                       before[static_cast<std::size_t>(order[r])][1]);
+    }
+}
+
+// The draws of the bulk generator as plainly as they can be written: xoshiro256**, each output
+// giving its low then its high 32 bits, each word w giving (w * n) >> 32 unless the low half of
+// that product is below 2^32 mod n; what one fill leaves of an output is not used by the next.
+// Journals and undo steps keep generator states, so these values must never change.
+TEST(BulkRandomTest, fill_drawsAsThePlainGenerator) {
+    struct Plain {
+        std::array<std::uint64_t, 4> s;
+        std::uint64_t next() {
+            const auto rotl = [](std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); };
+            const std::uint64_t result = rotl(s[1] * 5, 7) * 9;
+            const std::uint64_t t = s[1] << 17;
+            s[2] ^= s[0];
+            s[3] ^= s[1];
+            s[1] ^= s[2];
+            s[0] ^= s[3];
+            s[2] ^= t;
+            s[3] = rotl(s[3], 45);
+            return result;
+        }
+        std::vector<int> fill(std::uint32_t n, std::size_t count) {
+            std::vector<int> out;
+            std::vector<std::uint32_t> words;
+            while (out.size() < count) {
+                if (words.empty()) {
+                    const std::uint64_t x = next();
+                    words = {static_cast<std::uint32_t>(x >> 32), static_cast<std::uint32_t>(x)};
+                }
+                const std::uint64_t product = std::uint64_t{words.back()} * n;
+                words.pop_back();
+                if (static_cast<std::uint32_t>(product) >= (0u - n) % n)
+                    out.push_back(static_cast<int>(product >> 32));
+            }
+            return out;
+        }
+    };
+    std::mt19937 pick(7);
+    for (int round = 0; round < 200; ++round) {
+        const std::array<std::uint64_t, 4> state = {pick(), pick(), pick(), pick() + 1ull};
+        Plain plain{state};
+        BulkRandom bulk(state);
+        for (int call = 0; call < 5; ++call) {
+            // The two large ranges pass about a quarter of the words over.
+            const std::uint32_t n = std::array<std::uint32_t, 5>{
+                2, 3, 1000000, 0x40000001u, 0x60000000u}[static_cast<std::size_t>(pick() % 5)];
+            const std::size_t count = pick() % 9;
+            std::vector<int> drawn(count);
+            bulk.fill(static_cast<int>(n), drawn);
+            EXPECT_EQ(drawn, plain.fill(n, count)) << "round " << round << ", call " << call;
+        }
     }
 }
 

@@ -11,7 +11,7 @@ and is closed normally; the lists it writes must equal a state the model passed 
 more than 2 s before the kill (with a little slack for the keys still on their way), and the
 journal must be gone.
 
-Usage: journal_commands_scenario.py PROGRAM. LEXORIN_JOURNAL_KILLS sets the number of kills (3),
+Usage: journal_commands_scenario.py PROGRAM. LEXORIN_JOURNAL_KILLS sets the number of kills (6),
 LEXORIN_SEED the random seed (printed at the start).
 """
 
@@ -25,7 +25,7 @@ import tempfile
 import time
 
 PROGRAM = sys.argv[1]
-KILLS = int(os.environ.get("LEXORIN_JOURNAL_KILLS", "3"))
+KILLS = int(os.environ.get("LEXORIN_JOURNAL_KILLS", "6"))
 SEED = int(os.environ.get("LEXORIN_SEED", str(time.time_ns() % 1_000_000_007)))
 TITLE = "^Lexorin 1.5$"
 # How far behind the kill the journal may be, and the time keys may take to be handled.
@@ -119,8 +119,9 @@ def click(x_fraction, y_from_bottom):
                     xdotool("getwindowgeometry", window).splitlines()[1:])
     x, y = (int(v) for v in geometry["Position"].split(" ")[0].split(","))
     width, height = (int(v) for v in geometry["Geometry"].split("x"))
-    xdotool("mousemove", "--sync", str(x + int(width * x_fraction)),
-            str(y + height - y_from_bottom))
+    # Without --sync, which waits for a move that never comes when the pointer is there already.
+    xdotool("mousemove", str(x + int(width * x_fraction)), str(y + height - y_from_bottom))
+    time.sleep(0.05)
     xdotool("click", "1")
     time.sleep(0.15)
 
