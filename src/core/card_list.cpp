@@ -290,18 +290,28 @@ void CardList::renumberRows(int first, int end) {
     }
 }
 
-void CardList::permuteCards(int first, std::span<const int> from) {
+namespace {
+
+// Whether `from` names each of the rows first..first+from.size()-1 once.
+bool isPermutation(int first, std::span<const int> from) {
     const auto n = static_cast<int>(from.size());
-    if (first < 0 || n > rowCount() - first)
-        return;
-    // Anything but a permutation would leave a card in two rows: nothing moves then.
     std::vector<bool> taken(from.size());
     for (const int row : from) {
         const auto i = static_cast<std::size_t>(row - first);
         if (row < first || row >= first + n || taken[i])
-            return;
+            return false;
         taken[i] = true;
     }
+    return true;
+}
+
+} // namespace
+
+void CardList::permuteCards(int first, std::span<const int> from) {
+    const auto n = static_cast<int>(from.size());
+    // Anything but a permutation would leave a card in two rows: nothing moves then.
+    if (first < 0 || n > rowCount() - first || !isPermutation(first, from))
+        return;
     // The rows are read in the new order, each fetched ahead while the ones before it are read.
     constexpr std::size_t kAhead = 16;
     std::vector<CardRef> cards(from.size());
@@ -310,6 +320,19 @@ void CardList::permuteCards(int first, std::span<const int> from) {
             prefetchCard(from[i + kAhead]);
         cards[i] = rowAt(from[i]).card;
     }
+    for (int i = 0; i < n; ++i)
+        rowAt(first + i).card = cards[static_cast<std::size_t>(i)];
+}
+
+void CardList::unpermuteCards(int first, std::span<const int> from) {
+    const auto n = static_cast<int>(from.size());
+    if (first < 0 || n > rowCount() - first || !isPermutation(first, from))
+        return;
+    // The rows are read in their order and their cards put where they came from: no row is
+    // read out of order.
+    std::vector<CardRef> cards(from.size());
+    for (std::size_t i = 0; i < from.size(); ++i)
+        cards[static_cast<std::size_t>(from[i] - first)] = rowAt(first + static_cast<int>(i)).card;
     for (int i = 0; i < n; ++i)
         rowAt(first + i).card = cards[static_cast<std::size_t>(i)];
 }

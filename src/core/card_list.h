@@ -100,6 +100,9 @@ public:
     // first+i takes the card that row from[i] held, from[] being a permutation of those rows.
     // Numbers and counters stay.
     void permuteCards(int first, std::span<const int> from);
+    // Takes back what permuteCards(first, from) did: row from[i] takes the card that row first+i
+    // holds. Anything but a permutation of those rows changes nothing.
+    void unpermuteCards(int first, std::span<const int> from);
 
     int currentRow() const noexcept { return m_currentRow; }
     // Clamped into 0..rowCount()-1.

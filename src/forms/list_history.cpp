@@ -335,13 +335,19 @@ public:
             const std::unique_ptr<core::RandomSource> copy = m_source->clone();
             from = core::mixOrder(m_rows, *copy);
         }
-        for (const int removed : m_history.removedSince(ListId::ToLearn, since()))
+        const std::vector<int> removedRows = m_history.removedSince(ListId::ToLearn, since());
+        for (const int removed : removedRows)
             if (removed > 0 && removed < static_cast<int>(from.size()))
                 from.erase(from.begin() + removed);
         form().StringGrid3->modify([&](core::CardList& list) {
             const auto cards = static_cast<std::size_t>(list.rowCount() - 1);
             if (from.size() != cards + 1)
                 return;
+            if (removedRows.empty()) {
+                // Every card is still there: each goes straight back to the row it came from.
+                list.unpermuteCards(1, std::span(from).subspan(1));
+                return;
+            }
             // Ranks of the original rows of the cards left, in their original order.
             std::vector<int> rowOfOriginal(static_cast<std::size_t>(m_rows), 0);
             for (std::size_t r = 1; r < from.size(); ++r)

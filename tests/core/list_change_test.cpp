@@ -109,6 +109,10 @@ TEST(PermuteCards, InversePermutationRestoresAndNumbersStay) {
         back[static_cast<std::size_t>(from[i] - 1)] = 1 + i;
     list.permuteCards(1, back);
     EXPECT_EQ(rowsOf(list), before);
+    // The same taken back by the order that made it.
+    list.permuteCards(1, from);
+    list.unpermuteCards(1, from);
+    EXPECT_EQ(rowsOf(list), before);
 }
 
 TEST(RenumberRows, NumbersTheRangeByIndexAndEmptiesItsCounters) {
@@ -130,6 +134,8 @@ TEST(PermuteCards, AnythingButAPermutationChangesNothing) {
     for (const std::vector<int>& from : {std::vector<int>{1, 1, 3, 4}, std::vector<int>{0, 2, 3, 4},
                                          std::vector<int>{1, 2, 3, 5}}) {
         list.permuteCards(1, from);
+        EXPECT_EQ(rowsOf(list), before);
+        list.unpermuteCards(1, from);
         EXPECT_EQ(rowsOf(list), before);
     }
 }
