@@ -173,12 +173,15 @@ void VclTests::keyPreview_menuBarKeys_leftToTheMenuBar() {
 // back to the menu bar, where Enter opens it again.
 void VclTests::menuBarKeyboard_menuClosedByEscape_enterGoesWhereTheMenuWasOpenedFrom_data() {
     QTest::addColumn<bool>("byMouse");
-    QTest::newRow("opened by the mouse") << true;
-    QTest::newRow("opened from the keyboard") << false;
+    QTest::addColumn<bool>("closedByClick");
+    QTest::newRow("opened by the mouse") << true << false;
+    QTest::newRow("opened by the mouse, closed by a click elsewhere") << true << true;
+    QTest::newRow("opened from the keyboard") << false << false;
 }
 
 void VclTests::menuBarKeyboard_menuClosedByEscape_enterGoesWhereTheMenuWasOpenedFrom() {
     QFETCH(bool, byMouse);
+    QFETCH(bool, closedByClick);
     PreviewedWindow w;
     auto* bar = new QMenuBar(&w.window);
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
@@ -196,7 +199,11 @@ void VclTests::menuBarKeyboard_menuClosedByEscape_enterGoesWhereTheMenuWasOpened
         QTest::keyClick(w.window.windowHandle(), Qt::Key_Return);
     }
     QTRY_COMPARE(QApplication::activePopupWidget(), file);
-    QTest::keyClick(file, Qt::Key_Escape);
+    if (closedByClick)
+        QTest::mouseClick(w.window.windowHandle(), Qt::LeftButton, {},
+                          w.edit->mapTo(&w.window, w.edit->rect().center()));
+    else
+        QTest::keyClick(file, Qt::Key_Escape);
     QTRY_VERIFY(!file->isVisible());
     QCoreApplication::processEvents();
 
