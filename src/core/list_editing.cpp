@@ -27,25 +27,36 @@ int addCard(CardList& list, std::string_view question, std::string_view answer, 
 
 namespace {
 
-// The exchanges of a shuffle of `rows` rows, batch by batch: R * 6 + 1 pairs of card rows, each
-// row 1 + random.below(R - 1), in the order of one by one.
+// A shuffle of R rows makes R * 6 + 1 exchanges of card rows, each row 1 + random.below(R - 1).
+// The draws come in batches, each batch's exchanges made in order after it, so that the rows can
+// be fetched ahead.
+constexpr std::int64_t kMixBatch = 1024;
+using MixPairs = std::array<std::pair<int, int>, kMixBatch>;
+
+std::int64_t mixSwaps(int rows) {
+    return std::int64_t{rows} * 6 + 1;
+}
+
+// The exchanges of one batch from its draws, two to an exchange.
+std::span<const std::pair<int, int>> pairUp(std::span<const int> draws, MixPairs& pairs) {
+    const std::size_t size = draws.size() / 2;
+    for (std::size_t i = 0; i < size; ++i)
+        pairs[i] = {1 + draws[2 * i], 1 + draws[2 * i + 1]};
+    return std::span<const std::pair<int, int>>(pairs.data(), size);
+}
+
+// The exchanges of a shuffle of `rows` rows, batch by batch, in the order of one by one.
 template <class Batch> void forEachMixBatch(int rows, RandomSource& random, Batch&& onBatch) {
     if (rows < 2)
         return;
-    // The draws come in batches, each batch's exchanges made in order after it, so that the
-    // list can fetch the rows ahead.
-    constexpr std::int64_t kBatch = 1024;
-    std::array<int, 2 * kBatch> draws;
-    std::array<std::pair<int, int>, kBatch> batch;
-    const std::int64_t swaps = std::int64_t{rows} * 6 + 1;
+    std::array<int, 2 * kMixBatch> draws;
+    MixPairs pairs;
+    const std::int64_t swaps = mixSwaps(rows);
     for (std::int64_t done = 0; done < swaps;) {
-        const std::int64_t size = std::min(kBatch, swaps - done);
-        random.fill(rows - 1, std::span(draws.data(), static_cast<std::size_t>(2 * size)));
-        for (std::int64_t i = 0; i < size; ++i) {
-            const auto at = static_cast<std::size_t>(2 * i);
-            batch[static_cast<std::size_t>(i)] = {1 + draws[at], 1 + draws[at + 1]};
-        }
-        onBatch(std::span<const std::pair<int, int>>(batch.data(), static_cast<std::size_t>(size)));
+        const std::int64_t size = std::min(kMixBatch, swaps - done);
+        const auto batch = std::span(draws.data(), static_cast<std::size_t>(2 * size));
+        random.fill(rows - 1, batch);
+        onBatch(pairUp(batch, pairs));
         done += size;
     }
 }
@@ -81,19 +92,19 @@ constexpr int kDrawAheadRows = 1 << 16;
 // A large shuffle's draws made on a thread of their own, batch by batch as the shuffle draws
 // them, while this thread makes the exchanges of the batches drawn: the two take about as long.
 void exchangeDrawnAhead(std::vector<int>& order, int rows, RandomSource& random) {
-    constexpr std::int64_t kBatch = 1024;
     constexpr std::int64_t kSlots = 64; // batches drawn and not yet exchanged, at most
-    const std::int64_t swaps = std::int64_t{rows} * 6 + 1;
-    const std::int64_t batches = (swaps + kBatch - 1) / kBatch;
-    std::vector<int> ring(static_cast<std::size_t>(kSlots * 2 * kBatch));
+    const std::int64_t swaps = mixSwaps(rows);
+    const std::int64_t batches = (swaps + kMixBatch - 1) / kMixBatch;
+    std::vector<int> ring(static_cast<std::size_t>(kSlots * 2 * kMixBatch));
     std::atomic<std::int64_t> drawn{0};
     std::atomic<std::int64_t> exchanged{0};
     std::atomic<bool> failed{false};
     std::exception_ptr failure;
-    const auto sizeOf = [&](std::int64_t b) { return std::min(kBatch, swaps - b * kBatch); };
+    // Batch b's draws, in its slot of the ring.
     const auto slotOf = [&](std::int64_t b) {
-        return std::span(ring).subspan(static_cast<std::size_t>((b % kSlots) * 2 * kBatch),
-                                       static_cast<std::size_t>(2 * sizeOf(b)));
+        return std::span(ring).subspan(
+            static_cast<std::size_t>((b % kSlots) * 2 * kMixBatch),
+            static_cast<std::size_t>(2 * std::min(kMixBatch, swaps - b * kMixBatch)));
     };
     std::thread drawer([&] {
         try {
@@ -112,17 +123,13 @@ void exchangeDrawnAhead(std::vector<int>& order, int rows, RandomSource& random)
             drawn.notify_one();
         }
     });
-    std::array<std::pair<int, int>, kBatch> pairs;
+    MixPairs pairs;
     for (std::int64_t b = 0; b < batches; ++b) {
         for (std::int64_t ready = drawn.load(); ready <= b; ready = drawn.load())
             drawn.wait(ready);
         if (failed.load())
             break;
-        const std::span<const int> draws = slotOf(b);
-        const auto size = static_cast<std::size_t>(sizeOf(b));
-        for (std::size_t i = 0; i < size; ++i)
-            pairs[i] = {1 + draws[2 * i], 1 + draws[2 * i + 1]};
-        exchange(order, std::span<const std::pair<int, int>>(pairs.data(), size));
+        exchange(order, pairUp(slotOf(b), pairs));
         exchanged.store(b + 1);
         exchanged.notify_one();
     }
