@@ -84,7 +84,10 @@ CardList::FileRun CardList::fileRun(int row) const {
     const std::uint64_t fileEnd = source.base + all.size();
     for (int r = row; r < rowCount(); ++r) {
         const CardRef card = rowAt(r).card;
-        if (!isFile(card) || (card & kCrlfBit) == 0 || cardPosition(card) != end || end >= fileEnd)
+        // An empty question line would end the list when read back: such a card is written
+        // on its own, with a blank for its question.
+        if (!isFile(card) || (card & kCrlfBit) == 0 || cardPosition(card) != end ||
+            end >= fileEnd || cardQuestionLength(card) == 0)
             break;
         // The file that follows in the file space begins right where this one ends.
         if (end - source.base >= all.size())

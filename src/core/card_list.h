@@ -134,8 +134,9 @@ public:
     // Question and answer only; any other column reads as an empty text.
     StoredText storedText(Column column, int row) const;
     // The rows from `row` on whose cards lie one after the other in one file, each line ended by
-    // CR LF there: those bytes (as they would be written), their encoding and file, and how
-    // many rows they hold; no rows when the card at `row` is not such a card.
+    // CR LF there and each question not empty: those bytes (as they would be written), their
+    // encoding and file, and how many rows they hold; no rows when the card at `row` is not such
+    // a card.
     struct FileRun {
         std::string_view bytes;
         TextEncoding encoding = TextEncoding::Utf8;

@@ -1,4 +1,5 @@
 #include "card_rows.h"
+#include "core/card_file.h"
 #include "core/cp1251.h"
 #include "core/dictionary.h"
 #include "core/file_error.h"
@@ -431,6 +432,19 @@ TEST(DictionaryRoundTrip, EmptyQuestionKeepsTheCardsAfterIt) {
     const CardList written = listOf({{"q1", "a1"}, {"", "a2"}, {"q3", "a3"}});
     CardList read;
     EXPECT_EQ(appendDictionary(dictionaryBytes(written), read).cards, 3u);
+    EXPECT_EQ(cardsOf(read), (Cards{{"q1", "a1"}, {" ", "a2"}, {"q3", "a3"}}));
+}
+
+// Cards that lie in a file's bytes as they would be written (as every reader stores them) are
+// written by copying those bytes; a card among them whose question is empty must still get its
+// blank, or reading back would stop there.
+TEST(DictionaryRoundTrip, EmptyQuestionAmongCopiedCardsKeepsTheCardsAfterIt) {
+    CardList list;
+    appendCardFile("q1,a1\r\n,a2\r\nq3,a3\r\n", CardFormat::CommaSeparated, list);
+    const std::string bytes = dictionaryBytes(list);
+    EXPECT_EQ(bytes, "q1\r\na1\r\n \r\na2\r\nq3\r\na3\r\n");
+    CardList read;
+    appendDictionary(bytes, read);
     EXPECT_EQ(cardsOf(read), (Cards{{"q1", "a1"}, {" ", "a2"}, {"q3", "a3"}}));
 }
 
