@@ -159,9 +159,10 @@ public:
 
 private:
     // A reference to one text: 0 for the empty text; with kFileBit set, a span of an adopted
-    // file (36-bit position in the list's file space, 24-bit length); otherwise a span of the
-    // arena (40-bit offset, 24-bit length, where a length of kLongText marks a text whose true
-    // length is stored as 8 bytes at the offset, followed by the text).
+    // file (36-bit position in the list's file space, 24-bit length, where a length of kLongText
+    // marks a longer span whose position and length are m_longFileTexts[position]); otherwise a
+    // span of the arena (40-bit offset, 24-bit length, where a length of kLongText marks a text
+    // whose true length is stored as 8 bytes at the offset, followed by the text).
     using TextRef = std::uint64_t;
     static constexpr std::uint64_t kLongText = 0xFFFFFF;
 
@@ -192,12 +193,21 @@ private:
         std::uint64_t uses = 0;
     };
 
+    // A span of an adopted file too long for a reference's 24-bit length.
+    struct LongFileText {
+        std::uint64_t position = 0;
+        std::uint64_t length = 0;
+    };
+
     // Texts.
     TextRef store(std::string_view text);
     std::string_view arenaText(TextRef ref) const;
     StoredText stored(TextRef ref) const;
     std::string decoded(TextRef ref) const;
+    // A reference to the span of an adopted file, which it uses; any length.
     TextRef fileRef(std::uint64_t position, std::size_t length);
+    std::uint64_t filePosition(TextRef ref) const;
+    std::size_t fileLength(TextRef ref) const;
     void release(TextRef ref);
     void noteGarbage(TextRef ref);
     void compactIfWorthIt();
@@ -248,6 +258,8 @@ private:
     std::vector<std::uint32_t> m_freePairs;
     std::vector<TextRef> m_otherTexts;
     std::vector<std::uint32_t> m_freeOtherTexts;
+    std::vector<LongFileText> m_longFileTexts;
+    std::vector<std::uint32_t> m_freeLongFileTexts;
     std::vector<Source> m_sources;
     std::string m_arena;
     std::size_t m_garbage = 0;
