@@ -29,9 +29,11 @@ inline constexpr int kColumnCount = 4;
 // Storage is lean so that a million cards cost little more than their file: a row is 16 bytes.
 // A card read from a file is one 8-byte reference to its question and answer lines in the
 // file's bytes (FileText); the number and the counter are 4 bytes each, a number in the common
-// case of a plain decimal text. Texts written into the list (and the rare card that does not
-// fit the compact form) live in one append-only byte arena, reached through small side tables;
-// overwritten texts become garbage that is compacted away once it outweighs the live texts.
+// case of a plain decimal text. The rare card that does not fit the compact form refers to its
+// two texts in the file through a small side table, whatever their length: a text read stays in
+// its file. Texts written into the list live in one append-only byte arena, reached through
+// side tables too; overwritten texts become garbage that is compacted away once it outweighs the
+// live texts.
 // Row operations move 16-byte rows or 8-byte card references, never texts.
 //
 // Indices outside the table are tolerated the way a grid tolerates them: cell() reads an empty
