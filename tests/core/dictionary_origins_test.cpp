@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <functional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,94 @@ INSTANTIATE_TEST_SUITE_P(
                     {typed("x", "y"), cp1251Dictionary(kManyCards), typed("日", "")},
                     true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The property: whatever mix of origins made a list (dictionaries in either encoding, tables,
+// typed cards, blocks taken from other lists), it holds the cards read and saves to exactly the
+// per-card writer's bytes. Seeded random mixes; the texts are of the kinds that decide the
+// encoding of the file: ASCII, Cyrillic, Windows-1251 bytes that would read back as UTF-8, and
+// characters outside the code page.
+using Pieces = std::vector<std::string>;
+const Pieces kAscii = {"a", "Zz", " ", "1"};
+// What a Windows-1251 dictionary may hold without being taken for UTF-8.
+const Pieces kCp1251File = {"a", "Zz", " ", "1", "дом", "ж", "№"};
+const Pieces kFitCodePage = {"a", "Zz", " ", "1", "дом", "ж", "№", "Р¶"};
+// In Windows-1251 nothing but well-formed UTF-8: a file of these must be written as UTF-8.
+const Pieces kUtf8Looking = {"a", "Zz", " ", "1", "Р¶"};
+const Pieces kAny = {"a", "Zz", " ", "1", "дом", "ж", "№", "Р¶", "日", "€"};
+
+std::string randomText(std::mt19937& random, const Pieces& kinds) {
+    std::string text;
+    const auto pieces = 1 + random() % 3;
+    for (std::size_t i = 0; i < pieces; ++i)
+        text += kinds[random() % kinds.size()];
+    return text;
+}
+
+Cards randomCards(std::mt19937& random, const Pieces& kinds) {
+    Cards cards;
+    const auto count = 1 + random() % 12;
+    for (std::size_t i = 0; i < count; ++i)
+        cards.emplace_back(randomText(random, kinds),
+                           random() % 4 == 0 ? "" : randomText(random, kinds));
+    return cards;
+}
+
+TEST(DictionaryOriginsProperty, AnyMixHoldsItsCardsAndSavesToThePlainWritersBytes) {
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        std::mt19937 random(seed);
+        // A third of the mixes fit the code page, a third would read back as UTF-8 in it, a
+        // third may hold texts outside it.
+        const auto mix = random() % 3;
+        const Pieces& kinds = mix == 0 ? kFitCodePage : mix == 1 ? kUtf8Looking : kAny;
+        const Pieces& cp1251Kinds = mix == 1 ? kAscii : kCp1251File;
+        TempDir dir;
+        CardList list;
+        Cards wanted;
+        const auto steps = 1 + random() % 6;
+        for (std::size_t i = 0; i < steps; ++i) {
+            switch (random() % 5) {
+            case 0: {
+                const Cards cards = randomCards(random, cp1251Kinds);
+                cp1251Dictionary(cards)(list, dir);
+                wanted.insert(wanted.end(), cards.begin(), cards.end());
+                break;
+            }
+            case 1: {
+                const Cards cards = randomCards(random, kinds);
+                utf8Dictionary(cards)(list, dir);
+                wanted.insert(wanted.end(), cards.begin(), cards.end());
+                break;
+            }
+            case 2: {
+                const Cards cards = randomCards(random, kinds);
+                table(cards)(list, dir);
+                wanted.insert(wanted.end(), cards.begin(), cards.end());
+                break;
+            }
+            case 3: {
+                const std::string question = random() % 4 == 0 ? "" : randomText(random, kinds);
+                const std::string answer = randomText(random, kinds) + "\r\n" + "x";
+                typed(question, answer)(list, dir);
+                wanted.emplace_back(question, answer);
+                break;
+            }
+            default: {
+                // Blocks of two files taken in turn into a list of their own, then moved here.
+                CardList part;
+                blocks({utf8Dictionary(randomCards(random, kinds)),
+                        cp1251Dictionary(randomCards(random, cp1251Kinds))},
+                       static_cast<int>(1 + random() % 3))(part, dir);
+                list.appendRows(part, 1, part.rowCount());
+                const Cards taken = cardsOf(part);
+                wanted.insert(wanted.end(), taken.begin(), taken.end());
+                break;
+            }
+            }
+        }
+        ASSERT_EQ(cardsOf(list), wanted) << "seed " << seed;
+        ASSERT_TRUE(dictionaryBytes(list) == model::plainWrite(wanted)) << "seed " << seed;
+    }
+}
 
 } // namespace
 } // namespace lexorin::core
