@@ -14,12 +14,14 @@
 
 #include "core/card_file.h"
 #include "core/card_list.h"
+#include "core/cp1251.h"
 #include "core/dictionary.h"
 #include "core/list_editing.h"
 #include "core/random_source.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -238,6 +240,143 @@ void BM_AddCardAtTop(benchmark::State& state) {
 BENCHMARK(BM_AddCardAtTop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---------------------------------------------------------------------------------------------
+// Saves of lists whose cards came from files of other encodings and kinds: a save is linear in
+// the cards whatever their origins, so that a million cards read from UTF-8 save in about the
+// time of a plain Windows-1251 list (BM_SaveDictionary). Each list holds the same cards (the
+// card file's), in the first `cards` rows, so that only their origins differ.
+
+enum class Origin : int {
+    Cp1251,         // the card file itself
+    Utf8,           // the same cards in a UTF-8 dictionary (with a byte-order mark)
+    Cp1251ThenUtf8, // ten cards of a Windows-1251 dictionary, then the UTF-8 dictionary's
+    Table,          // a table read by the comma-separated reader (which finds the tabs)
+    Blocks,         // blocks of 1000 cards taken in turn from the three files above
+};
+
+const char* originName(Origin origin) {
+    switch (origin) {
+    case Origin::Cp1251:
+        return "cp1251";
+    case Origin::Utf8:
+        return "utf8";
+    case Origin::Cp1251ThenUtf8:
+        return "cp1251_then_utf8";
+    case Origin::Table:
+        return "table";
+    case Origin::Blocks:
+        return "blocks";
+    }
+    return "";
+}
+
+std::filesystem::path utf8File() {
+    return g_cardFile.string() + ".utf8.txt";
+}
+
+std::filesystem::path tenCardsFile() {
+    return g_cardFile.string() + ".ten.txt";
+}
+
+// The card file's cards as a UTF-8 dictionary, and a Windows-1251 dictionary of ten other
+// cards, beside the card file, unless they are there already.
+void writeOriginFiles() {
+    if (!std::filesystem::exists(utf8File())) {
+        std::ifstream in(g_cardFile, std::ios::binary);
+        const std::string cp1251((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+        const std::string utf8 = "\xEF\xBB\xBF" + lexorin::core::cp1251ToUtf8(cp1251);
+        std::ofstream(utf8File(), std::ios::binary)
+            .write(utf8.data(), static_cast<std::streamsize>(utf8.size()));
+    }
+    if (!std::filesystem::exists(tenCardsFile())) {
+        std::string ten;
+        for (int i = 0; i < 10; ++i)
+            ten += "\xF1\xEB\xEE\xE2\xEE " + std::to_string(i) + "\r\nword\r\n";
+        std::ofstream(tenCardsFile(), std::ios::binary)
+            .write(ten.data(), static_cast<std::streamsize>(ten.size()));
+    }
+}
+
+std::filesystem::path formatFile(lexorin::core::CardFormat format);
+
+// A list of `cards` cards of the origin. Where the origin starts with a dictionary, that
+// dictionary is read from `study` (a copy of it made here), as the close's list comes from the
+// state file it is written back to.
+CardList originList(Origin origin, int cards, const std::filesystem::path& study) {
+    using lexorin::core::CardFormat;
+    const auto dictionary = [&](const std::filesystem::path& file, CardList& list) {
+        std::filesystem::copy_file(file, study, std::filesystem::copy_options::overwrite_existing);
+        lexorin::core::loadDictionary(study, list);
+    };
+    CardList list;
+    switch (origin) {
+    case Origin::Cp1251:
+        dictionary(g_cardFile, list);
+        break;
+    case Origin::Utf8:
+        dictionary(utf8File(), list);
+        break;
+    case Origin::Cp1251ThenUtf8:
+        dictionary(tenCardsFile(), list);
+        lexorin::core::loadDictionary(utf8File(), list);
+        break;
+    case Origin::Table:
+        lexorin::core::loadCardFile(formatFile(CardFormat::TabSeparated),
+                                    CardFormat::CommaSeparated, list);
+        break;
+    case Origin::Blocks: {
+        CardList sources[3];
+        dictionary(g_cardFile, sources[0]);
+        lexorin::core::loadDictionary(utf8File(), sources[1]);
+        lexorin::core::loadCardFile(formatFile(CardFormat::TabSeparated),
+                                    CardFormat::CommaSeparated, sources[2]);
+        constexpr int kBlock = 1000;
+        for (int first = 1, turn = 0; first <= cards; first += kBlock, turn = (turn + 1) % 3)
+            list.appendRows(sources[turn], first, std::min(first + kBlock, cards + 1));
+        break;
+    }
+    }
+    list.setRowCount(cards + 1);
+    return list;
+}
+
+// A save (atomically, flushed) of the list of the origin, to a new file.
+void BM_SaveOrigin(benchmark::State& state) {
+    const auto origin = static_cast<Origin>(state.range(0));
+    const auto cards = static_cast<int>(state.range(1));
+    const CardList list = originList(origin, cards, g_cardFile.parent_path() / "study.txt");
+    if (list.rowCount() != cards + 1)
+        state.SkipWithError("wrong number of cards");
+    state.SetLabel(originName(origin));
+    measureSaves(state, list);
+}
+
+// The close's save of the list of the origin to the state file its first dictionary came from:
+// nothing is written when the list is that file's cards as they were read and the writer would
+// give its bytes back (a Windows-1251 file), otherwise a save.
+void BM_CloseOrigin(benchmark::State& state) {
+    const auto origin = static_cast<Origin>(state.range(0));
+    const auto cards = static_cast<int>(state.range(1));
+    const auto study = g_cardFile.parent_path() / "study.txt";
+    const CardList list = originList(origin, cards, study);
+    state.SetLabel(originName(origin));
+    std::int64_t written = 0;
+    for (auto _ : state)
+        written += lexorin::core::saveDictionaryIfChanged(study, list) ? 1 : 0;
+    state.counters["writes"] = static_cast<double>(written);
+    std::filesystem::remove(study);
+}
+
+void originArguments(benchmark::internal::Benchmark* b) {
+    for (const int cards : {200'000, kCards}) {
+        for (int origin = 0; origin <= static_cast<int>(Origin::Blocks); ++origin)
+            b->Args({origin, cards});
+    }
+}
+BENCHMARK(BM_SaveOrigin)->Apply(originArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CloseOrigin)->Apply(originArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---------------------------------------------------------------------------------------------
 // The same cards in the formats of other programs: a tab-separated table and KVTML, written by
 // the program from the dictionary (beside the card file, once), read and written as the load
 // and save commands do. Compare with BM_LoadDictionary and BM_SaveDictionary of the same run.
@@ -344,6 +483,7 @@ int main(int argc, char** argv) {
         lexorin::bench::writeCardFile(g_cardFile, kCards);
     writeFormatFile(lexorin::core::CardFormat::TabSeparated);
     writeFormatFile(lexorin::core::CardFormat::Kvtml);
+    writeOriginFiles();
     std::cerr << "card file: " << g_cardFile << " (" << std::filesystem::file_size(g_cardFile)
               << " bytes)\n";
 

@@ -2,7 +2,9 @@
 # Runs the dictionary benchmarks on the million-card file, each benchmark in a process of its
 # own so that the peak memory each reports is its own, and beside them `wc -l` on the same file
 # (BM_WcL: the cost of merely reading the file once, as its own process), with the times of
-# reading and writing the same cards as a table and as KVTML against the dictionary's. Then the
+# reading and writing the same cards as a table and as KVTML against the dictionary's, and the
+# saves and closes of a million cards from other origins (UTF-8, a table, blocks of several files)
+# against the plain Windows-1251 save. Then the
 # list commands through the main window (offscreen). Builds nothing; pass the build folder that holds
 # bench/lexorin_bench (default: build/release). Extra arguments go to the benchmarks; a
 # --benchmark_filter among them chooses which run (each still in a process of its own), e.g.
@@ -43,6 +45,17 @@ awk '{ sub(/\/.*/, "", $1); time[$1] = $2 }
                  printf "%s / %s: %.1f times\n", p[1], p[2], time["BM_" p[1]] / time["BM_" p[2]]
          }
      }' "$medians"
+
+# Saves and closes of a million cards by origin against the save of the plain Windows-1251 list.
+awk '$1 ~ /^BM_SaveDictionary\// { plain = $2 }
+     $1 ~ /^BM_(Save|Close)Origin\/[0-9]+\/1000000\// {
+         split($1, name, "/"); time[name[1] " " $NF] = $2
+     }
+     END {
+         for (k in time)
+             if (plain > 0)
+                 printf "%s / SaveDictionary: %.1f times\n", k, time[k] / plain
+     }' "$medians" | sort
 
 if [ -x "$forms" ]; then
     echo

@@ -379,6 +379,7 @@ std::size_t CardList::memoryBytes() const noexcept {
     std::size_t bytes = (isMapped(rowRoom) ? mappedBytes(m_rows.size() * sizeof(Row)) : rowRoom) +
                         capacityBytes(m_pairs) + capacityBytes(m_freePairs) +
                         capacityBytes(m_otherTexts) + capacityBytes(m_freeOtherTexts) +
+                        capacityBytes(m_longFileTexts) + capacityBytes(m_freeLongFileTexts) +
                         capacityBytes(m_sources) + m_arena.capacity();
     for (const Source& s : m_sources) {
         if (s.file)

@@ -29,9 +29,11 @@ inline constexpr int kColumnCount = 4;
 // Storage is lean so that a million cards cost little more than their file: a row is 16 bytes.
 // A card read from a file is one 8-byte reference to its question and answer lines in the
 // file's bytes (FileText); the number and the counter are 4 bytes each, a number in the common
-// case of a plain decimal text. Texts written into the list (and the rare card that does not
-// fit the compact form) live in one append-only byte arena, reached through small side tables;
-// overwritten texts become garbage that is compacted away once it outweighs the live texts.
+// case of a plain decimal text. The rare card that does not fit the compact form refers to its
+// two texts in the file through a small side table, whatever their length: a text read stays in
+// its file. Texts written into the list live in one append-only byte arena, reached through
+// side tables too; overwritten texts become garbage that is compacted away once it outweighs the
+// live texts.
 // Row operations move 16-byte rows or 8-byte card references, never texts.
 //
 // Indices outside the table are tolerated the way a grid tolerates them: cell() reads an empty
@@ -159,9 +161,10 @@ public:
 
 private:
     // A reference to one text: 0 for the empty text; with kFileBit set, a span of an adopted
-    // file (36-bit position in the list's file space, 24-bit length); otherwise a span of the
-    // arena (40-bit offset, 24-bit length, where a length of kLongText marks a text whose true
-    // length is stored as 8 bytes at the offset, followed by the text).
+    // file (36-bit position in the list's file space, 24-bit length, where a length of kLongText
+    // marks a longer span whose position and length are m_longFileTexts[position]); otherwise a
+    // span of the arena (40-bit offset, 24-bit length, where a length of kLongText marks a text
+    // whose true length is stored as 8 bytes at the offset, followed by the text).
     using TextRef = std::uint64_t;
     static constexpr std::uint64_t kLongText = 0xFFFFFF;
 
@@ -192,12 +195,21 @@ private:
         std::uint64_t uses = 0;
     };
 
+    // A span of an adopted file too long for a reference's 24-bit length.
+    struct LongFileText {
+        std::uint64_t position = 0;
+        std::uint64_t length = 0;
+    };
+
     // Texts.
     TextRef store(std::string_view text);
     std::string_view arenaText(TextRef ref) const;
     StoredText stored(TextRef ref) const;
     std::string decoded(TextRef ref) const;
+    // A reference to the span of an adopted file, which it uses; any length.
     TextRef fileRef(std::uint64_t position, std::size_t length);
+    std::uint64_t filePosition(TextRef ref) const;
+    std::size_t fileLength(TextRef ref) const;
     void release(TextRef ref);
     void noteGarbage(TextRef ref);
     void compactIfWorthIt();
@@ -248,6 +260,8 @@ private:
     std::vector<std::uint32_t> m_freePairs;
     std::vector<TextRef> m_otherTexts;
     std::vector<std::uint32_t> m_freeOtherTexts;
+    std::vector<LongFileText> m_longFileTexts;
+    std::vector<std::uint32_t> m_freeLongFileTexts;
     std::vector<Source> m_sources;
     std::string m_arena;
     std::size_t m_garbage = 0;

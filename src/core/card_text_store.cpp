@@ -115,12 +115,10 @@ CardList::TextRef CardList::importText(const CardList& from, TextRef ref) {
         return 0;
     if (!isFile(ref))
         return store(from.arenaText(ref));
-    const std::uint64_t position = refOffset(ref);
+    const std::uint64_t position = from.filePosition(ref);
     const Source& theirs = from.m_sources[from.sourceAt(position)];
-    Source& ours = m_sources[sourceFor(theirs.file)];
-    ++ours.uses;
-    return fileTextRef(ours.base + (position - theirs.base),
-                       static_cast<std::size_t>(refLength(ref)));
+    const std::uint64_t base = m_sources[sourceFor(theirs.file)].base;
+    return fileRef(base + (position - theirs.base), from.fileLength(ref));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -163,9 +161,9 @@ std::size_t CardList::ownPair(Row& row) {
         // The card's two texts become file references of their own, each using the file.
         pair = cardTexts(row.card);
         if (pair.question != 0)
-            use(refOffset(pair.question));
+            use(filePosition(pair.question));
         if (pair.answer != 0)
-            use(refOffset(pair.answer));
+            use(filePosition(pair.answer));
         unuse(cardPosition(row.card));
     }
     // A pair of two empty texts is no card; make room for one that is about to be filled.
@@ -245,16 +243,35 @@ void CardList::releaseRow(const Row& row) {
 CardList::TextRef CardList::fileRef(std::uint64_t position, std::size_t length) {
     if (length == 0)
         return 0;
-    if (length < kLengthMask) {
-        use(position);
-        return fileTextRef(position, length);
+    TextRef ref;
+    if (length < kLongText) {
+        ref = fileTextRef(position, length);
+    } else {
+        // Too long for the reference itself, the span is kept in a side table; the text stays in
+        // the file all the same. (A copy taken now could miss bytes not yet in a file that is
+        // still being filled, or decode them before the file's encoding is known.)
+        std::size_t index;
+        if (m_freeLongFileTexts.empty()) {
+            index = m_longFileTexts.size();
+            m_longFileTexts.push_back({position, length});
+        } else {
+            index = m_freeLongFileTexts.back();
+            m_freeLongFileTexts.pop_back();
+            m_longFileTexts[index] = {position, length};
+        }
+        ref = fileTextRef(index, kLongText);
     }
-    // Too long for a reference: a copy of its own, decoded.
-    const Source& source = m_sources[sourceAt(position)];
-    const std::string_view bytes =
-        source.file->bytes().substr(static_cast<std::size_t>(position - source.base), length);
-    return store(source.file->encoding() == TextEncoding::Cp1251 ? cp1251ToUtf8(bytes)
-                                                                 : std::string(bytes));
+    use(position);
+    return ref;
+}
+
+std::uint64_t CardList::filePosition(TextRef ref) const {
+    return refLength(ref) == kLongText ? m_longFileTexts[refOffset(ref)].position : refOffset(ref);
+}
+
+std::size_t CardList::fileLength(TextRef ref) const {
+    return static_cast<std::size_t>(
+        refLength(ref) == kLongText ? m_longFileTexts[refOffset(ref)].length : refLength(ref));
 }
 
 CardList::StoredText CardList::stored(TextRef ref) const {
@@ -262,11 +279,11 @@ CardList::StoredText CardList::stored(TextRef ref) const {
         return {};
     if (!isFile(ref))
         return {arenaText(ref), TextEncoding::Utf8, false, nullptr};
-    const std::uint64_t position = refOffset(ref);
+    const std::uint64_t position = filePosition(ref);
     const Source& source = m_sources[sourceAt(position)];
     const std::string_view all = source.file->bytes();
     const auto at = static_cast<std::size_t>(position - source.base);
-    const auto length = static_cast<std::size_t>(refLength(ref));
+    const std::size_t length = fileLength(ref);
     const bool lineEnd = at + length <= all.size() && all.substr(at + length, 2) == "\r\n";
     return {all.substr(at, length), source.file->encoding(), lineEnd, source.file.get()};
 }
@@ -325,10 +342,16 @@ std::string_view CardList::arenaText(TextRef ref) const {
 void CardList::release(TextRef ref) {
     if (ref == 0)
         return;
-    if (isFile(ref))
-        unuse(refOffset(ref));
-    else
+    if (!isFile(ref)) {
         noteGarbage(ref);
+        return;
+    }
+    unuse(filePosition(ref));
+    if (refLength(ref) == kLongText) {
+        const auto index = static_cast<std::size_t>(refOffset(ref));
+        m_longFileTexts[index] = {};
+        m_freeLongFileTexts.push_back(static_cast<std::uint32_t>(index));
+    }
 }
 
 void CardList::noteGarbage(TextRef ref) {
@@ -351,6 +374,10 @@ void CardList::compactIfWorthIt() {
     if (m_freeOtherTexts.size() == m_otherTexts.size() && !m_otherTexts.empty()) {
         std::vector<TextRef>().swap(m_otherTexts);
         std::vector<std::uint32_t>().swap(m_freeOtherTexts);
+    }
+    if (m_freeLongFileTexts.size() == m_longFileTexts.size() && !m_longFileTexts.empty()) {
+        std::vector<LongFileText>().swap(m_longFileTexts);
+        std::vector<std::uint32_t>().swap(m_freeLongFileTexts);
     }
     const std::size_t live = m_arena.size() - m_garbage;
     if (m_garbage <= live || m_arena.size() <= kCompactionThreshold)

@@ -18,7 +18,9 @@ constexpr std::size_t kWriteChunk = std::size_t{1} << 20;
 // Writes the cards of a list in one encoding, handing the bytes to a sink in chunks. Texts whose
 // stored bytes are already in that encoding are copied as they are, and runs of them that lie
 // one after the other in a file, with CR LF between them, are handed on in one piece: saving a
-// list read from a file and left as it was copies the file's bytes.
+// list read from a file and left as it was copies the file's bytes. A run in the other encoding
+// is converted as a whole, a chunk at a time: every row is looked at once, so that a save takes
+// time linear in the list whatever the files and encodings its cards came from.
 //
 // Windows-1251 is preferred, but only when it holds every text and the file it gives cannot be
 // mistaken for another encoding when read back: that happens when it starts with the bytes of a
@@ -37,11 +39,15 @@ public:
         if (m_encoding == TextEncoding::Utf8)
             m_out.append(kUtf8Mark);
         for (int row = 1; row < m_list.rowCount(); ++row) {
-            // Cards still as they lie in a file of this encoding go out as they are, many at a
-            // time. (The first question is looked at on its own: it must not look like a mark.)
+            // Cards still as they lie in a file go out many at a time: as they are in a file of
+            // this encoding, converted otherwise. (The first question is looked at on its own:
+            // it must not look like a mark.)
             if (const CardList::FileRun run = row > 1 ? m_list.fileRun(row) : CardList::FileRun{};
-                run.rows > 0 && run.encoding == m_encoding) {
-                putRun(run);
+                run.rows > 0 && (run.encoding == m_encoding || isConvertible(run.encoding))) {
+                if (run.encoding == m_encoding)
+                    putRun(run);
+                else if (!putConverted(run.bytes))
+                    return false;
                 row += run.rows - 1;
                 flushIfFull();
                 continue;
@@ -80,6 +86,38 @@ private:
             m_runBegin = run.bytes.data();
         }
         m_runEnd = run.bytes.data() + run.bytes.size();
+    }
+
+    // Whether a run's bytes in `encoding` can be converted to the encoding written as a whole.
+    bool isConvertible(TextEncoding encoding) const {
+        return (encoding == TextEncoding::Utf8 && m_encoding == TextEncoding::Cp1251) ||
+               (encoding == TextEncoding::Cp1251 && m_encoding == TextEncoding::Utf8);
+    }
+
+    // The lines of a run in the other encoding, converted a chunk at a time. The texts of a run
+    // hold no line break and no question of a run is empty, so its lines need nothing but the
+    // conversion; each chunk ends at a line end, which is ASCII in either encoding, so that no
+    // character is split and each chunk is checked on its own as a whole text would be.
+    bool putConverted(std::string_view lines) {
+        endRun();
+        while (!lines.empty()) {
+            const std::size_t lineEnd =
+                lines.size() > kWriteChunk ? lines.find('\n', kWriteChunk) : std::string_view::npos;
+            const std::size_t length =
+                lineEnd == std::string_view::npos ? lines.size() : lineEnd + 1;
+            const std::string_view chunk = lines.substr(0, length);
+            lines.remove_prefix(length);
+            const std::size_t start = m_out.size();
+            if (m_encoding == TextEncoding::Utf8) {
+                appendCp1251AsUtf8(chunk, m_out);
+            } else {
+                if (!appendUtf8AsCp1251(chunk, m_out))
+                    return false;
+                scan(std::string_view(m_out).substr(start));
+            }
+            flushIfFull();
+        }
+        return true;
     }
 
     bool put(const CardList::StoredText& text, bool first) {
@@ -198,6 +236,11 @@ void saveDictionary(const std::filesystem::path& file, const CardList& list) {
 bool fileHoldsList(const std::filesystem::path& file, const CardList& list) {
     const int cards = list.rowCount() - 1;
     if (cards < 1)
+        return false;
+    // Only a Windows-1251 file is written back as it was read: a list from another needs no look
+    // along its cards.
+    const CardList::StoredText first = list.storedText(Column::Question, 1);
+    if (first.file == nullptr || first.encoding != TextEncoding::Cp1251)
         return false;
     // One run of file bytes holds every card; the writer would copy it out as it is, and a file
     // read as Windows-1251 is written back in it.
