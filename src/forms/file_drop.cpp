@@ -5,6 +5,8 @@
 #include <QMetaObject>
 #include <QUrl>
 
+#include <utility>
+
 namespace lexorin::forms {
 
 FileDrop::FileDrop(QWidget* window) : QObject(window) {
@@ -44,17 +46,27 @@ bool FileDrop::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(e);
-        if (!drag->mimeData() || localFiles(*drag->mimeData()).isEmpty())
+        const QStringList files = drag->mimeData() ? localFiles(*drag->mimeData()) : QStringList();
+        if (files.isEmpty())
             break;
+        m_files = files;
         drag->setDropAction(Qt::CopyAction);
         drag->accept();
         return true;
     }
+    case QEvent::DragLeave:
+        m_files.clear();
+        break;
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(e);
-        const QStringList files = drop->mimeData() ? localFiles(*drop->mimeData()) : QStringList();
+        QStringList files = drop->mimeData() ? localFiles(*drop->mimeData()) : QStringList();
+        // Between programs on X the data may no longer be offered at the drop itself: the
+        // files are those the drag carried while it moved over the window.
+        if (files.isEmpty())
+            files = std::exchange(m_files, {});
         if (files.isEmpty())
             break;
+        m_files.clear();
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
         QMetaObject::invokeMethod(

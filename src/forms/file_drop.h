@@ -32,6 +32,8 @@ protected:
 private:
     // Watches the widget and every control in it that is no window of its own.
     void watch(QWidget* widget);
+    // The files of the drag over the window, as its last move carried them.
+    QStringList m_files;
 };
 
 } // namespace lexorin::forms
