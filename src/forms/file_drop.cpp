@@ -5,8 +5,6 @@
 #include <QMetaObject>
 #include <QUrl>
 
-#include <utility>
-
 namespace lexorin::forms {
 
 FileDrop::FileDrop(QWidget* window) : QObject(window) {
@@ -63,10 +61,10 @@ bool FileDrop::eventFilter(QObject* watched, QEvent* e) {
         // Between programs on X the data may no longer be offered at the drop itself: the
         // files are those the drag carried while it moved over the window.
         if (files.isEmpty())
-            files = std::exchange(m_files, {});
+            files = m_files;
+        m_files.clear();
         if (files.isEmpty())
             break;
-        m_files.clear();
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
         QMetaObject::invokeMethod(

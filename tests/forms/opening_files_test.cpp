@@ -58,16 +58,19 @@ std::unique_ptr<QMimeData> fileDrag(const QStringList& paths) {
     return data;
 }
 
-// A drag that enters, moves and is dropped at `pos` of `target`; whether the entering was
-// accepted. Through the window system's window, the window itself finds the control under `pos`.
-bool dragAndDrop(QObject* target, QPoint pos, const QMimeData& data) {
+// A drag that enters, moves and is dropped at `pos` of `target`, with `atDrop` as what the drop
+// itself offers when given (else the drag's data); whether it was taken. Through the window
+// system's window, the window itself finds the control under `pos`.
+bool dragAndDrop(QObject* target, QPoint pos, const QMimeData& data,
+                 const QMimeData* atDrop = nullptr) {
     QDragEnterEvent enter(pos, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data,
                           Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &enter);
     QDragMoveEvent move(pos, enter.possibleActions(), &data, Qt::LeftButton, Qt::NoModifier);
     if (enter.isAccepted())
         QCoreApplication::sendEvent(target, &move);
-    QDropEvent drop(pos, enter.possibleActions(), &data, Qt::NoButton, Qt::NoModifier);
+    QDropEvent drop(pos, enter.possibleActions(), atDrop ? atDrop : &data, Qt::NoButton,
+                    Qt::NoModifier);
     if (enter.isAccepted() && move.isAccepted())
         QCoreApplication::sendEvent(target, &drop);
     // The files load once the drop is over.
@@ -163,6 +166,7 @@ private slots:
     void drag_withoutLocalFiles_isLeftToTheControls_data();
     void drag_withoutLocalFiles_isLeftToTheControls();
     void drop_cellEditorOpen_loadsWithoutTypingThePath();
+    void drop_dataGoneAtTheDrop_loadsTheFilesTheDragCarried();
 };
 
 // Each kind of file, each way in: the cards appended after the two there (rows from 3), the
@@ -376,6 +380,22 @@ void OpeningFilesTest::drop_cellEditorOpen_loadsWithoutTypingThePath() {
     QCOMPARE(editor->text(), QStringLiteral("q1"));
     QCOMPARE(test::rowsOf(*f.StringGrid3).mid(2),
              (QStringList{"2|apple, red|яблоко, красное|", "3|two lines|две строки|"}));
+}
+
+// Between programs on X the drop itself may offer the formats but no longer the addresses: the
+// files are those the drag carried over the window.
+void OpeningFilesTest::drop_dataGoneAtTheDrop_loadsTheFilesTheDragCarried() {
+    FormFixture fx;
+    fx.writeFile("a.kvtml", kKvtml);
+    forms::TForm1& f = fx.startWithCards(1);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const auto data = fileDrag({fx.path("a.kvtml")});
+    QMimeData emptied;
+    emptied.setData(QStringLiteral("text/uri-list"), QByteArray());
+    QVERIFY(dragAndDrop(f.windowHandle(), over(f, *f.Pn1), *data, &emptied));
+    QCOMPARE(test::rowsOf(*f.StringGrid3).mid(2), (QStringList{"2|кот|cat|", "3|монитор|экран|"}));
+    QCOMPARE(f.history().stack().count(), 1);
 }
 
 QTEST_MAIN(OpeningFilesTest)
