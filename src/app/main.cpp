@@ -86,12 +86,7 @@ int main(int argc, char* argv[]) {
     environment.journal = true;
     lexorin::forms::TForm1 form1(environment);
 
-    instance.OnActivateRequest = [&form1](const QStringList& handed) {
-        form1.setWindowState(form1.windowState() & ~Qt::WindowMinimized);
-        form1.raise();
-        form1.activateWindow();
-        form1.OpenFiles(handed);
-    };
+    instance.OnActivateRequest = [&form1](const QStringList& handed) { form1.ComeForward(handed); };
     // Termination requests and the end of the desktop session close the window the ordinary
     // way, so that the lists are written.
     terminations.OnTerminate = [&form1] { form1.close(); };

@@ -53,12 +53,12 @@ core::CardFormat saveFormatOf(int filterIndex) {
     return core::CardFormat::Dictionary;
 }
 
-void LoadCards(vcl::StringGrid& list, const QString& fileName) {
+core::CardFormat LoadCards(vcl::StringGrid& list, const QString& fileName) {
     const auto path = toPath(fileName);
     const core::CardFormat format = core::cardFormatOfFile(path);
     if (format == core::CardFormat::Dictionary) {
         LoadDict(list, fileName);
-        return;
+        return format;
     }
     try {
         list.modify([&](core::CardList& cards) { core::loadCardFile(path, format, cards); });
@@ -70,6 +70,12 @@ void LoadCards(vcl::StringGrid& list, const QString& fileName) {
                 .arg(QString::fromStdString(error.description()));
         throw std::runtime_error(text.toStdString());
     }
+    return format;
+}
+
+QString noCardsMessage(const QString& fileName) {
+    return QStringLiteral("В файле «%1» нет ни одной карточки.")
+        .arg(QFileInfo(fileName).fileName());
 }
 
 void SaveCards(const vcl::StringGrid& list, const QString& fileName, core::CardFormat format) {

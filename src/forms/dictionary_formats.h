@@ -24,8 +24,12 @@ core::CardFormat saveFormatOf(int filterIndex);
 // Appends the cards of the file to the list in the format its content (and name) calls for; a
 // dictionary goes through LoadDict. A damaged file appends nothing and throws an error whose
 // text says in Russian which file, which line and what is wrong. Other failures reach the caller
-// as LoadDict's do.
-void LoadCards(vcl::StringGrid& list, const QString& fileName);
+// as LoadDict's do. Returns the format the file was read in.
+core::CardFormat LoadCards(vcl::StringGrid& list, const QString& fileName);
+
+// What a load says of a file of another program's format that gave no card, naming the file;
+// the program's own dictionary format says nothing (an empty dictionary is no fault).
+QString noCardsMessage(const QString& fileName);
 
 // Writes all cards of the list to the file in the format; a dictionary goes through SaveDict.
 void SaveCards(const vcl::StringGrid& list, const QString& fileName, core::CardFormat format);

@@ -192,6 +192,7 @@ void TForm1::bindWindowEvents() {
     };
     // A menu opened by the mouse gives the keyboard back to the page when it closes.
     new vcl::MenuBarKeyboard(menuBar());
+    acceptFileDrops();
 
     connect(PageControl1, &QTabWidget::currentChanged, this,
             guard([this] { PageControl1Change(); }));

@@ -203,9 +203,12 @@ public:
     void Mn3SaveClick();
     void Mn4SaveClick();
     void OpenDialog1Show() { ActStopFull.Execute(); }
-    // Appends the cards of files named from outside the window (the command line, or a later
-    // start), in their order, each read and reported as the load command does it.
+    // Appends the cards of files named from outside the window (the command line, a later start,
+    // a drop), in their order, each read and reported as the load command does it.
     void OpenFiles(const QStringList& files);
+    // A later start asked this copy to come forward with the files it was given: the window is
+    // restored when minimized, raised, and loads them.
+    void ComeForward(const QStringList& files);
 
     // ---- Card entry and list editing (tform1_lists.cpp)
     void Mm1KeyPress(QChar& key);
@@ -293,6 +296,8 @@ private:
     // (tform1_lists.cpp).
     void setupHistory();
     void bindWindowEvents();
+    // Files dropped anywhere on the window load as OpenFiles loads them (tform1_dictionary.cpp).
+    void acceptFileDrops();
     // The parts of the resize handling that follow the card area's own size (tform1_layout.cpp):
     // the question half, and the sides on display shown again; both together on its resize.
     void layoutQuestionHalf();

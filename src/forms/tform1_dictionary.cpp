@@ -8,10 +8,12 @@
 #include "tform1.h"
 
 #include "dictionary_formats.h"
+#include "file_drop.h"
 #include "list_history.h"
 #include "main_unit.h"
 
 #include "core/save_name.h"
+#include "vcl/event_guard.h"
 #include "vcl/screen_cursor.h"
 
 #include <QDir>
@@ -34,14 +36,21 @@ void enterFolderOf(const QString& fileName) {
     enterFolder(QFileInfo(fileName).absolutePath());
 }
 
-// Loads a file into the to-learn list as one step of the undo history: the cards it appended,
-// also those read before a failure, are taken back together.
-void loadAsStep(TForm1& f, const QString& fileName,
-                void (*load)(vcl::StringGrid&, const QString&)) {
+// Every way a file comes in (the load dialog, the files named from outside, the files dropped on
+// the window) loads it here: in the format its content (then its name) calls for, into the
+// to-learn list, as one step of the undo history: the cards it appended, also those read before
+// a failure, are taken back together. A load that appends nothing makes no step; a file of
+// another program's format that gave no card says so.
+void loadFile(TForm1& f, const QString& fileName) {
     const int first = f.StringGrid3->rowCount();
-    const auto step = qScopeGuard([&] { f.history().loaded(first); });
-    const vcl::HourglassCursor hourglass;
-    load(*f.StringGrid3, fileName);
+    core::CardFormat format = core::CardFormat::Dictionary;
+    {
+        const auto step = qScopeGuard([&] { f.history().loaded(first); });
+        const vcl::HourglassCursor hourglass;
+        format = LoadCards(*f.StringGrid3, fileName);
+    }
+    if (format != core::CardFormat::Dictionary && f.StringGrid3->rowCount() == first)
+        vcl::showInformationBox(&f, noCardsMessage(fileName));
 }
 
 // Saves a list to a file the user chooses under a proposed free name, in the format of the file
@@ -68,26 +77,38 @@ void TForm1::Mn3LoadClick() {
     enterFolder(LoadDir);
     if (OpenDialog1.Execute()) {
         enterFolderOf(OpenDialog1.fileName);
-        loadAsStep(*this, OpenDialog1.fileName, LoadCards);
+        loadFile(*this, OpenDialog1.fileName);
     }
     UpdateRemaining(*this);
     LoadDir = QDir::currentPath();
 }
 
-// A file that cannot be read shows its error box, with the cards read before the failure kept,
-// and the next file is read all the same. The drill stops fully first, as the load dialog stops
-// it; no remembered folder changes.
+// Each file is read as the load dialog's choice is. A file that cannot be read shows its error
+// box (a damaged file of another format appends nothing, the cards of a dictionary read before
+// the failure stay), and the next file is read all the same. The drill stops fully first, as the
+// load dialog stops it; no remembered folder changes.
 void TForm1::OpenFiles(const QStringList& files) {
     if (files.isEmpty())
         return;
     ActStopFull.Execute();
     for (const QString& file : files) {
-        vcl::guarded(this, [this, &file] {
-            loadAsStep(*this, file,
-                       [](vcl::StringGrid& list, const QString& name) { LoadDict(list, name); });
-        });
+        vcl::guarded(this, [this, &file] { loadFile(*this, file); });
         UpdateRemaining(*this);
     }
+}
+
+void TForm1::ComeForward(const QStringList& files) {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+    vcl::guarded(this, [&] { OpenFiles(files); });
+}
+
+void TForm1::acceptFileDrops() {
+    auto* drop = new FileDrop(this);
+    drop->OnDrop = [this](const QStringList& files) {
+        vcl::guarded(this, [&] { OpenFiles(files); });
+    };
 }
 
 void TForm1::Mn3SaveClick() {

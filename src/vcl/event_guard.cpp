@@ -15,9 +15,9 @@ ErrorSink& installedSink() {
     static ErrorSink sink;
     return sink;
 }
-} // namespace
 
-void showErrorBox(QWidget* parent, const QString& text) {
+// Both boxes: the text, the title "Lexorin", the icon and an OK button.
+void showBox(QWidget* parent, const QString& text, QMessageBox::Icon icon) {
     if (const ErrorSink sink = installedSink()) {
         sink(text);
         return;
@@ -25,10 +25,19 @@ void showErrorBox(QWidget* parent, const QString& text) {
     // The text also goes to the standard error stream, where it stays when nobody can see the
     // box: a session that is ending, a copy started by a script or a service manager.
     std::fprintf(stderr, "Lexorin: %s\n", qUtf8Printable(text));
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Lexorin"), text, QMessageBox::Ok,
-                    parent);
+    QMessageBox box(icon, QStringLiteral("Lexorin"), text, QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+}
+
+} // namespace
+
+void showErrorBox(QWidget* parent, const QString& text) {
+    showBox(parent, text, QMessageBox::Critical);
+}
+
+void showInformationBox(QWidget* parent, const QString& text) {
+    showBox(parent, text, QMessageBox::Information);
 }
 
 QString fileErrorReason(int errnoValue) {

@@ -17,6 +17,9 @@ void showErrorBox(QWidget* parent, const QString& text);
 using ErrorSink = std::function<void(const QString&)>;
 // Installs a sink (an empty one restores the real box); returns the previous sink.
 ErrorSink setErrorSink(ErrorSink sink);
+// The same box with an information icon, for a notice that is no failure; the installed sink
+// records its text as it records the errors'.
+void showInformationBox(QWidget* parent, const QString& text);
 
 // The user's sentence for a failed file operation: what failed (reading or writing), the file's
 // full path and why, in Russian ("Не удалось прочитать файл «/home/u/a.txt»: нет такого файла.").
