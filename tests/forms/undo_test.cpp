@@ -3,10 +3,14 @@
 // items and keys that reach them.
 #include "form_fixture.h"
 
+#include "forms/empty_list_hint.h"
 #include "forms/list_history.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -75,9 +79,58 @@ void typeCard(forms::TForm1& f, bool atTop) {
     f.ActAddLine.Execute();
 }
 
+// The automatic drill draws the card of `row` (1-based, from the whole list) and, retiring at the
+// first showing, moves it to the learnt list; the card stays on show.
+void learntByTheDrill(FormFixture& fx, forms::TForm1& f, int row) {
+    f.Edit3->setText(QStringLiteral("100"));
+    f.Edit4->setText(QStringLiteral("0"));
+    f.CheckBox2->setChecked(true);
+    f.PrevRow = 0;
+    fx.random.values = {row - 1};
+    f.ActStart.Execute();
+}
+
+// A dictionary of two cards "lK"/"mK" appended by the load command.
+void loadTwo(FormFixture& fx, forms::TForm1& f) {
+    fx.writeFile("two.txt", "l1\r\nm1\r\nl2\r\nm2\r\n");
+    fx.dialogs.push(std::optional<QString>(fx.path("two.txt")));
+    f.Mn3Load->trigger();
+}
+
+// The card typed in the memos and added with Enter at the end of the list.
+void enterCard(forms::TForm1& f, const QString& question, const QString& answer) {
+    f.RadioButton5->setChecked(true);
+    f.Mm1->setPlainText(question);
+    f.Mm2->setPlainText(answer);
+    f.ActAddLine.Execute();
+}
+
+// The learnt card "q2" gets a new question: a step the drill never makes void.
+void editLearnt(forms::TForm1& f) {
+    edit(*f.StringGrid4, 1, 2, QStringLiteral("правка"));
+}
+
+QString itemText(const QAction* item) {
+    return item->isEnabled() ? item->text() : QString();
+}
+
+enum class Target { QuestionMemo, AnswerMemo, CellEditor };
+// What the text being edited has of its own before the key.
+enum class Own { Nothing, Undo, Redo };
+
+// The window shown and active with the to-learn page up, as the user types cards.
+void showListPage(forms::TForm1& f) {
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.PageControl1->setCurrentWidget(f.TabSheet3);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Command)
+Q_DECLARE_METATYPE(Target)
+Q_DECLARE_METATYPE(Own)
 
 class UndoTest : public QObject {
     Q_OBJECT
@@ -90,6 +143,15 @@ private slots:
     void items_atTheTopOfFiveMenus_nameTheStepAndFollowTheHistory();
     void keys_undoTheList_butEditAMemoThatHasTheFocus();
     void depth_atLeastAHundredSteps();
+    void typedCard_ctrlZInTheEmptiedMemo_takesTheCardBack();
+    void historyKeys_inAText_ownEditFirstThenTheLists_data();
+    void historyKeys_inAText_ownEditFirstThenTheLists();
+    void items_whileATextHasItsOwnEdit_actOnTheLists_data();
+    void items_whileATextHasItsOwnEdit_actOnTheLists();
+    void voidSteps_learntByTheDrill_leaveTheHistory_data();
+    void voidSteps_learntByTheDrill_leaveTheHistory();
+    void cardOnShow_listEmptiedUnderIt_hintWaitsForTheEmptyDisplay_data();
+    void cardOnShow_listEmptiedUnderIt_hintWaitsForTheEmptyDisplay();
     void whileTheDrillRuns_clearUndoneAndRedone_asTheListChangeWould();
 };
 
@@ -355,6 +417,371 @@ void UndoTest::whileTheDrillRuns_clearUndoneAndRedone_asTheListChangeWould() {
     f.MnUndo->trigger();
     // The draw changed a counter before the clear; the cards are back as the clear found them.
     QCOMPARE(rowsOf(*f.StringGrid3).size(), cards.size());
+    QCOMPARE(fx.errors, QStringList());
+}
+
+// The reported road: a card typed and added with Enter leaves the focus in the emptied question
+// memo, whose own history is empty; Ctrl+Z there takes the card back and Ctrl+Y adds it again.
+void UndoTest::typedCard_ctrlZInTheEmptiedMemo_takesTheCardBack() {
+    FormFixture fx;
+    forms::TForm1& f = startWithLists(fx);
+    showListPage(f);
+    f.RadioButton5->setChecked(true);
+    const Snapshot before = snapshot(f);
+    f.Mm1->setFocus();
+    QTRY_VERIFY(f.Mm1->hasFocus());
+    QTest::keyClicks(f.Mm1, QStringLiteral("question"));
+    QTest::keyClick(f.Mm1, Qt::Key_Return);
+    QVERIFY(f.Mm2->hasFocus());
+    QTest::keyClicks(f.Mm2, QStringLiteral("answer"));
+    QTest::keyClick(f.Mm2, Qt::Key_Return);
+    QCOMPARE(f.StringGrid3->rowCount(), 6);
+    QVERIFY(f.Mm1->hasFocus());
+    QCOMPARE(f.MnUndo->text(), QStringLiteral("Отменить добавление карточки"));
+    const Snapshot added = snapshot(f);
+    QTest::keyClick(f.Mm1, Qt::Key_Z, Qt::ControlModifier);
+    COMPARE_STATE(snapshot(f), before);
+    QTest::keyClick(f.Mm1, Qt::Key_Y, Qt::ControlModifier);
+    COMPARE_STATE(snapshot(f), added);
+    QCOMPARE(f.Mm1->toPlainText(), QString());
+    QCOMPARE(fx.errors, QStringList());
+}
+
+namespace {
+
+// Gives the focus to a text: a memo, or the editor of the to-learn list's first question,
+// opened with its caret at the end.
+QWidget* focusText(forms::TForm1& f, Target target) {
+    if (target != Target::CellEditor) {
+        vcl::Memo* memo = target == Target::QuestionMemo ? f.Mm1 : f.Mm2;
+        memo->setFocus();
+        return memo;
+    }
+    const QModelIndex cell = f.StringGrid3->model()->index(1, 1);
+    f.StringGrid3->setFocus();
+    f.StringGrid3->setCurrentIndex(cell);
+    f.StringGrid3->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (editor)
+        QTest::keyClick(editor, Qt::Key_End);
+    return editor;
+}
+
+QString textOf(QWidget* w) {
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+        return memo->toPlainText();
+    return qobject_cast<QLineEdit*>(w)->text();
+}
+
+void undoOwn(QWidget* w) {
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+        memo->undo();
+    else
+        qobject_cast<QLineEdit*>(w)->undo();
+}
+
+// The lists' history holds one step, the learnt list cleared: done, or undone when `forRedo`.
+// Then the text takes the focus with what it has of its own: "xyz" typed, and undone for Redo.
+QWidget* prepare(forms::TForm1& f, Target target, Own own, bool forRedo) {
+    f.Mn4Clear->trigger();
+    if (forRedo)
+        f.MnUndo->trigger();
+    QWidget* text = focusText(f, target);
+    if (!text)
+        return nullptr;
+    if (own != Own::Nothing)
+        QTest::keyClicks(text, QStringLiteral("xyz"));
+    if (own == Own::Redo)
+        undoOwn(text);
+    return text;
+}
+
+} // namespace
+
+// A history key in a memo or a cell editor edits its text while the text has an edit of its own
+// to take back (or make again), and otherwise undoes (redoes) the lists' last step. An edit in
+// place under way becomes the lists' newest step first, so a redo has nothing left to make.
+void UndoTest::historyKeys_inAText_ownEditFirstThenTheLists_data() {
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<Own>("own");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("textTyped"); // the text (or the cell edited) shows what was typed
+    QTest::addColumn<bool>("learntCleared");
+    const int ctrl = Qt::ControlModifier;
+    const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    struct Row {
+        const char* name;
+        Own own;
+        int key;
+        int modifiers;
+        bool textTyped;
+        bool learntCleared; // the lists' step, done before an undo key and undone before a redo
+        bool cellCleared;   // the same for the cell editor
+    };
+    const Row rows[] = {
+        {"nothing own, ctrl+z: lists", Own::Nothing, Qt::Key_Z, ctrl, false, false, false},
+        {"nothing own, ctrl+y: lists", Own::Nothing, Qt::Key_Y, ctrl, false, true, true},
+        {"nothing own, ctrl+shift+z: lists", Own::Nothing, Qt::Key_Z, ctrlShift, false, true, true},
+        {"own undo, ctrl+z: the text", Own::Undo, Qt::Key_Z, ctrl, false, true, true},
+        {"own undo only, ctrl+y: lists", Own::Undo, Qt::Key_Y, ctrl, true, true, false},
+        {"own redo, ctrl+y: the text", Own::Redo, Qt::Key_Y, ctrl, true, false, false},
+        {"own redo, ctrl+shift+z: the text", Own::Redo, Qt::Key_Z, ctrlShift, true, false, false},
+        {"own redo only, ctrl+z: lists", Own::Redo, Qt::Key_Z, ctrl, false, false, false},
+    };
+    const std::pair<Target, QString> targets[] = {{Target::QuestionMemo, "question memo"},
+                                                  {Target::AnswerMemo, "answer memo"},
+                                                  {Target::CellEditor, "cell editor"}};
+    for (const auto& [target, targetName] : targets)
+        for (const Row& r : rows)
+            QTest::newRow(qPrintable(targetName + ", " + r.name))
+                << target << r.own << r.key << r.modifiers << r.textTyped
+                << (target == Target::CellEditor ? r.cellCleared : r.learntCleared);
+}
+
+void UndoTest::historyKeys_inAText_ownEditFirstThenTheLists() {
+    QFETCH(Target, target);
+    QFETCH(Own, own);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, textTyped);
+    QFETCH(bool, learntCleared);
+    FormFixture fx;
+    forms::TForm1& f = startWithLists(fx);
+    showListPage(f);
+    const QStringList learnt = rowsOf(*f.StringGrid4);
+    const bool redoKey = key == Qt::Key_Y || (modifiers & Qt::ShiftModifier);
+    QWidget* edited = prepare(f, target, own, redoKey);
+    QVERIFY(edited);
+    const QPointer<QWidget> alive(edited);
+    QTest::keyClick(edited, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    const QString first = target == Target::CellEditor ? "q1" : "";
+    const QString text = textTyped ? first + "xyz" : first;
+    // A cell editor still open shows the text; one closed for the lists has put it in its cell.
+    if (target == Target::CellEditor && !(alive && alive->isVisible()))
+        QCOMPARE(f.StringGrid3->cell(1, 1), text);
+    else
+        QCOMPARE(textOf(edited), text);
+    QCOMPARE(rowsOf(*f.StringGrid4), learntCleared ? QStringList{learnt.front()} : learnt);
+    if (target != Target::CellEditor)
+        QVERIFY(edited->hasFocus());
+    QCOMPARE(fx.errors, QStringList());
+}
+
+// The items act on the lists' history whatever has the focus, also a text that has an edit of
+// its own of the item's kind; clicked, or chosen by keys in an open menu, whose item then names
+// the step it takes. An edit in place under way is the lists' newest step from the moment the
+// menu opens.
+void UndoTest::items_whileATextHasItsOwnEdit_actOnTheLists_data() {
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<bool>("redoItem");
+    QTest::addColumn<bool>("byMenuKeys");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("learntCleared");
+    QTest::addColumn<QString>("text"); // the text's own, or the cell's once its editor closed
+    const QString clear = QStringLiteral("очистку словаря «Выучено»");
+    for (const bool keys : {false, true}) {
+        const QString how = keys ? ", menu keys" : ", clicked";
+        QTest::newRow(qPrintable("memo, undo" + how))
+            << Target::QuestionMemo << false << keys << "Отменить " + clear << false << "xyz";
+        QTest::newRow(qPrintable("memo, redo" + how))
+            << Target::QuestionMemo << true << keys << "Повторить " + clear << true << "";
+        QTest::newRow(qPrintable("cell editor with an edit under way, undo" + how))
+            << Target::CellEditor << false << keys << "Отменить изменение ячейки" << true << "q1";
+        QTest::newRow(qPrintable("cell editor, redo" + how))
+            << Target::CellEditor << true << keys << "Повторить " + clear << true << "q1";
+    }
+}
+
+void UndoTest::items_whileATextHasItsOwnEdit_actOnTheLists() {
+    QFETCH(Target, target);
+    QFETCH(bool, redoItem);
+    QFETCH(bool, byMenuKeys);
+    QFETCH(QString, caption);
+    QFETCH(bool, learntCleared);
+    QFETCH(QString, text);
+    FormFixture fx;
+    forms::TForm1& f = startWithLists(fx);
+    showListPage(f);
+    const QStringList learnt = rowsOf(*f.StringGrid4);
+    QWidget* edited = prepare(f, target, redoItem ? Own::Redo : Own::Undo, redoItem);
+    QVERIFY(edited);
+    QVERIFY(edited->hasFocus());
+    QAction* item = redoItem ? f.MnRedo : f.MnUndo;
+    if (byMenuKeys) {
+        QMenu* menu = f.N10;
+        menu->popup(f.mapToGlobal(QPoint(10, 10)));
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(item->text(), caption);
+        menu->setActiveAction(item);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QTRY_VERIFY(!menu->isVisible());
+    } else {
+        item->trigger();
+    }
+    QCOMPARE(rowsOf(*f.StringGrid4), learntCleared ? QStringList{learnt.front()} : learnt);
+    if (target == Target::CellEditor)
+        QCOMPARE(f.StringGrid3->cell(1, 1), text);
+    else
+        QCOMPARE(textOf(edited), text);
+    QCOMPARE(fx.errors, QStringList());
+}
+
+// After the drill has learnt the cards a step would act on, that step would change nothing: it
+// leaves the history, and the items name the next step that still does something.
+void UndoTest::voidSteps_learntByTheDrill_leaveTheHistory_data() {
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QList<int>>("learnt"); // rows the drill learns, in turn
+    QTest::addColumn<QString>("undoItem");  // empty: disabled
+    QTest::addColumn<QString>("redoItem");
+    QTest::addColumn<QStringList>("toLearnAfterUndo");
+    QTest::addColumn<QStringList>("learntAfterUndo");
+    const QString header = QStringLiteral("№|Вопрос|Ответ|");
+    const QString edited = QStringLiteral("Отменить изменение ячейки");
+    const QStringList four{header, "1|q1|a1|2", "2|q2|a2|", "3|q3|a3|1", "4|q4|a4|"};
+    const QStringList learntBefore{header, "x1|q1|a1|", "2|q2|a2|5"};
+    QTest::newRow("typed card learnt: gone, the edit beneath is next")
+        << Command([](FormFixture&, forms::TForm1& f) {
+               editLearnt(f);
+               enterCard(f, "новый", "new");
+           })
+        << QList<int>{5} << edited << QString() << four
+        << (learntBefore + QStringList{"3|новый|new|"});
+    QTest::newRow("typed card, another card learnt: the add stays")
+        << Command([](FormFixture&, forms::TForm1& f) {
+               editLearnt(f);
+               enterCard(f, "новый", "new");
+           })
+        << QList<int>{2} << "Отменить добавление карточки" << QString()
+        << QStringList{header, "1|q1|a1|2", "3|q3|a3|1", "4|q4|a4|"}
+        << QStringList{header, "x1|q1|a1|", "2|правка|a2|5", "3|q2|a2|"};
+    QTest::newRow("the only step, typed card learnt: nothing left to undo")
+        << Command([](FormFixture&, forms::TForm1& f) { enterCard(f, "новый", "new"); })
+        << QList<int>{5} << QString() << QString() << four
+        << (learntBefore + QStringList{"3|новый|new|"});
+    QTest::newRow("both loaded cards learnt: the load gone")
+        << Command([](FormFixture& fx, forms::TForm1& f) {
+               editLearnt(f);
+               loadTwo(fx, f);
+           })
+        << QList<int>{6, 5} << edited << QString() << four
+        << (learntBefore + QStringList{"3|l2|m2|", "4|l1|m1|"});
+    QTest::newRow("one loaded card learnt: the load stays, takes the other back")
+        << Command([](FormFixture& fx, forms::TForm1& f) {
+               editLearnt(f);
+               loadTwo(fx, f);
+           })
+        << QList<int>{5} << "Отменить загрузку словаря" << QString() << four
+        << QStringList{header, "x1|q1|a1|", "2|правка|a2|5", "3|l1|m1|"};
+    QTest::newRow("card moved by hand, undone, learnt by the drill: the redo gone")
+        << Command([](FormFixture&, forms::TForm1& f) {
+               editLearnt(f);
+               f.CurRow = 2;
+               f.Pn1MouseDown(Qt::MiddleButton);
+               f.MnUndo->trigger();
+           })
+        << QList<int>{2} << edited << QString()
+        << QStringList{header, "1|q1|a1|2", "3|q3|a3|1", "4|q4|a4|"}
+        << (learntBefore + QStringList{"3|q2|a2|"});
+    QTest::newRow("card moved by hand, undone, another learnt: the redo stays")
+        << Command([](FormFixture&, forms::TForm1& f) {
+               editLearnt(f);
+               f.CurRow = 2;
+               f.Pn1MouseDown(Qt::MiddleButton);
+               f.MnUndo->trigger();
+           })
+        << QList<int>{1} << edited << "Повторить перенос карточки в «Выучено»"
+        << QStringList{header, "2|q2|a2|", "3|q3|a3|1", "4|q4|a4|"}
+        << (learntBefore + QStringList{"3|q1|a1|"});
+    QTest::newRow("row deleted, undone, learnt by the drill: the redo gone")
+        << Command([](FormFixture&, forms::TForm1& f) {
+               editLearnt(f);
+               f.Mn3Del->trigger();
+               f.MnUndo->trigger();
+           })
+        << QList<int>{3} << edited << QString()
+        << QStringList{header, "1|q1|a1|2", "2|q2|a2|", "4|q4|a4|"}
+        << (learntBefore + QStringList{"3|q3|a3|"});
+    QTest::newRow("cell edited, its row learnt: the edit gone")
+        << Command([](FormFixture&, forms::TForm1& f) {
+               editLearnt(f);
+               edit(*f.StringGrid3, 1, 4, QStringLiteral("q4!"));
+           })
+        << QList<int>{4} << edited << QString()
+        << QStringList{header, "1|q1|a1|2", "2|q2|a2|", "3|q3|a3|1"}
+        << (learntBefore + QStringList{"3|q4!|a4|"});
+    QTest::newRow("learnt cards moved back, all learnt again: the move gone")
+        << Command([](FormFixture&, forms::TForm1& f) { f.Mn4move->trigger(); }) << QList<int>{6, 5}
+        << QString() << QString() << four << QStringList{header, "1|q2|a2|", "2|q1|a1|"};
+}
+
+void UndoTest::voidSteps_learntByTheDrill_leaveTheHistory() {
+    QFETCH(Command, command);
+    QFETCH(QList<int>, learnt);
+    QFETCH(QString, undoItem);
+    QFETCH(QString, redoItem);
+    QFETCH(QStringList, toLearnAfterUndo);
+    QFETCH(QStringList, learntAfterUndo);
+    FormFixture fx;
+    forms::TForm1& f = startWithLists(fx);
+    command(fx, f);
+    for (const int row : learnt)
+        learntByTheDrill(fx, f, row);
+    f.ActStopFull.Execute();
+    QCOMPARE(itemText(f.MnUndo), undoItem);
+    QCOMPARE(itemText(f.MnRedo), redoItem);
+    f.MnUndo->trigger();
+    QCOMPARE(rowsOf(*f.StringGrid3), toLearnAfterUndo);
+    QCOMPARE(rowsOf(*f.StringGrid4), learntAfterUndo);
+    // An undo counts the cards left (a command alone may leave that to the next page change).
+    if (!undoItem.isEmpty())
+        QCOMPARE(f.Lbl44->caption(), QString::number(toLearnAfterUndo.size() - 1));
+    QCOMPARE(fx.errors, QStringList());
+}
+
+// The empty-list hint is never drawn over a card: while the card drawn last is on show over a
+// list emptied under it, the hint waits; the next tick empties the display and brings it up.
+void UndoTest::cardOnShow_listEmptiedUnderIt_hintWaitsForTheEmptyDisplay_data() {
+    QTest::addColumn<Command>("emptyTheList");
+    QTest::newRow("the load undone")
+        << Command([](FormFixture&, forms::TForm1& f) { f.MnUndo->trigger(); });
+    QTest::newRow("the last card learnt") << Command([](FormFixture&, forms::TForm1& f) {
+        f.StringGrid3->setRowCount(2);
+        forms::UpdateRemaining(f);
+        f.Edit4->setText(QStringLiteral("1"));
+        f.Timer1->fire();
+        f.Timer2->fire();
+    });
+}
+
+void UndoTest::cardOnShow_listEmptiedUnderIt_hintWaitsForTheEmptyDisplay() {
+    QFETCH(Command, emptyTheList);
+    FormFixture fx;
+    forms::TForm1& f = fx.start();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    auto* hint = f.Pn1->findChild<forms::EmptyListHint*>();
+    QVERIFY(hint);
+    QVERIFY(hint->isVisible());
+    f.CheckBox2->setChecked(true);
+    f.RadioButton1->setChecked(true);
+    // Enter on the empty list loads a dictionary and starts with a card; its answer follows.
+    fx.writeCards("two.txt", 2);
+    fx.dialogs.push(std::optional<QString>(fx.path("two.txt")));
+    f.ActStart.Execute();
+    QVERIFY(f.Running);
+    f.Timer2->fire();
+    QVERIFY(!f.Lb0->caption().isEmpty());
+    QVERIFY(!hint->isVisible());
+    emptyTheList(fx, f);
+    QCOMPARE(f.StringGrid3->rowCount(), 1);
+    QVERIFY(!f.Lb0->caption().isEmpty());
+    QVERIFY(!f.Lb1->caption().isEmpty());
+    QVERIFY(!hint->isVisible());
+    f.Timer1->fire();
+    QVERIFY(f.Stopped);
+    QVERIFY(f.Lb0->caption().isEmpty());
+    QVERIFY(hint->isVisible());
     QCOMPARE(fx.errors, QStringList());
 }
 
