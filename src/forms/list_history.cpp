@@ -3,6 +3,7 @@
 #include "list_history.h"
 
 #include "list_history_steps.h"
+#include "main_unit.h"
 #include "tform1.h"
 
 #include <QUndoCommand>
@@ -51,6 +52,58 @@ private:
     ListHistory& m_history;
     std::unique_ptr<Step> m_step;
 };
+
+Step::Step(ListHistory& history, QString text)
+    : m_history(history), m_text(std::move(text)), m_since(history.mark()),
+      m_before(currentRows()) {}
+
+void Step::redo() {
+    makeChange(m_made);
+    // The command itself counts the cards as its own rules say; an undo or a redo always leaves
+    // the count right.
+    if (m_made) {
+        setCurrentRows(m_after);
+        UpdateRemaining(form());
+    }
+    m_made = true;
+    m_since = m_history.mark();
+}
+
+void Step::undo() {
+    m_after = currentRows();
+    takeBack();
+    setCurrentRows(m_before);
+    UpdateRemaining(form());
+    m_since = m_history.mark();
+}
+
+TForm1& Step::form() {
+    return m_history.form();
+}
+
+vcl::StringGrid& Step::grid(ListId list) {
+    return list == ListId::Learnt ? *form().StringGrid4 : *form().StringGrid3;
+}
+
+void Step::report(const ListChange& change) {
+    m_history.changed(change);
+}
+
+void Step::reportReplaced(ListId list) {
+    ListChange change;
+    change.kind = ListChange::Kind::Replace;
+    change.list = list;
+    report(change);
+}
+
+Step::Rows Step::currentRows() {
+    return {form().StringGrid3->row(), form().StringGrid4->row()};
+}
+
+void Step::setCurrentRows(Rows rows) {
+    form().StringGrid3->setRow(std::min(rows.first, form().StringGrid3->rowCount() - 1));
+    form().StringGrid4->setRow(std::min(rows.second, form().StringGrid4->rowCount() - 1));
+}
 
 ListHistory::ListHistory(TForm1& form) : m_form(form) {
     m_stack.setUndoLimit(kSteps);

@@ -24,10 +24,6 @@ using Kind = core::ListChange::Kind;
 
 namespace {
 
-vcl::StringGrid& gridOf(TForm1& f, ListId list) {
-    return list == ListId::Learnt ? *f.StringGrid4 : *f.StringGrid3;
-}
-
 std::string utf8(const QString& text) {
     return text.toStdString();
 }
@@ -50,62 +46,6 @@ core::CardList emptyLike(const core::CardList& like) {
         fresh.setCell(c, 0, like.cell(c, 0));
     return fresh;
 }
-
-} // namespace
-
-Step::Step(ListHistory& history, QString text)
-    : m_history(history), m_text(std::move(text)), m_since(history.mark()),
-      m_before(currentRows()) {}
-
-void Step::redo() {
-    makeChange(m_made);
-    // The command itself counts the cards as its own rules say; an undo or a redo always leaves
-    // the count right.
-    if (m_made) {
-        setCurrentRows(m_after);
-        UpdateRemaining(form());
-    }
-    m_made = true;
-    m_since = m_history.mark();
-}
-
-void Step::undo() {
-    m_after = currentRows();
-    takeBack();
-    setCurrentRows(m_before);
-    UpdateRemaining(form());
-    m_since = m_history.mark();
-}
-
-TForm1& Step::form() {
-    return m_history.form();
-}
-
-vcl::StringGrid& Step::grid(ListId list) {
-    return gridOf(form(), list);
-}
-
-void Step::report(const ListChange& change) {
-    m_history.changed(change);
-}
-
-void Step::reportReplaced(ListId list) {
-    ListChange change;
-    change.kind = Kind::Replace;
-    change.list = list;
-    report(change);
-}
-
-Step::Rows Step::currentRows() {
-    return {form().StringGrid3->row(), form().StringGrid4->row()};
-}
-
-void Step::setCurrentRows(Rows rows) {
-    form().StringGrid3->setRow(std::min(rows.first, form().StringGrid3->rowCount() - 1));
-    form().StringGrid4->setRow(std::min(rows.second, form().StringGrid4->rowCount() - 1));
-}
-
-namespace {
 
 // Row texts, kept to put a row back.
 struct RowTexts {

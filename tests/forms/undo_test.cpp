@@ -1,76 +1,27 @@
 // Undo and redo of the list commands through the window: every command taken back and made
 // again with every cell checked, several steps deep, across the drill's own retirements, and the
 // items and keys that reach them.
-#include "form_fixture.h"
+#include "undo_fixture.h"
 
 #include "forms/empty_list_hint.h"
 #include "forms/list_history.h"
 
-#include <QApplication>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
-#include <QPointer>
 #include <QUndoStack>
 #include <QtTest>
 
 #include <functional>
 
 using namespace lexorin;
+using lexorin::test::Command;
+using lexorin::test::edit;
 using lexorin::test::FormFixture;
 using lexorin::test::rowsOf;
+using lexorin::test::Snapshot;
+using lexorin::test::snapshot;
+using lexorin::test::startWithLists;
 
 namespace {
-
-// Everything a step may change: both lists whole, their current rows and the two counts.
-struct Snapshot {
-    QStringList toLearn, learnt;
-    int toLearnRow = 0;
-    int learntRow = 0;
-    QString left, learntCount;
-    bool operator==(const Snapshot&) const = default;
-};
-
-// The count of cards left is counted again by every undo and redo, also where the command
-// itself leaves it to the next page change: states are compared as counted.
-Snapshot snapshot(forms::TForm1& f) {
-    forms::UpdateRemaining(f);
-    return {rowsOf(*f.StringGrid3), rowsOf(*f.StringGrid4), f.StringGrid3->row(),
-            f.StringGrid4->row(),   f.Lbl44->caption(),     f.Lbl33->caption()};
-}
-
-QString describe(const Snapshot& s) {
-    return s.toLearn.join(' ') + " / " + s.learnt.join(' ') +
-           QStringLiteral(" rows %1,%2 left %3 learnt %4")
-               .arg(s.toLearnRow)
-               .arg(s.learntRow)
-               .arg(s.left, s.learntCount);
-}
-
-#define COMPARE_STATE(actual, expected)                                                            \
-    QVERIFY2((actual) == (expected),                                                               \
-             qPrintable(describe(actual) + QStringLiteral("\n  expected ") + describe(expected)))
-
-using Command = std::function<void(FormFixture&, forms::TForm1&)>;
-
-// Four cards to learn with counters, two learnt (one numbered by hand, one counted); row 3
-// current in the to-learn grid, row 2 in the learnt one.
-forms::TForm1& startWithLists(FormFixture& fx) {
-    fx.writeCards("learnt", 2);
-    forms::TForm1& f = fx.startWithCards(4);
-    f.StringGrid3->setCell(3, 1, QStringLiteral("2"));
-    f.StringGrid3->setCell(3, 3, QStringLiteral("1"));
-    f.StringGrid3->setRow(3);
-    // A learnt number and counter of the user's own, which the learnt list must keep.
-    f.StringGrid4->setCell(0, 1, QStringLiteral("x1"));
-    f.StringGrid4->setCell(3, 2, QStringLiteral("5"));
-    f.StringGrid4->setRow(2);
-    return f;
-}
-
-void edit(vcl::StringGrid& grid, int column, int row, const QString& text) {
-    grid.model()->setData(grid.model()->index(row, column), text, Qt::EditRole);
-}
 
 void typeCard(forms::TForm1& f, bool atTop) {
     (atTop ? f.RadioButton4 : f.RadioButton3)->setChecked(true);
@@ -114,23 +65,9 @@ QString itemText(const QAction* item) {
     return item->isEnabled() ? item->text() : QString();
 }
 
-enum class Target { QuestionMemo, AnswerMemo, CellEditor };
-// What the text being edited has of its own before the key.
-enum class Own { Nothing, Undo, Redo };
-
-// The window shown and active with the to-learn page up, as the user types cards.
-void showListPage(forms::TForm1& f) {
-    f.show();
-    f.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&f));
-    f.PageControl1->setCurrentWidget(f.TabSheet3);
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Command)
-Q_DECLARE_METATYPE(Target)
-Q_DECLARE_METATYPE(Own)
 
 class UndoTest : public QObject {
     Q_OBJECT
@@ -143,11 +80,6 @@ private slots:
     void items_atTheTopOfFiveMenus_nameTheStepAndFollowTheHistory();
     void keys_undoTheList_butEditAMemoThatHasTheFocus();
     void depth_atLeastAHundredSteps();
-    void typedCard_ctrlZInTheEmptiedMemo_takesTheCardBack();
-    void historyKeys_inAText_ownEditFirstThenTheLists_data();
-    void historyKeys_inAText_ownEditFirstThenTheLists();
-    void items_whileATextHasItsOwnEdit_actOnTheLists_data();
-    void items_whileATextHasItsOwnEdit_actOnTheLists();
     void voidSteps_learntByTheDrill_leaveTheHistory_data();
     void voidSteps_learntByTheDrill_leaveTheHistory();
     void cardOnShow_listEmptiedUnderIt_hintWaitsForTheEmptyDisplay_data();
@@ -417,213 +349,6 @@ void UndoTest::whileTheDrillRuns_clearUndoneAndRedone_asTheListChangeWould() {
     f.MnUndo->trigger();
     // The draw changed a counter before the clear; the cards are back as the clear found them.
     QCOMPARE(rowsOf(*f.StringGrid3).size(), cards.size());
-    QCOMPARE(fx.errors, QStringList());
-}
-
-// The reported road: a card typed and added with Enter leaves the focus in the emptied question
-// memo, whose own history is empty; Ctrl+Z there takes the card back and Ctrl+Y adds it again.
-void UndoTest::typedCard_ctrlZInTheEmptiedMemo_takesTheCardBack() {
-    FormFixture fx;
-    forms::TForm1& f = startWithLists(fx);
-    showListPage(f);
-    f.RadioButton5->setChecked(true);
-    const Snapshot before = snapshot(f);
-    f.Mm1->setFocus();
-    QTRY_VERIFY(f.Mm1->hasFocus());
-    QTest::keyClicks(f.Mm1, QStringLiteral("question"));
-    QTest::keyClick(f.Mm1, Qt::Key_Return);
-    QVERIFY(f.Mm2->hasFocus());
-    QTest::keyClicks(f.Mm2, QStringLiteral("answer"));
-    QTest::keyClick(f.Mm2, Qt::Key_Return);
-    QCOMPARE(f.StringGrid3->rowCount(), 6);
-    QVERIFY(f.Mm1->hasFocus());
-    QCOMPARE(f.MnUndo->text(), QStringLiteral("Отменить добавление карточки"));
-    const Snapshot added = snapshot(f);
-    QTest::keyClick(f.Mm1, Qt::Key_Z, Qt::ControlModifier);
-    COMPARE_STATE(snapshot(f), before);
-    QTest::keyClick(f.Mm1, Qt::Key_Y, Qt::ControlModifier);
-    COMPARE_STATE(snapshot(f), added);
-    QCOMPARE(f.Mm1->toPlainText(), QString());
-    QCOMPARE(fx.errors, QStringList());
-}
-
-namespace {
-
-// Gives the focus to a text: a memo, or the editor of the to-learn list's first question,
-// opened with its caret at the end.
-QWidget* focusText(forms::TForm1& f, Target target) {
-    if (target != Target::CellEditor) {
-        vcl::Memo* memo = target == Target::QuestionMemo ? f.Mm1 : f.Mm2;
-        memo->setFocus();
-        return memo;
-    }
-    const QModelIndex cell = f.StringGrid3->model()->index(1, 1);
-    f.StringGrid3->setFocus();
-    f.StringGrid3->setCurrentIndex(cell);
-    f.StringGrid3->edit(cell);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (editor)
-        QTest::keyClick(editor, Qt::Key_End);
-    return editor;
-}
-
-QString textOf(QWidget* w) {
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
-        return memo->toPlainText();
-    return qobject_cast<QLineEdit*>(w)->text();
-}
-
-void undoOwn(QWidget* w) {
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
-        memo->undo();
-    else
-        qobject_cast<QLineEdit*>(w)->undo();
-}
-
-// The lists' history holds one step, the learnt list cleared: done, or undone when `forRedo`.
-// Then the text takes the focus with what it has of its own: "xyz" typed, and undone for Redo.
-QWidget* prepare(forms::TForm1& f, Target target, Own own, bool forRedo) {
-    f.Mn4Clear->trigger();
-    if (forRedo)
-        f.MnUndo->trigger();
-    QWidget* text = focusText(f, target);
-    if (!text)
-        return nullptr;
-    if (own != Own::Nothing)
-        QTest::keyClicks(text, QStringLiteral("xyz"));
-    if (own == Own::Redo)
-        undoOwn(text);
-    return text;
-}
-
-} // namespace
-
-// A history key in a memo or a cell editor edits its text while the text has an edit of its own
-// to take back (or make again), and otherwise undoes (redoes) the lists' last step. An edit in
-// place under way becomes the lists' newest step first, so a redo has nothing left to make.
-void UndoTest::historyKeys_inAText_ownEditFirstThenTheLists_data() {
-    QTest::addColumn<Target>("target");
-    QTest::addColumn<Own>("own");
-    QTest::addColumn<int>("key");
-    QTest::addColumn<int>("modifiers");
-    QTest::addColumn<bool>("textTyped"); // the text (or the cell edited) shows what was typed
-    QTest::addColumn<bool>("learntCleared");
-    const int ctrl = Qt::ControlModifier;
-    const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
-    struct Row {
-        const char* name;
-        Own own;
-        int key;
-        int modifiers;
-        bool textTyped;
-        bool learntCleared; // the lists' step, done before an undo key and undone before a redo
-        bool cellCleared;   // the same for the cell editor
-    };
-    const Row rows[] = {
-        {"nothing own, ctrl+z: lists", Own::Nothing, Qt::Key_Z, ctrl, false, false, false},
-        {"nothing own, ctrl+y: lists", Own::Nothing, Qt::Key_Y, ctrl, false, true, true},
-        {"nothing own, ctrl+shift+z: lists", Own::Nothing, Qt::Key_Z, ctrlShift, false, true, true},
-        {"own undo, ctrl+z: the text", Own::Undo, Qt::Key_Z, ctrl, false, true, true},
-        {"own undo only, ctrl+y: lists", Own::Undo, Qt::Key_Y, ctrl, true, true, false},
-        {"own redo, ctrl+y: the text", Own::Redo, Qt::Key_Y, ctrl, true, false, false},
-        {"own redo, ctrl+shift+z: the text", Own::Redo, Qt::Key_Z, ctrlShift, true, false, false},
-        {"own redo only, ctrl+z: lists", Own::Redo, Qt::Key_Z, ctrl, false, false, false},
-    };
-    const std::pair<Target, QString> targets[] = {{Target::QuestionMemo, "question memo"},
-                                                  {Target::AnswerMemo, "answer memo"},
-                                                  {Target::CellEditor, "cell editor"}};
-    for (const auto& [target, targetName] : targets)
-        for (const Row& r : rows)
-            QTest::newRow(qPrintable(targetName + ", " + r.name))
-                << target << r.own << r.key << r.modifiers << r.textTyped
-                << (target == Target::CellEditor ? r.cellCleared : r.learntCleared);
-}
-
-void UndoTest::historyKeys_inAText_ownEditFirstThenTheLists() {
-    QFETCH(Target, target);
-    QFETCH(Own, own);
-    QFETCH(int, key);
-    QFETCH(int, modifiers);
-    QFETCH(bool, textTyped);
-    QFETCH(bool, learntCleared);
-    FormFixture fx;
-    forms::TForm1& f = startWithLists(fx);
-    showListPage(f);
-    const QStringList learnt = rowsOf(*f.StringGrid4);
-    const bool redoKey = key == Qt::Key_Y || (modifiers & Qt::ShiftModifier);
-    QWidget* edited = prepare(f, target, own, redoKey);
-    QVERIFY(edited);
-    const QPointer<QWidget> alive(edited);
-    QTest::keyClick(edited, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    const QString first = target == Target::CellEditor ? "q1" : "";
-    const QString text = textTyped ? first + "xyz" : first;
-    // A cell editor still open shows the text; one closed for the lists has put it in its cell.
-    if (target == Target::CellEditor && !(alive && alive->isVisible()))
-        QCOMPARE(f.StringGrid3->cell(1, 1), text);
-    else
-        QCOMPARE(textOf(edited), text);
-    QCOMPARE(rowsOf(*f.StringGrid4), learntCleared ? QStringList{learnt.front()} : learnt);
-    if (target != Target::CellEditor)
-        QVERIFY(edited->hasFocus());
-    QCOMPARE(fx.errors, QStringList());
-}
-
-// The items act on the lists' history whatever has the focus, also a text that has an edit of
-// its own of the item's kind; clicked, or chosen by keys in an open menu, whose item then names
-// the step it takes. An edit in place under way is the lists' newest step from the moment the
-// menu opens.
-void UndoTest::items_whileATextHasItsOwnEdit_actOnTheLists_data() {
-    QTest::addColumn<Target>("target");
-    QTest::addColumn<bool>("redoItem");
-    QTest::addColumn<bool>("byMenuKeys");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<bool>("learntCleared");
-    QTest::addColumn<QString>("text"); // the text's own, or the cell's once its editor closed
-    const QString clear = QStringLiteral("очистку словаря «Выучено»");
-    for (const bool keys : {false, true}) {
-        const QString how = keys ? ", menu keys" : ", clicked";
-        QTest::newRow(qPrintable("memo, undo" + how))
-            << Target::QuestionMemo << false << keys << "Отменить " + clear << false << "xyz";
-        QTest::newRow(qPrintable("memo, redo" + how))
-            << Target::QuestionMemo << true << keys << "Повторить " + clear << true << "";
-        QTest::newRow(qPrintable("cell editor with an edit under way, undo" + how))
-            << Target::CellEditor << false << keys << "Отменить изменение ячейки" << true << "q1";
-        QTest::newRow(qPrintable("cell editor, redo" + how))
-            << Target::CellEditor << true << keys << "Повторить " + clear << true << "q1";
-    }
-}
-
-void UndoTest::items_whileATextHasItsOwnEdit_actOnTheLists() {
-    QFETCH(Target, target);
-    QFETCH(bool, redoItem);
-    QFETCH(bool, byMenuKeys);
-    QFETCH(QString, caption);
-    QFETCH(bool, learntCleared);
-    QFETCH(QString, text);
-    FormFixture fx;
-    forms::TForm1& f = startWithLists(fx);
-    showListPage(f);
-    const QStringList learnt = rowsOf(*f.StringGrid4);
-    QWidget* edited = prepare(f, target, redoItem ? Own::Redo : Own::Undo, redoItem);
-    QVERIFY(edited);
-    QVERIFY(edited->hasFocus());
-    QAction* item = redoItem ? f.MnRedo : f.MnUndo;
-    if (byMenuKeys) {
-        QMenu* menu = f.N10;
-        menu->popup(f.mapToGlobal(QPoint(10, 10)));
-        QTRY_VERIFY(menu->isVisible());
-        QCOMPARE(item->text(), caption);
-        menu->setActiveAction(item);
-        QTest::keyClick(menu, Qt::Key_Return);
-        QTRY_VERIFY(!menu->isVisible());
-    } else {
-        item->trigger();
-    }
-    QCOMPARE(rowsOf(*f.StringGrid4), learntCleared ? QStringList{learnt.front()} : learnt);
-    if (target == Target::CellEditor)
-        QCOMPARE(f.StringGrid3->cell(1, 1), text);
-    else
-        QCOMPARE(textOf(edited), text);
     QCOMPARE(fx.errors, QStringList());
 }
 
