@@ -20,8 +20,10 @@ constexpr double kSmallestPoints = 7.0;
 constexpr double kShrinkStep = 0.9;
 } // namespace
 
-EmptyListHint::EmptyListHint(QWidget* half, vcl::StringGrid& list)
-    : QLabel(hintText(), half), m_list(list) {
+EmptyListHint::EmptyListHint(QWidget* half, vcl::StringGrid& list, const QLabel& questionLine,
+                             const QLabel& answerLine)
+    : QLabel(hintText(), half), m_list(list), m_questionLine(questionLine),
+      m_answerLine(answerLine) {
     setObjectName(QStringLiteral("EmptyListHint"));
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
@@ -48,7 +50,8 @@ bool EmptyListHint::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void EmptyListHint::follow() {
-    setVisible(m_list.rowCount() <= 1);
+    setVisible(m_list.rowCount() <= 1 && m_questionLine.text().isEmpty() &&
+               m_answerLine.text().isEmpty());
 }
 
 // The half's face and style at the largest size, up to the half's own, at which the wrapped

@@ -12,15 +12,21 @@ namespace lexorin::forms {
 // The hint a first start shows in the question half while the to-learn list has no card: how to
 // load a dictionary and where cards are typed. It is drawn in the half's face and colour (at a
 // size that lets it fit the half), lets the mouse through to the half, holds no text of the drill
-// (so nothing copies it) and is hidden from the moment the list has a card.
+// (so nothing copies it) and is hidden from the moment the list has a card. A card still on show
+// when the list has just lost its last one (learnt at its last showing, or the cards taken back
+// from under it) keeps the hint away until the display is emptied: the hint is never drawn over
+// a card.
 class EmptyListHint : public QLabel {
     Q_OBJECT
 public:
-    EmptyListHint(QWidget* half, vcl::StringGrid& list);
+    // `questionLine` and `answerLine`: the first line of each side of the card on show.
+    EmptyListHint(QWidget* half, vcl::StringGrid& list, const QLabel& questionLine,
+                  const QLabel& answerLine);
 
     // The hint's words.
     static QString hintText();
-    // Shown while the list has no card, hidden otherwise.
+    // Shown while the list has no card and no side of a card is on show, hidden otherwise. To be
+    // run whenever either may have changed: the list's number of rows, or the display emptied.
     void follow();
 
 protected:
@@ -29,6 +35,8 @@ protected:
 private:
     void fit();
     vcl::StringGrid& m_list;
+    const QLabel& m_questionLine;
+    const QLabel& m_answerLine;
 };
 
 } // namespace lexorin::forms

@@ -15,6 +15,7 @@
 namespace lexorin::forms {
 
 class TForm1;
+class Step;
 
 // The undo history of the user's commands on the two card lists: one step per command, each
 // recording only what reverses it (a cleared list is kept, not copied; a shuffle is kept as the
@@ -24,6 +25,8 @@ class TForm1;
 // changes are not steps. They are noted here as they happen, and a step undone or redone later
 // first follows its rows through them: a card brought back goes back to where it stood among the
 // cards still there, and a card the drill has taken away since is left where the drill put it.
+// A step that the drill has left nothing to act on (a typed card learnt since, say) leaves the
+// history, so that the items never offer a step that would do nothing.
 class ListHistory {
 public:
     static constexpr int kSteps = 100;
@@ -34,6 +37,11 @@ public:
     ListHistory& operator=(const ListHistory&) = delete;
 
     QUndoStack& stack() { return m_stack; }
+    // The undo and the redo of the items and keys.
+    void undo();
+    void redo();
+    // An edit in place still open in either grid is taken as a step of its own.
+    void finishEdits();
 
     // ---- The commands, each made and kept as a step
     void addCard(const QString& question, const QString& answer, core::AddPlace place);
@@ -70,18 +78,25 @@ public:
     void changed(const core::ListChange& change) const;
 
 private:
+    class Entry;
     struct Drift {
         core::ListId list;
         int row; // the row removed, or -1 for a row appended at the end
     };
     void trimDrift();
     // Makes the step and, once it has been made, hands it to the stack.
-    void push(std::unique_ptr<QUndoCommand> step);
+    void push(std::unique_ptr<Step> step);
+    Entry& entryAt(int index) const;
+    // Lets go of the steps next in line for an undo or a redo that the drill has made void.
+    void dropVoidSteps();
 
     TForm1& m_form;
     QUndoStack m_stack;
     std::vector<Drift> m_drift;
     std::size_t m_firstMark = 0;
+    // A step is being made or undone; the stack is being made again without a step.
+    bool m_acting = false;
+    bool m_rebuilding = false;
 };
 
 } // namespace lexorin::forms

@@ -118,11 +118,18 @@ TForm1::TForm1(Environment environment, QWidget* parent) : QMainWindow(parent), 
     bindWindowEvents();
     // What follows the lists' number of rows and fonts: the drill page's hint while the to-learn
     // list is empty, and each number column as wide as its numbers need.
-    const QPointer<EmptyListHint> emptyListHint = new EmptyListHint(Pn1, *StringGrid3);
+    const QPointer<EmptyListHint> emptyListHint = new EmptyListHint(Pn1, *StringGrid3, *Lb0, *Lb1);
     StringGrid3->OnRowCountOrFontChange = [this, emptyListHint] {
         if (emptyListHint)
             emptyListHint->follow();
         vcl::silently([this] { ActResize3.Execute(); });
+    };
+    // A card left on show over an emptied list keeps the hint away until the full stop empties
+    // the display.
+    ActStopFull.OnExecute = [stop = ActStopFull.OnExecute, emptyListHint] {
+        stop();
+        if (emptyListHint)
+            emptyListHint->follow();
     };
     StringGrid4->OnRowCountOrFontChange = [this] {
         vcl::silently([this] { ActResize4.Execute(); });

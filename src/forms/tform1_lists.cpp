@@ -11,9 +11,6 @@
 #include "core/list_change.h"
 #include "core/list_editing.h"
 
-#include <QApplication>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QUndoStack>
 
@@ -124,31 +121,14 @@ void TForm1::Mn3MoveClick() {
     ActFitMenu.Execute();
 }
 
-namespace {
-
-// The widget whose own text Ctrl+Z and Ctrl+Y edit while it has the focus: a memo or a cell
-// editor.
-template <class Edit> bool editsOwnText(void (Edit::*step)()) {
-    if (auto* edit = qobject_cast<Edit*>(QApplication::focusWidget())) {
-        if (!edit->isReadOnly())
-            (edit->*step)();
-        return true;
-    }
-    return false;
-}
-
-} // namespace
-
+// The items act on the lists' history whatever has the focus; the keys reach them only when the
+// focused text has nothing of its own to take back or make again (vcl::routeEditHistoryKey).
 void TForm1::MnUndoClick() {
-    if (editsOwnText(&QPlainTextEdit::undo) || editsOwnText(&QLineEdit::undo))
-        return;
-    history().stack().undo();
+    history().undo();
 }
 
 void TForm1::MnRedoClick() {
-    if (editsOwnText(&QPlainTextEdit::redo) || editsOwnText(&QLineEdit::redo))
-        return;
-    history().stack().redo();
+    history().redo();
 }
 
 void TForm1::setupHistory() {
@@ -162,7 +142,8 @@ void TForm1::setupHistory() {
     MnRedo->setObjectName(QStringLiteral("MnRedo"));
     MnRedo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    // The items step through the guard and give way to a text being edited.
+    // The items step through the guard. Their keys are the window's: a text being edited keeps
+    // them while it has an edit of its own to take back or make again.
     for (auto [action, handler] :
          {std::pair{MnUndo, &TForm1::MnUndoClick}, std::pair{MnRedo, &TForm1::MnRedoClick}}) {
         QObject::disconnect(action, &QAction::triggered, &stack, nullptr);
@@ -172,6 +153,10 @@ void TForm1::setupHistory() {
         addAction(action);
     }
     for (QMenu* menu : std::initializer_list<QMenu*>{N6, N10, N34, PopupMenu3, PopupMenu4}) {
+        // An edit in place under way becomes a step as the menu opens, so that the items name
+        // the steps they would take.
+        connect(menu, &QMenu::aboutToShow, this,
+                [this] { vcl::guarded(this, [this] { history().finishEdits(); }); });
         QAction* first = menu->actions().value(0);
         menu->insertAction(first, MnUndo);
         menu->insertAction(first, MnRedo);

@@ -4,6 +4,37 @@
 
 namespace lexorin::vcl {
 
+EditHistoryKey editHistoryKey(const QKeyEvent& e) {
+    const Qt::KeyboardModifiers mods = e.modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::ControlModifier && e.key() == Qt::Key_Z)
+        return EditHistoryKey::Undo;
+    if ((mods == Qt::ControlModifier && e.key() == Qt::Key_Y) ||
+        (mods == (Qt::ControlModifier | Qt::ShiftModifier) && e.key() == Qt::Key_Z))
+        return EditHistoryKey::Redo;
+    return EditHistoryKey::None;
+}
+
+bool routeEditHistoryKey(QEvent* e, const OwnEditHistory& own) {
+    if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
+        return false;
+    const EditHistoryKey key = editHistoryKey(*static_cast<QKeyEvent*>(e));
+    if (key == EditHistoryKey::None)
+        return false;
+    const bool undo = key == EditHistoryKey::Undo;
+    const bool itsOwn = undo ? own.canUndo : own.canRedo;
+    if (e->type() == QEvent::ShortcutOverride) {
+        // Not accepted: the key goes on to the window's shortcuts.
+        e->setAccepted(itsOwn);
+        return true;
+    }
+    // The key press comes when the control claimed the key, or when no shortcut of the window
+    // took it (its history has nothing either); then there is nothing to do.
+    if (itsOwn)
+        (undo ? own.undo : own.redo)();
+    e->accept();
+    return true;
+}
+
 KeyPreview::KeyPreview(QWidget* window) : QObject(window), m_window(window) {
     m_window->installEventFilter(this);
     attach();

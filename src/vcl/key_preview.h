@@ -11,6 +11,25 @@
 
 namespace lexorin::vcl {
 
+// The keys that take back and make again an edit: Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo.
+enum class EditHistoryKey { None, Undo, Redo };
+EditHistoryKey editHistoryKey(const QKeyEvent& e);
+
+// What a control that edits text (a memo, a line edit, a grid's cell editor) does with those
+// keys. While it has an edit of its own to take back (or make again) the key is its own: it
+// claims the key when Qt asks whether it wants it before the window's shortcuts
+// (ShortcutOverride) and then undoes or redoes its text on the key press. Otherwise it lets the
+// key go to the window's shortcuts, so that the window's own undo history has it. The question is
+// answered afresh on every press, from the control's history as it is then; a read-only control
+// has nothing of its own. True when `e` was one of these keys and has been dealt with.
+struct OwnEditHistory {
+    bool canUndo;
+    bool canRedo;
+    std::function<void()> undo;
+    std::function<void()> redo;
+};
+bool routeEditHistoryKey(QEvent* e, const OwnEditHistory& own);
+
 // The key preview of a window: OnKeyPress sees every character key pressed in the window before
 // the control that has the keyboard focus, which still receives the key afterwards.
 //

@@ -31,6 +31,17 @@ void Memo::setColor(const QColor& color) {
     setPalette(p);
 }
 
+bool Memo::event(QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
+        const bool editable = !isReadOnly();
+        if (routeEditHistoryKey(e, {editable && document()->isUndoAvailable(),
+                                    editable && document()->isRedoAvailable(), [this] { undo(); },
+                                    [this] { redo(); }}))
+            return true;
+    }
+    return QPlainTextEdit::event(e);
+}
+
 void Memo::keyPressEvent(QKeyEvent* e) {
     QChar key = KeyPreview::character(*e);
     if (!key.isNull() && OnKeyPress) {

@@ -12,7 +12,9 @@ namespace lexorin::vcl {
 // A memo: a multi-line plain text box that wraps words at its width. OnKeyPress sees each
 // character key before the memo does, and may replace the character: setting it to a null
 // QChar swallows the key, so the memo never receives it. Enter and Return come as character 13.
-// Tab moves the focus on, as in a dialog, instead of typing a tab.
+// Tab moves the focus on, as in a dialog, instead of typing a tab. Ctrl+Z, Ctrl+Y and
+// Ctrl+Shift+Z edit the memo's text while it has an edit of its own to take back or make again,
+// and otherwise go to the window's shortcuts (routeEditHistoryKey).
 class Memo : public QPlainTextEdit {
 public:
     explicit Memo(QWidget* parent = nullptr);
@@ -28,6 +30,7 @@ public:
     std::function<void(QChar& key)> OnKeyPress;
 
 protected:
+    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 };
 

@@ -1,11 +1,15 @@
 #include "string_grid.h"
 
+#include "key_preview.h"
+
 #include "core/card_entry.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -24,10 +28,37 @@ namespace {
 // a cell shows.
 constexpr std::size_t kDisplayBytes = std::size_t{StringGrid::kDisplayLength} * 4;
 
-// Draws a cell strictly inside its own rectangle, whatever the style makes of its text.
+// Draws a cell strictly inside its own rectangle, whatever the style makes of its text. It watches
+// its editors (the view hands it their events first): Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z edit the
+// text being edited while it has an edit of its own to take back or make again, and otherwise go
+// to the window's shortcuts.
 class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+            if (auto* editor = qobject_cast<QLineEdit*>(object)) {
+                const bool editable = !editor->isReadOnly();
+                if (routeEditHistoryKey(event, {editable && editor->isUndoAvailable(),
+                                                editable && editor->isRedoAvailable(),
+                                                [editor] { editor->undo(); },
+                                                [editor] { editor->redo(); }}))
+                    return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        m_editor = editor;
+        return editor;
+    }
+    // The editor made last: the one open while the grid is editing.
+    QWidget* openEditor() const { return m_editor; }
+
+private:
+    mutable QPointer<QWidget> m_editor;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         painter->save();
@@ -421,6 +452,15 @@ void StringGrid::chooseCardAt(const QPoint& position) {
     const QModelIndex at = indexAt(position);
     if (at.isValid() && at.row() >= 1)
         setCurrentIndex(at);
+}
+
+void StringGrid::finishEdit() {
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget* editor = static_cast<const CellDelegate*>(itemDelegate())->openEditor()) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 void StringGrid::keyPressEvent(QKeyEvent* e) {

@@ -51,6 +51,10 @@ public:
     int defaultRowHeight() const;
     void setDefaultRowHeight(int height);
 
+    // An edit in place under way is taken as the user's (OnCellEdited runs when it changed the
+    // text) and its editor closed: before a command changes the list under it.
+    void finishEdit();
+
     // Removes a row keeping the order of the rest; false (and no change) for a bad index.
     bool deleteRow(int index);
 

@@ -1,78 +1,68 @@
 // Undo and redo of the list commands through the window: every command taken back and made
 // again with every cell checked, several steps deep, across the drill's own retirements, and the
 // items and keys that reach them.
-#include "form_fixture.h"
+#include "undo_fixture.h"
 
+#include "forms/empty_list_hint.h"
 #include "forms/list_history.h"
 
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QUndoStack>
 #include <QtTest>
 
 #include <functional>
 
 using namespace lexorin;
+using lexorin::test::Command;
+using lexorin::test::edit;
 using lexorin::test::FormFixture;
 using lexorin::test::rowsOf;
+using lexorin::test::Snapshot;
+using lexorin::test::snapshot;
+using lexorin::test::startWithLists;
 
 namespace {
-
-// Everything a step may change: both lists whole, their current rows and the two counts.
-struct Snapshot {
-    QStringList toLearn, learnt;
-    int toLearnRow = 0;
-    int learntRow = 0;
-    QString left, learntCount;
-    bool operator==(const Snapshot&) const = default;
-};
-
-// The count of cards left is counted again by every undo and redo, also where the command
-// itself leaves it to the next page change: states are compared as counted.
-Snapshot snapshot(forms::TForm1& f) {
-    forms::UpdateRemaining(f);
-    return {rowsOf(*f.StringGrid3), rowsOf(*f.StringGrid4), f.StringGrid3->row(),
-            f.StringGrid4->row(),   f.Lbl44->caption(),     f.Lbl33->caption()};
-}
-
-QString describe(const Snapshot& s) {
-    return s.toLearn.join(' ') + " / " + s.learnt.join(' ') +
-           QStringLiteral(" rows %1,%2 left %3 learnt %4")
-               .arg(s.toLearnRow)
-               .arg(s.learntRow)
-               .arg(s.left, s.learntCount);
-}
-
-#define COMPARE_STATE(actual, expected)                                                            \
-    QVERIFY2((actual) == (expected),                                                               \
-             qPrintable(describe(actual) + QStringLiteral("\n  expected ") + describe(expected)))
-
-using Command = std::function<void(FormFixture&, forms::TForm1&)>;
-
-// Four cards to learn with counters, two learnt (one numbered by hand, one counted); row 3
-// current in the to-learn grid, row 2 in the learnt one.
-forms::TForm1& startWithLists(FormFixture& fx) {
-    fx.writeCards("learnt", 2);
-    forms::TForm1& f = fx.startWithCards(4);
-    f.StringGrid3->setCell(3, 1, QStringLiteral("2"));
-    f.StringGrid3->setCell(3, 3, QStringLiteral("1"));
-    f.StringGrid3->setRow(3);
-    // A learnt number and counter of the user's own, which the learnt list must keep.
-    f.StringGrid4->setCell(0, 1, QStringLiteral("x1"));
-    f.StringGrid4->setCell(3, 2, QStringLiteral("5"));
-    f.StringGrid4->setRow(2);
-    return f;
-}
-
-void edit(vcl::StringGrid& grid, int column, int row, const QString& text) {
-    grid.model()->setData(grid.model()->index(row, column), text, Qt::EditRole);
-}
 
 void typeCard(forms::TForm1& f, bool atTop) {
     (atTop ? f.RadioButton4 : f.RadioButton3)->setChecked(true);
     f.Mm1->setPlainText(QStringLiteral("новый"));
     f.Mm2->setPlainText(QStringLiteral("new"));
     f.ActAddLine.Execute();
+}
+
+// The automatic drill draws the card of `row` (1-based, from the whole list) and, retiring at the
+// first showing, moves it to the learnt list; the card stays on show.
+void learntByTheDrill(FormFixture& fx, forms::TForm1& f, int row) {
+    f.Edit3->setText(QStringLiteral("100"));
+    f.Edit4->setText(QStringLiteral("0"));
+    f.CheckBox2->setChecked(true);
+    f.PrevRow = 0;
+    fx.random.values = {row - 1};
+    f.ActStart.Execute();
+}
+
+// A dictionary of two cards "lK"/"mK" appended by the load command.
+void loadTwo(FormFixture& fx, forms::TForm1& f) {
+    fx.writeFile("two.txt", "l1\r\nm1\r\nl2\r\nm2\r\n");
+    fx.dialogs.push(std::optional<QString>(fx.path("two.txt")));
+    f.Mn3Load->trigger();
+}
+
+// The card typed in the memos and added with Enter at the end of the list.
+void enterCard(forms::TForm1& f, const QString& question, const QString& answer) {
+    f.RadioButton5->setChecked(true);
+    f.Mm1->setPlainText(question);
+    f.Mm2->setPlainText(answer);
+    f.ActAddLine.Execute();
+}
+
+// The learnt card "q2" gets a new question: a step the drill never makes void.
+void editLearnt(forms::TForm1& f) {
+    edit(*f.StringGrid4, 1, 2, QStringLiteral("правка"));
+}
+
+QString itemText(const QAction* item) {
+    return item->isEnabled() ? item->text() : QString();
 }
 
 } // namespace
@@ -90,6 +80,10 @@ private slots:
     void items_atTheTopOfFiveMenus_nameTheStepAndFollowTheHistory();
     void keys_undoTheList_butEditAMemoThatHasTheFocus();
     void depth_atLeastAHundredSteps();
+    void voidSteps_learntByTheDrill_leaveTheHistory_data();
+    void voidSteps_learntByTheDrill_leaveTheHistory();
+    void cardOnShow_listEmptiedUnderIt_hintWaitsForTheEmptyDisplay_data();
+    void cardOnShow_listEmptiedUnderIt_hintWaitsForTheEmptyDisplay();
     void whileTheDrillRuns_clearUndoneAndRedone_asTheListChangeWould();
 };
 
@@ -355,6 +349,164 @@ void UndoTest::whileTheDrillRuns_clearUndoneAndRedone_asTheListChangeWould() {
     f.MnUndo->trigger();
     // The draw changed a counter before the clear; the cards are back as the clear found them.
     QCOMPARE(rowsOf(*f.StringGrid3).size(), cards.size());
+    QCOMPARE(fx.errors, QStringList());
+}
+
+// After the drill has learnt the cards a step would act on, that step would change nothing: it
+// leaves the history, and the items name the next step that still does something.
+void UndoTest::voidSteps_learntByTheDrill_leaveTheHistory_data() {
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QList<int>>("learnt"); // rows the drill learns, in turn
+    QTest::addColumn<QString>("undoItem");  // empty: disabled
+    QTest::addColumn<QString>("redoItem");
+    QTest::addColumn<QStringList>("toLearnAfterUndo");
+    QTest::addColumn<QStringList>("learntAfterUndo");
+    const QString header = QStringLiteral("№|Вопрос|Ответ|");
+    const QString edited = QStringLiteral("Отменить изменение ячейки");
+    const QStringList four{header, "1|q1|a1|2", "2|q2|a2|", "3|q3|a3|1", "4|q4|a4|"};
+    const QStringList learntBefore{header, "x1|q1|a1|", "2|q2|a2|5"};
+    QTest::newRow("typed card learnt: gone, the edit beneath is next")
+        << Command([](FormFixture&, forms::TForm1& f) {
+               editLearnt(f);
+               enterCard(f, "новый", "new");
+           })
+        << QList<int>{5} << edited << QString() << four
+        << (learntBefore + QStringList{"3|новый|new|"});
+    QTest::newRow("typed card, another card learnt: the add stays")
+        << Command([](FormFixture&, forms::TForm1& f) {
+               editLearnt(f);
+               enterCard(f, "новый", "new");
+           })
+        << QList<int>{2} << "Отменить добавление карточки" << QString()
+        << QStringList{header, "1|q1|a1|2", "3|q3|a3|1", "4|q4|a4|"}
+        << QStringList{header, "x1|q1|a1|", "2|правка|a2|5", "3|q2|a2|"};
+    QTest::newRow("the only step, typed card learnt: nothing left to undo")
+        << Command([](FormFixture&, forms::TForm1& f) { enterCard(f, "новый", "new"); })
+        << QList<int>{5} << QString() << QString() << four
+        << (learntBefore + QStringList{"3|новый|new|"});
+    QTest::newRow("both loaded cards learnt: the load gone")
+        << Command([](FormFixture& fx, forms::TForm1& f) {
+               editLearnt(f);
+               loadTwo(fx, f);
+           })
+        << QList<int>{6, 5} << edited << QString() << four
+        << (learntBefore + QStringList{"3|l2|m2|", "4|l1|m1|"});
+    QTest::newRow("one loaded card learnt: the load stays, takes the other back")
+        << Command([](FormFixture& fx, forms::TForm1& f) {
+               editLearnt(f);
+               loadTwo(fx, f);
+           })
+        << QList<int>{5} << "Отменить загрузку словаря" << QString() << four
+        << QStringList{header, "x1|q1|a1|", "2|правка|a2|5", "3|l1|m1|"};
+    QTest::newRow("card moved by hand, undone, learnt by the drill: the redo gone")
+        << Command([](FormFixture&, forms::TForm1& f) {
+               editLearnt(f);
+               f.CurRow = 2;
+               f.Pn1MouseDown(Qt::MiddleButton);
+               f.MnUndo->trigger();
+           })
+        << QList<int>{2} << edited << QString()
+        << QStringList{header, "1|q1|a1|2", "3|q3|a3|1", "4|q4|a4|"}
+        << (learntBefore + QStringList{"3|q2|a2|"});
+    QTest::newRow("card moved by hand, undone, another learnt: the redo stays")
+        << Command([](FormFixture&, forms::TForm1& f) {
+               editLearnt(f);
+               f.CurRow = 2;
+               f.Pn1MouseDown(Qt::MiddleButton);
+               f.MnUndo->trigger();
+           })
+        << QList<int>{1} << edited << "Повторить перенос карточки в «Выучено»"
+        << QStringList{header, "2|q2|a2|", "3|q3|a3|1", "4|q4|a4|"}
+        << (learntBefore + QStringList{"3|q1|a1|"});
+    QTest::newRow("row deleted, undone, learnt by the drill: the redo gone")
+        << Command([](FormFixture&, forms::TForm1& f) {
+               editLearnt(f);
+               f.Mn3Del->trigger();
+               f.MnUndo->trigger();
+           })
+        << QList<int>{3} << edited << QString()
+        << QStringList{header, "1|q1|a1|2", "2|q2|a2|", "4|q4|a4|"}
+        << (learntBefore + QStringList{"3|q3|a3|"});
+    QTest::newRow("cell edited, its row learnt: the edit gone")
+        << Command([](FormFixture&, forms::TForm1& f) {
+               editLearnt(f);
+               edit(*f.StringGrid3, 1, 4, QStringLiteral("q4!"));
+           })
+        << QList<int>{4} << edited << QString()
+        << QStringList{header, "1|q1|a1|2", "2|q2|a2|", "3|q3|a3|1"}
+        << (learntBefore + QStringList{"3|q4!|a4|"});
+    QTest::newRow("learnt cards moved back, all learnt again: the move gone")
+        << Command([](FormFixture&, forms::TForm1& f) { f.Mn4move->trigger(); }) << QList<int>{6, 5}
+        << QString() << QString() << four << QStringList{header, "1|q2|a2|", "2|q1|a1|"};
+}
+
+void UndoTest::voidSteps_learntByTheDrill_leaveTheHistory() {
+    QFETCH(Command, command);
+    QFETCH(QList<int>, learnt);
+    QFETCH(QString, undoItem);
+    QFETCH(QString, redoItem);
+    QFETCH(QStringList, toLearnAfterUndo);
+    QFETCH(QStringList, learntAfterUndo);
+    FormFixture fx;
+    forms::TForm1& f = startWithLists(fx);
+    command(fx, f);
+    for (const int row : learnt)
+        learntByTheDrill(fx, f, row);
+    f.ActStopFull.Execute();
+    QCOMPARE(itemText(f.MnUndo), undoItem);
+    QCOMPARE(itemText(f.MnRedo), redoItem);
+    f.MnUndo->trigger();
+    QCOMPARE(rowsOf(*f.StringGrid3), toLearnAfterUndo);
+    QCOMPARE(rowsOf(*f.StringGrid4), learntAfterUndo);
+    // An undo counts the cards left (a command alone may leave that to the next page change).
+    if (!undoItem.isEmpty())
+        QCOMPARE(f.Lbl44->caption(), QString::number(toLearnAfterUndo.size() - 1));
+    QCOMPARE(fx.errors, QStringList());
+}
+
+// The empty-list hint is never drawn over a card: while the card drawn last is on show over a
+// list emptied under it, the hint waits; the next tick empties the display and brings it up.
+void UndoTest::cardOnShow_listEmptiedUnderIt_hintWaitsForTheEmptyDisplay_data() {
+    QTest::addColumn<Command>("emptyTheList");
+    QTest::newRow("the load undone")
+        << Command([](FormFixture&, forms::TForm1& f) { f.MnUndo->trigger(); });
+    QTest::newRow("the last card learnt") << Command([](FormFixture&, forms::TForm1& f) {
+        f.StringGrid3->setRowCount(2);
+        forms::UpdateRemaining(f);
+        f.Edit4->setText(QStringLiteral("1"));
+        f.Timer1->fire();
+        f.Timer2->fire();
+    });
+}
+
+void UndoTest::cardOnShow_listEmptiedUnderIt_hintWaitsForTheEmptyDisplay() {
+    QFETCH(Command, emptyTheList);
+    FormFixture fx;
+    forms::TForm1& f = fx.start();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    auto* hint = f.Pn1->findChild<forms::EmptyListHint*>();
+    QVERIFY(hint);
+    QVERIFY(hint->isVisible());
+    f.CheckBox2->setChecked(true);
+    f.RadioButton1->setChecked(true);
+    // Enter on the empty list loads a dictionary and starts with a card; its answer follows.
+    fx.writeCards("two.txt", 2);
+    fx.dialogs.push(std::optional<QString>(fx.path("two.txt")));
+    f.ActStart.Execute();
+    QVERIFY(f.Running);
+    f.Timer2->fire();
+    QVERIFY(!f.Lb0->caption().isEmpty());
+    QVERIFY(!hint->isVisible());
+    emptyTheList(fx, f);
+    QCOMPARE(f.StringGrid3->rowCount(), 1);
+    QVERIFY(!f.Lb0->caption().isEmpty());
+    QVERIFY(!f.Lb1->caption().isEmpty());
+    QVERIFY(!hint->isVisible());
+    f.Timer1->fire();
+    QVERIFY(f.Stopped);
+    QVERIFY(f.Lb0->caption().isEmpty());
+    QVERIFY(hint->isVisible());
     QCOMPARE(fx.errors, QStringList());
 }
 

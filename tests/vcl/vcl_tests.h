@@ -86,6 +86,8 @@ private slots:
     void memo_text_holdsLineBreaksAsCrLf_data();
     void memo_text_holdsLineBreaksAsCrLf();
     void memo_returnWithoutHandler_breaksTheLine();
+    void historyKeys_memoOrCellEditor_ownEditElseTheWindow_data();
+    void historyKeys_memoOrCellEditor_ownEditElseTheWindow();
     void hourglass_livesOrFails_showsWhileItLives();
     void screenCursor_set_staysUntilSetAgainOrWorkEnds();
 

@@ -1,0 +1,602 @@
+// The steps of the lists' history: each command, its undo and its redo, following its rows through
+// the drill's own changes made since.
+#include "list_history_steps.h"
+
+#include "list_history.h"
+#include "main_unit.h"
+#include "tform1.h"
+
+#include "core/random_source.h"
+#include "vcl/screen_cursor.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace lexorin::forms {
+
+using core::ListChange;
+using core::ListId;
+using Kind = core::ListChange::Kind;
+
+namespace {
+
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
+
+// A cell given a new text.
+ListChange cellChange(ListId list, int column, int row, std::string_view text) {
+    ListChange change;
+    change.kind = Kind::SetCell;
+    change.list = list;
+    change.column = column;
+    change.row = row;
+    change.texts[0] = text;
+    return change;
+}
+
+// An empty list with the header texts of `like`.
+core::CardList emptyLike(const core::CardList& like) {
+    core::CardList fresh;
+    for (int c = 0; c < core::kColumnCount; ++c)
+        fresh.setCell(c, 0, like.cell(c, 0));
+    return fresh;
+}
+
+// Row texts, kept to put a row back.
+struct RowTexts {
+    std::string cells[core::kColumnCount];
+
+    static RowTexts of(const core::CardList& list, int row) {
+        RowTexts t;
+        for (int c = 0; c < core::kColumnCount; ++c)
+            t.cells[c] = list.cell(c, row);
+        return t;
+    }
+    ListChange insertAt(ListId list, int row) const {
+        ListChange change;
+        change.kind = Kind::InsertRow;
+        change.list = list;
+        change.row = row;
+        for (int c = 0; c < core::kColumnCount; ++c)
+            change.texts[static_cast<std::size_t>(c)] = cells[c];
+        return change;
+    }
+};
+
+// How many of the `count` to-learn rows that stood from `first` on at `since` are still there.
+int blockLeft(const ListHistory& history, int first, int count, std::size_t since) {
+    for (const int removed : history.removedSince(ListId::ToLearn, since)) {
+        if (removed < first)
+            --first;
+        else if (removed < first + count)
+            --count;
+    }
+    return count;
+}
+
+void insertRow(vcl::StringGrid& grid, int row, const RowTexts& t) {
+    grid.modify([&](core::CardList& list) {
+        list.insertRow(row, t.cells[0], t.cells[1], t.cells[2], t.cells[3]);
+    });
+}
+
+// ---- Adding a typed card
+
+class AddCardStep final : public Step {
+public:
+    AddCardStep(ListHistory& h, std::string question, std::string answer, core::AddPlace place)
+        : Step(h, QStringLiteral("добавление карточки")), m_question(std::move(question)),
+          m_answer(std::move(answer)), m_place(place) {}
+
+    void makeChange(bool again) override {
+        vcl::StringGrid& study = grid(ListId::ToLearn);
+        if (!again || m_place == core::AddPlace::Top) {
+            if (again && m_gone)
+                return;
+            ListChange change;
+            change.kind = Kind::AddCard;
+            change.place = m_place;
+            change.texts[1] = m_question;
+            change.texts[2] = m_answer;
+            int row = 0;
+            study.modify([&](core::CardList& list) {
+                row = core::addCard(list, m_question, m_answer, m_place);
+            });
+            m_row = row;
+            m_number = study.list().cell(core::Column::Number, study.rowCount() - 1);
+            report(change);
+        } else {
+            if (m_gone)
+                return;
+            m_row = m_history.followPlace(ListId::ToLearn, m_row, since());
+            const RowTexts t{{m_number, m_question, m_answer, {}}};
+            insertRow(study, m_row, t);
+            report(t.insertAt(ListId::ToLearn, m_row));
+        }
+    }
+
+    void takeBack() override {
+        const int row = m_history.followRow(ListId::ToLearn, m_row, since());
+        m_gone = row < 0;
+        if (!m_gone) {
+            m_row = row;
+            ListChange change;
+            change.list = ListId::ToLearn;
+            change.row = row;
+            if (m_place == core::AddPlace::End) {
+                change.kind = Kind::DeleteRow;
+                grid(ListId::ToLearn).deleteRow(row);
+            } else {
+                change.kind = Kind::RemoveCard;
+                grid(ListId::ToLearn).modify([&](core::CardList& list) {
+                    list.rotateCardsUp(row);
+                    list.setRowCount(list.rowCount() - 1);
+                });
+            }
+            report(change);
+        }
+    }
+
+    // The typed card has been learnt since: there is no card left to take back.
+    bool undoVoid() const override {
+        return m_gone || m_history.followRow(ListId::ToLearn, m_row, since()) < 0;
+    }
+    bool redoVoid() const override { return m_gone; }
+
+private:
+    std::string m_question, m_answer, m_number;
+    core::AddPlace m_place;
+    int m_row = 0;
+    // The drill took the card away before the undo: neither the undo nor the redo has a card.
+    bool m_gone = false;
+};
+
+// ---- Deleting a row
+
+class DeleteRowStep final : public Step {
+public:
+    DeleteRowStep(ListHistory& h, ListId list, int row)
+        : Step(h, QStringLiteral("удаление строки")), m_list(list), m_row(row) {}
+
+    void makeChange(bool again) override {
+        if (again) {
+            const int row = m_history.followRow(m_list, m_row, since());
+            m_gone = row < 0;
+            if (m_gone)
+                return;
+            m_row = row;
+        }
+        vcl::StringGrid& g = grid(m_list);
+        m_texts = RowTexts::of(g.list(), m_row);
+        g.deleteRow(m_row);
+        ListChange change;
+        change.kind = Kind::DeleteRow;
+        change.list = m_list;
+        change.row = m_row;
+        report(change);
+        if (m_list == ListId::ToLearn)
+            UpdateRemaining(form());
+    }
+
+    void takeBack() override {
+        if (!m_gone) {
+            m_row = m_history.followPlace(m_list, m_row, since());
+            insertRow(grid(m_list), m_row, m_texts);
+            report(m_texts.insertAt(m_list, m_row));
+            if (m_list == ListId::ToLearn)
+                UpdateRemaining(form());
+        }
+    }
+
+    bool undoVoid() const override { return m_gone; }
+    // The row brought back by the undo has been learnt since.
+    bool redoVoid() const override {
+        return m_gone || m_history.followRow(m_list, m_row, since()) < 0;
+    }
+
+private:
+    ListId m_list;
+    int m_row;
+    RowTexts m_texts;
+    bool m_gone = false;
+};
+
+// ---- Clearing a list: the cards are kept in the step, not copied
+
+class ClearStep final : public Step {
+public:
+    ClearStep(ListHistory& h, ListId list)
+        : Step(h, list == ListId::ToLearn ? QStringLiteral("очистку словаря «Выучить»")
+                                          : QStringLiteral("очистку словаря «Выучено»")),
+          m_list(list) {}
+
+    void makeChange(bool) override {
+        grid(m_list).modify([&](core::CardList& list) {
+            m_kept = emptyLike(list);
+            std::swap(list, m_kept);
+        });
+        ListChange change;
+        change.kind = Kind::Clear;
+        change.list = m_list;
+        report(change);
+        // Clearing the to-learn list stops the drill fully, from any page.
+        if (m_list == ListId::ToLearn) {
+            form().ActStopFull.Execute();
+            UpdateRemaining(form());
+        }
+    }
+
+    void takeBack() override {
+        // The cards put in since (the drill's retirements) follow the cards brought back.
+        grid(m_list).modify([&](core::CardList& list) {
+            std::swap(list, m_kept);
+            list.appendRows(m_kept, 1, m_kept.rowCount());
+            m_kept = core::CardList();
+        });
+        reportReplaced(m_list);
+        if (m_list == ListId::ToLearn)
+            UpdateRemaining(form());
+    }
+
+private:
+    ListId m_list;
+    core::CardList m_kept;
+};
+
+// ---- Shuffling: kept as the random source that makes it again
+
+class MixStep final : public Step {
+public:
+    explicit MixStep(ListHistory& h) : Step(h, QStringLiteral("перемешивание")) {}
+
+    void makeChange(bool again) override {
+        TForm1& f = form();
+        const vcl::HourglassCursor hourglass;
+        // The first shuffle draws from the window's source, as the command always has; a redo
+        // draws the same again.
+        if (!again)
+            m_source = f.random().clone();
+        const std::unique_ptr<core::RandomSource> copy = again ? m_source->clone() : nullptr;
+        core::RandomSource& random = again ? *copy : f.random();
+        ListChange change;
+        change.kind = Kind::Mix;
+        if (const auto state = random.bulkState())
+            change.bulk = *state;
+        else
+            change.kind = Kind::Replace;
+        f.StringGrid3->modify([&](core::CardList& list) {
+            m_rows = list.rowCount();
+            if (!again) {
+                core::mixCards(list, random);
+                return;
+            }
+            // The same exchanges worked out on the rows' numbers first, then the cards put
+            // where they lead in one pass: far less going to and fro in memory.
+            const std::vector<int> from = core::mixOrder(m_rows, random);
+            if (from.size() > 1)
+                list.permuteCards(1, std::span(from).subspan(1));
+        });
+        report(change);
+    }
+
+    void takeBack() override {
+        const vcl::HourglassCursor hourglass;
+        // Where each card came from, for the rows the shuffle had, then without the rows the
+        // drill removed since; the cards left go back into the order they had among themselves.
+        std::vector<int> from;
+        if (m_source) {
+            const std::unique_ptr<core::RandomSource> copy = m_source->clone();
+            from = core::mixOrder(m_rows, *copy);
+        }
+        const std::vector<int> removedRows = m_history.removedSince(ListId::ToLearn, since());
+        for (const int removed : removedRows)
+            if (removed > 0 && removed < static_cast<int>(from.size()))
+                from.erase(from.begin() + removed);
+        form().StringGrid3->modify([&](core::CardList& list) {
+            const auto cards = static_cast<std::size_t>(list.rowCount() - 1);
+            if (from.size() != cards + 1)
+                return;
+            if (removedRows.empty()) {
+                // Every card is still there: each goes straight back to the row it came from.
+                list.unpermuteCards(1, std::span(from).subspan(1));
+                return;
+            }
+            // Ranks of the original rows of the cards left, in their original order.
+            std::vector<int> rowOfOriginal(static_cast<std::size_t>(m_rows), 0);
+            for (std::size_t r = 1; r < from.size(); ++r)
+                rowOfOriginal[static_cast<std::size_t>(from[r])] = static_cast<int>(r);
+            std::vector<int> order;
+            order.reserve(cards);
+            for (const int row : rowOfOriginal)
+                if (row > 0)
+                    order.push_back(row);
+            list.permuteCards(1, order);
+        });
+        reportReplaced(ListId::ToLearn);
+    }
+
+private:
+    std::unique_ptr<core::RandomSource> m_source;
+    int m_rows = 0;
+};
+
+// ---- Moving the learnt cards back: their cards are in the to-learn list then, so the step keeps
+// only what the learnt list had besides them: its header and the numbers and counters that are
+// not the plain ones (a row's own index, no counter).
+
+class MoveBackStep final : public Step {
+public:
+    explicit MoveBackStep(ListHistory& h)
+        : Step(h, QStringLiteral("перемещение из «Выучено» в «Выучить»")) {}
+
+    void makeChange(bool) override {
+        TForm1& f = form();
+        const vcl::HourglassCursor hourglass;
+        m_first = f.StringGrid3->rowCount();
+        core::CardList moved;
+        f.StringGrid4->modify([&](core::CardList& learnt) {
+            moved = emptyLike(learnt);
+            std::swap(learnt, moved);
+            f.StringGrid3->modify([&](core::CardList& study) { study.appendCards(moved); });
+        });
+        m_moved = moved.rowCount() - 1;
+        m_header = RowTexts::of(moved, 0);
+        m_unlike.clear();
+        for (int row = 1; row <= m_moved; ++row) {
+            std::string number = moved.cell(core::Column::Number, row);
+            std::string counter = moved.cell(core::Column::Counter, row);
+            if (number != std::to_string(row) || !counter.empty())
+                m_unlike.push_back({row, std::move(number), std::move(counter)});
+        }
+        ListChange change;
+        change.kind = Kind::MoveBack;
+        report(change);
+        // As the command itself, the redo leaves the count to the next page change.
+    }
+
+    void takeBack() override {
+        TForm1& f = form();
+        const vcl::HourglassCursor hourglass;
+        // Which of the moved cards the drill has taken away since (retired or removed): left
+        // holds the learnt rows of those still there.
+        std::vector<int> left(static_cast<std::size_t>(m_moved));
+        for (int i = 0; i < m_moved; ++i)
+            left[static_cast<std::size_t>(i)] = 1 + i;
+        int first = m_first;
+        for (const int removed : m_history.removedSince(ListId::ToLearn, since())) {
+            if (removed < first)
+                --first;
+            else if (removed - first < static_cast<int>(left.size()))
+                left.erase(left.begin() + (removed - first));
+        }
+        f.StringGrid4->modify([&](core::CardList& learnt) {
+            core::CardList restored;
+            for (int c = 0; c < core::kColumnCount; ++c)
+                restored.setCell(c, 0, m_header.cells[c]);
+            const core::CardList& study = f.StringGrid3->list();
+            restored.appendRows(study, first, study.rowCount());
+            restored.renumberRows(1, restored.rowCount());
+            // Rows after a card that left keep the numbers they had.
+            auto unlike = m_unlike.begin();
+            for (std::size_t k = 0; k < left.size(); ++k) {
+                const int row = static_cast<int>(k) + 1;
+                const int was = left[k];
+                while (unlike != m_unlike.end() && unlike->row < was)
+                    ++unlike;
+                if (unlike != m_unlike.end() && unlike->row == was) {
+                    restored.setCell(core::Column::Number, row, unlike->number);
+                    restored.setCell(core::Column::Counter, row, unlike->counter);
+                } else if (was != row) {
+                    restored.setCell(core::Column::Number, row, std::to_string(was));
+                }
+            }
+            // The cards retired since stay, after the cards brought back.
+            restored.appendRows(learnt, 1, learnt.rowCount());
+            std::swap(learnt, restored);
+        });
+        f.StringGrid3->setRowCount(first);
+        reportReplaced(ListId::Learnt);
+        ListChange truncate;
+        truncate.kind = Kind::Truncate;
+        truncate.list = ListId::ToLearn;
+        truncate.row = first;
+        report(truncate);
+    }
+
+    // Every card moved back has been learnt again since (the learnt list has it already).
+    bool undoVoid() const override {
+        return m_moved > 0 && blockLeft(m_history, m_first, m_moved, since()) == 0;
+    }
+
+private:
+    struct Unlike {
+        int row;
+        std::string number, counter;
+    };
+    RowTexts m_header;
+    std::vector<Unlike> m_unlike;
+    int m_first = 0;
+    int m_moved = 0;
+};
+
+// ---- Retiring the card on display (the middle button)
+
+class RetireStep final : public Step {
+public:
+    RetireStep(ListHistory& h, int row)
+        : Step(h, QStringLiteral("перенос карточки в «Выучено»")), m_row(row) {}
+
+    void makeChange(bool again) override {
+        TForm1& f = form();
+        if (again) {
+            m_row = m_history.followRow(ListId::ToLearn, m_row, since());
+            m_gone = m_row < 0;
+        }
+        if (!m_gone) {
+            m_texts = RowTexts::of(f.StringGrid3->list(), m_row);
+            m_learntRow = f.StringGrid4->rowCount();
+            RetireRow(f, m_row);
+            ListChange change;
+            change.kind = Kind::Retire;
+            change.row = m_row;
+            report(change);
+        }
+    }
+
+    void takeBack() override {
+        TForm1& f = form();
+        const int learntRow = m_history.followRow(ListId::Learnt, m_learntRow, since());
+        if (!m_gone && learntRow > 0) {
+            f.StringGrid4->deleteRow(learntRow);
+            ListChange removed;
+            removed.kind = Kind::DeleteRow;
+            removed.list = ListId::Learnt;
+            removed.row = learntRow;
+            report(removed);
+            m_row = m_history.followPlace(ListId::ToLearn, m_row, since());
+            insertRow(*f.StringGrid3, m_row, m_texts);
+            report(m_texts.insertAt(ListId::ToLearn, m_row));
+            f.Lbl33->setCaption(QString::number(f.Lbl33->caption().toInt() - 1));
+            f.Lbl333->setCaption(f.Lbl33->caption());
+            UpdateRemaining(f);
+        } else {
+            m_gone = true;
+        }
+    }
+
+    bool undoVoid() const override {
+        return m_gone || m_history.followRow(ListId::Learnt, m_learntRow, since()) <= 0;
+    }
+    // The card the undo brought back has been learnt by the drill since: it is in the learnt
+    // list already.
+    bool redoVoid() const override {
+        return m_gone || m_history.followRow(ListId::ToLearn, m_row, since()) < 0;
+    }
+
+private:
+    int m_row;
+    int m_learntRow = 0;
+    RowTexts m_texts;
+    bool m_gone = false;
+};
+
+// ---- A cell edited in place
+
+class CellStep final : public Step {
+public:
+    CellStep(ListHistory& h, ListId list, int column, int row, QString before, QString after)
+        : Step(h, QStringLiteral("изменение ячейки")), m_list(list), m_column(column), m_row(row),
+          m_before(std::move(before)), m_after(std::move(after)) {}
+
+    void makeChange(bool again) override {
+        if (again)
+            put(m_after);
+    }
+    void takeBack() override { put(m_before); }
+    // The row of the cell has been learnt since.
+    bool undoVoid() const override { return m_history.followRow(m_list, m_row, since()) < 0; }
+    bool redoVoid() const override { return undoVoid(); }
+
+private:
+    void put(const QString& text) {
+        const int row = m_history.followRow(m_list, m_row, since());
+        if (row < 0)
+            return;
+        m_row = row;
+        grid(m_list).setCell(m_column, row, text);
+        const std::string bytes = utf8(text);
+        report(cellChange(m_list, m_column, row, bytes));
+    }
+
+    ListId m_list;
+    int m_column;
+    int m_row;
+    QString m_before, m_after;
+};
+
+// ---- A load: the rows it appended are kept in the step while it is undone
+
+class LoadStep final : public Step {
+public:
+    LoadStep(ListHistory& h, int first, int count)
+        : Step(h, QStringLiteral("загрузку словаря")), m_first(first), m_count(count) {}
+
+    void makeChange(bool again) override {
+        if (again) {
+            vcl::StringGrid& study = grid(ListId::ToLearn);
+            m_first = study.rowCount();
+            m_count = m_kept.rowCount() - 1;
+            study.modify(
+                [&](core::CardList& list) { list.appendRows(m_kept, 1, m_kept.rowCount()); });
+            m_kept = core::CardList();
+            reportReplaced(ListId::ToLearn);
+            UpdateRemaining(form());
+        }
+    }
+
+    void takeBack() override {
+        const vcl::HourglassCursor hourglass;
+        vcl::StringGrid& study = grid(ListId::ToLearn);
+        m_first = m_history.followPlace(ListId::ToLearn, m_first, since());
+        m_kept = core::CardList();
+        m_kept.appendRows(study.list(), m_first, study.rowCount());
+        study.setRowCount(m_first);
+        ListChange truncate;
+        truncate.kind = Kind::Truncate;
+        truncate.list = ListId::ToLearn;
+        truncate.row = m_first;
+        report(truncate);
+        UpdateRemaining(form());
+    }
+
+    // Every card it loaded has been learnt since.
+    bool undoVoid() const override { return blockLeft(m_history, m_first, m_count, since()) == 0; }
+
+private:
+    int m_first;
+    int m_count;
+    core::CardList m_kept;
+};
+
+} // namespace
+
+std::unique_ptr<Step> addCardStep(ListHistory& h, std::string question, std::string answer,
+                                  core::AddPlace place) {
+    return std::make_unique<AddCardStep>(h, std::move(question), std::move(answer), place);
+}
+
+std::unique_ptr<Step> deleteRowStep(ListHistory& h, ListId list, int row) {
+    return std::make_unique<DeleteRowStep>(h, list, row);
+}
+
+std::unique_ptr<Step> clearStep(ListHistory& h, ListId list) {
+    return std::make_unique<ClearStep>(h, list);
+}
+
+std::unique_ptr<Step> mixStep(ListHistory& h) {
+    return std::make_unique<MixStep>(h);
+}
+
+std::unique_ptr<Step> moveBackStep(ListHistory& h) {
+    return std::make_unique<MoveBackStep>(h);
+}
+
+std::unique_ptr<Step> retireStep(ListHistory& h, int row) {
+    return std::make_unique<RetireStep>(h, row);
+}
+
+std::unique_ptr<Step> cellStep(ListHistory& h, ListId list, int column, int row, QString before,
+                               QString after) {
+    return std::make_unique<CellStep>(h, list, column, row, std::move(before), std::move(after));
+}
+
+std::unique_ptr<Step> loadStep(ListHistory& h, int first, int count) {
+    return std::make_unique<LoadStep>(h, first, count);
+}
+
+} // namespace lexorin::forms
