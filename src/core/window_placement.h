@@ -15,7 +15,7 @@ struct ScreenRect {
     bool operator==(const ScreenRect&) const = default;
 };
 
-// The size of a window: its smallest, for one.
+// A width and a height in screen pixels (a window's minimum size, for one).
 struct ScreenSize {
     int width = 0;
     int height = 0;
