@@ -74,6 +74,22 @@ std::optional<Edges> deskOf(std::span<const ScreenRect> screens) {
 
 } // namespace
 
+ScreenRect fitIntoArea(ScreenRect design, ScreenSize minimum, ScreenRect area) {
+    const Edges a = edgesOf(area);
+    if (a.left == a.right || a.top == a.bottom)
+        return design;
+    // A size larger than the area takes the area's, or the minimum where that is larger still.
+    const auto fitted = [](int size, int available, int least) {
+        return size > available ? std::max(available, least) : size;
+    };
+    ScreenRect window = design;
+    window.width = fitted(design.width, area.width, minimum.width);
+    window.height = fitted(design.height, area.height, minimum.height);
+    window.left = static_cast<int>(moveInside(design.left, window.width, a.left, a.right));
+    window.top = static_cast<int>(moveInside(design.top, window.height, a.top, a.bottom));
+    return window;
+}
+
 ScreenRect placeOnScreens(ScreenRect window, std::span<const ScreenRect> screens) {
     const std::optional<Edges> desk = deskOf(screens);
     if (!desk)

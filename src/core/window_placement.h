@@ -15,6 +15,25 @@ struct ScreenRect {
     bool operator==(const ScreenRect&) const = default;
 };
 
+// A width and a height in screen pixels (a window's minimum size, for one).
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const ScreenSize&) const = default;
+};
+
+// Where a window with no remembered bounds first opens, given its design bounds, its minimum
+// size and the available area of its screen (the screen less the desktop's panels).
+//
+// Design bounds that lie inside the area are kept exactly. A design width or height larger than
+// the area's is cut to it, though never below the window's minimum, and the window is moved the
+// least that brings it inside the area: at a high scale factor the design size can exceed a
+// small screen, and a window opened partly off it would leave its title bar's buttons out of
+// reach. A window that cannot fit (its minimum exceeds the area) starts at the area's left or
+// top edge, where its title bar is seen. An empty area leaves the bounds as they are.
+ScreenRect fitIntoArea(ScreenRect design, ScreenSize minimum, ScreenRect area);
+
 // Where a window restored from its remembered bounds is placed, given the screens' areas.
 //
 // Bounds that share at least one pixel with some screen are kept exactly as stored, so that a

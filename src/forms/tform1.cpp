@@ -91,6 +91,7 @@ TForm1::TForm1(Environment environment, QWidget* parent) : QMainWindow(parent), 
     move(72, 66);
     resize(651 - kFrameWidth, 438 - kFrameHeight);
     setMinimumSize(456 - kFrameWidth, 300 - kFrameHeight);
+    fitDesignBoundsOnScreen();
 
     auto* central = new QWidget(this);
     auto* border = new QVBoxLayout(central);

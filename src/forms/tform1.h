@@ -303,6 +303,9 @@ private:
     void layoutQuestionHalf();
     void reshowCard();
     void cardAreaResized();
+    // The design bounds, fitted into the available area of their screen where they do not fit
+    // it, as a start without a window record opens (tform1_layout.cpp).
+    void fitDesignBoundsOnScreen();
     // Runs a handler as one event: a failure ends it and shows the error box.
     template <class F> auto guard(F&& handler) {
         return

@@ -1,11 +1,16 @@
-// The window's layout, page switching and the drill page's File menu.
+// The window's layout (its first-start bounds among it), page switching and the drill page's
+// File menu.
 #include "tform1.h"
 
+#include "design.h"
 #include "main_unit.h"
 
 #include "core/layout_rules.h"
+#include "core/window_placement.h"
 
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
 
 namespace lexorin::forms {
 
@@ -93,6 +98,26 @@ void TForm1::reshowCard() {
 void TForm1::cardAreaResized() {
     layoutQuestionHalf();
     reshowCard();
+}
+
+// A start without a window record opens at the design bounds. At a high scale factor the design
+// size can exceed a small screen: the window is then fitted into the screen's available area, so
+// that its title bar and the buttons on it stay in reach. A remembered record is placed as stored
+// (ActPositionsExecute).
+void TForm1::fitDesignBoundsOnScreen() {
+    const QRect frame(pos(), size() + QSize(kFrameWidth, kFrameHeight));
+    const QScreen* screen = QGuiApplication::screenAt(frame.topLeft());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const core::ScreenRect placed =
+        core::fitIntoArea({frame.x(), frame.y(), frame.width(), frame.height()},
+                          {minimumWidth() + kFrameWidth, minimumHeight() + kFrameHeight},
+                          {area.x(), area.y(), area.width(), area.height()});
+    move(placed.left, placed.top);
+    resize(placed.width - kFrameWidth, placed.height - kFrameHeight);
 }
 
 // Opening the drill page's File menu offers the list commands when there are cards, and the full

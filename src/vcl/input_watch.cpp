@@ -4,6 +4,25 @@
 
 namespace lexorin::vcl {
 
+namespace {
+
+// The events of a platform window that only the user makes.
+bool isUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 InputWatch::InputWatch(QWidget* window) : QObject(window), m_window(window) {
     m_window->installEventFilter(this);
     attach();
@@ -28,10 +47,7 @@ bool InputWatch::eventFilter(QObject* watched, QEvent* e) {
         if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowStateChange) &&
             OnInput)
             OnInput();
-    } else if (watched == m_handle &&
-               (type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease ||
-                type == QEvent::Wheel) &&
-               OnInput) {
+    } else if (watched == m_handle && isUserInput(type) && OnInput) {
         OnInput();
     }
     return QObject::eventFilter(watched, e);

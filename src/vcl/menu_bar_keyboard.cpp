@@ -2,6 +2,7 @@
 
 #include <QActionEvent>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QProxyStyle>
@@ -62,9 +63,14 @@ bool MenuBarKeyboard::eventFilter(QObject* watched, QEvent* e) {
                 m_focusBefore = focus;
             break;
         case QEvent::FocusIn:
-            // The menu bar entered from the keyboard (no menu open): its menus are the
-            // keyboard's from then on.
-            if (!m_closing && !QApplication::activePopupWidget())
+            // The menu bar entered from the keyboard (Alt, F10, an accelerator; no menu open):
+            // its menus are the keyboard's from then on. Only that entry gives the focus for the
+            // menu bar's sake. When the pointer slides from one menu on to the next, the bar
+            // holds the focus for a moment while the first menu closes, and closing the last
+            // open menu gives the focus back to where it was, the bar itself: that focus is no
+            // entering, and the menu opened next is still the mouse's.
+            if (static_cast<QFocusEvent*>(e)->reason() == Qt::MenuBarFocusReason && !m_closing &&
+                !QApplication::activePopupWidget())
                 m_byMouse = false;
             break;
         default:

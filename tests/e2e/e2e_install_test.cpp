@@ -1,6 +1,8 @@
 // The installed program: `cmake --install` into a private prefix puts each desktop file in its
-// place (validated by the desktop's own tools), and the installed copy keeps its state in the
-// user's data folder even when it may write its own folder (as root may write /usr/bin).
+// place (validated by the desktop's own tools), the desktop entry makes Lexorin the program of
+// the card formats but not of every text file, the manual page renders cleanly, and the installed
+// copy keeps its state in the user's data folder even when it may write its own folder (as root
+// may write /usr/bin).
 #include "program_copy.h"
 
 #include <QImageReader>
@@ -38,6 +40,9 @@ private slots:
     void initTestCase();
     void install_putsEachFileInItsPlace();
     void install_desktopFilesPassTheirValidators();
+    void install_manualPageRendersWithoutWarnings();
+    void desktopEntry_opensTheCardFormatsButNotEveryTextFile_data();
+    void desktopEntry_opensTheCardFormatsButNotEveryTextFile();
     void installedCopy_keepsItsStateInTheDataFolder_data();
     void installedCopy_keepsItsStateInTheDataFolder();
 
@@ -95,6 +100,64 @@ void InstallTest::install_desktopFilesPassTheirValidators() {
     QFile globs(path("share/mime/globs2"));
     QVERIFY(globs.open(QIODevice::ReadOnly));
     QVERIFY(globs.readAll().contains(":application/x-kvtml:*.kvtml\n"));
+}
+
+// The page as man shows it: groff reads it (from its installed, compressed form) without a
+// single warning, whatever the locale (so the page holds ASCII only).
+void InstallTest::install_manualPageRendersWithoutWarnings() {
+    const QString gzip = QStandardPaths::findExecutable("gzip");
+    const QString groff = QStandardPaths::findExecutable("groff");
+    QVERIFY2(!gzip.isEmpty() && !groff.isEmpty(), "scripts/install-deps installs groff-base");
+    QProcess unpack;
+    QProcess render;
+    unpack.setStandardOutputProcess(&render);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "C");
+    render.setProcessEnvironment(env);
+    unpack.start(gzip, {"-dc", path("share/man/man1/lexorin.1.gz")});
+    render.start(groff, {"-ww", "-z", "-man"});
+    QVERIFY(unpack.waitForFinished(kRunMs) && render.waitForFinished(kRunMs));
+    QCOMPARE(unpack.exitCode(), 0);
+    QCOMPARE(render.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(render.readAllStandardError()), QString());
+}
+
+// Which program the desktop opens a file type with, as `xdg-mime query default` answers on a
+// desktop that has only the installed prefix: Lexorin for the card formats it knows by content
+// or name, never for plain text, which would make it open every text file and append its lines
+// as cards. A dictionary is opened through "Open with", which lists every program.
+void InstallTest::desktopEntry_opensTheCardFormatsButNotEveryTextFile_data() {
+    QTest::addColumn<QString>("mimeType");
+    QTest::addColumn<QString>("program");
+    QTest::newRow("KVTML") << "application/x-kvtml" << kId + ".desktop";
+    QTest::newRow("tab-separated table") << "text/tab-separated-values" << kId + ".desktop";
+    QTest::newRow("comma-separated table") << "text/csv" << kId + ".desktop";
+    QTest::newRow("plain text") << "text/plain" << QString();
+}
+
+void InstallTest::desktopEntry_opensTheCardFormatsButNotEveryTextFile() {
+    QFETCH(QString, mimeType);
+    QFETCH(QString, program);
+    const QString updateDesktopDatabase = QStandardPaths::findExecutable("update-desktop-database");
+    const QString xdgMime = QStandardPaths::findExecutable("xdg-mime");
+    QVERIFY2(!updateDesktopDatabase.isEmpty() && !xdgMime.isEmpty(),
+             "scripts/install-deps installs desktop-file-utils and xdg-utils");
+    QCOMPARE(run(updateDesktopDatabase, {path("share/applications")}), 0);
+    // Nothing of this machine's desktop: its programs, its settings and its session are left out.
+    QTemporaryDir user;
+    QProcessEnvironment env;
+    env.insert("PATH", qEnvironmentVariable("PATH"));
+    env.insert("HOME", user.path());
+    env.insert("XDG_CONFIG_HOME", user.filePath("config"));
+    env.insert("XDG_CONFIG_DIRS", user.filePath("config-dirs"));
+    env.insert("XDG_DATA_HOME", user.filePath("data"));
+    env.insert("XDG_DATA_DIRS", path("share"));
+    QProcess query;
+    query.setProcessEnvironment(env);
+    query.start(xdgMime, {"query", "default", mimeType});
+    QVERIFY(query.waitForFinished(kRunMs));
+    QCOMPARE(query.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(query.readAllStandardOutput()).trimmed(), program);
 }
 
 void InstallTest::installedCopy_keepsItsStateInTheDataFolder_data() {

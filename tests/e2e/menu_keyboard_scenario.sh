@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The keyboard after a menu of the menu bar, on a real X display (run under xvfb-run): a click
 # on "Файл" opens the File menu, Escape closes it, and Enter then starts the drill (and a second
-# Enter pauses it) instead of opening the menu again and choosing its first item, which clears
-# the to-learn list. The menu bar entered with Alt still walks the menus: Alt, Enter opens the
-# File menu, whose last item ends the program. The lists are as they were.
+# Enter pauses it) instead of opening the menu again and choosing its first item, which acts on
+# the to-learn list. The same holds when the pointer slid from "Файл" on to "Вид", whose menu
+# opened instead (the offscreen platform does not switch menus on a slide). The menu bar entered
+# with Alt still walks the menus: Alt, Enter opens the File menu, whose last item ends the
+# program. The lists are as they were.
 #
 # Usage: menu_keyboard_scenario.sh PROGRAM
 set -euo pipefail
@@ -21,19 +23,34 @@ cards=$(od -An -tx1 "$folder/study")
 
 startProgram
 
-# "Файл" is the menu bar's first entry, at the window's top left corner.
-xdotool mousemove --window "$window" 20 10 click 1
-sleep 0.5
-xdotool key Escape
-sleep 0.3
-# The pointer leaves the menu bar, as a user's hand does after the click.
-xdotool mousemove --window "$window" 300 300
-sleep 0.2
+# "Файл" is the menu bar's first entry, at the window's top left corner; "Вид" follows it.
+file_entry=(20 10)
+view_entry=(62 10)
 
-xdotool key Return
-waitFor isCard || fail "Enter after the menu did not start the drill: '$(clipboard)'"
-xdotool key Return
-sleep 0.5
+# menuThenEnter HOW: opens the File menu with a click, slides the pointer on to "Вид" when HOW
+# is "slide", closes the open menu with Escape and moves the pointer away, as a user's hand does;
+# then Enter must start the drill (its question reaches the clipboard), and a second Enter
+# pauses it.
+menuThenEnter() {
+    printf '' | xclip -selection clipboard
+    xdotool mousemove --window "$window" "${file_entry[@]}" click 1
+    sleep 0.5
+    if [[ $1 == slide ]]; then
+        xdotool mousemove --window "$window" "${view_entry[@]}"
+        sleep 0.5
+    fi
+    xdotool key Escape
+    sleep 0.3
+    xdotool mousemove --window "$window" 300 300
+    sleep 0.2
+    xdotool key Return
+    waitFor isCard || fail "Enter after the menu ($1) did not start the drill: '$(clipboard)'"
+    xdotool key Return
+    sleep 0.5
+}
+
+menuThenEnter slide
+menuThenEnter click
 
 # The keyboard's way into the menus is kept: Alt, Enter opens the File menu; its last item
 # ends the program.

@@ -142,6 +142,8 @@ private slots:
     void normalClose_writesTheListsAndRemovesTheJournal();
     void input_startsOneCheckOfTheStateFiles_thenNothingWakesForIt();
     void settingChangedAsADialogCloses_isJournaledWithoutFurtherInput();
+    void loadStartedByAKeyPress_newLoadFolderJournaledWithoutFurtherInput_data();
+    void loadStartedByAKeyPress_newLoadFolderJournaledWithoutFurtherInput();
 };
 
 void JournalTest::windowGoneWithoutClosing_nextStartHasTheListsAsLeft_data() {
@@ -253,6 +255,49 @@ void JournalTest::settingChangedAsADialogCloses_isJournaledWithoutFurtherInput()
     forms::TForm1& again = fx.start();
     QCOMPARE(again.UpDown4->position(), 5);
     QCOMPARE(forms::CollectSettings(again) == expected, true);
+}
+
+void JournalTest::loadStartedByAKeyPress_newLoadFolderJournaledWithoutFurtherInput_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("automatic");
+    QTest::newRow("Enter on the empty drill page") << int(Qt::Key_Return) << true;
+    QTest::newRow("1 on the empty drill page in manual mode") << int(Qt::Key_1) << false;
+}
+
+// A key on the empty drill page opens the load dialog as it is pressed; its release goes to the
+// dialog, and after the choice the user does nothing more in the window. The load folder the
+// command remembered reaches the journal all the same, so that a crash keeps it.
+void JournalTest::loadStartedByAKeyPress_newLoadFolderJournaledWithoutFurtherInput() {
+    QFETCH(int, key);
+    QFETCH(bool, automatic);
+    FormFixture fx;
+    fx.journal = true;
+    forms::TForm1& f = fx.startActive(0);
+    f.CheckBox2->setChecked(automatic);
+    auto* check = f.findChild<vcl::Timer*>(QStringLiteral("journalStateCheck"));
+    QVERIFY(check);
+    check->fire(); // the check that the showing's own events asked for
+    QVERIFY(!check->enabled());
+    QTemporaryDir dictionaries;
+    QFile cards(dictionaries.filePath("cards.txt"));
+    QVERIFY(cards.open(QIODevice::WriteOnly));
+    cards.write("q\r\na\r\n");
+    cards.close();
+    fx.dialogs.push(std::optional<QString>(cards.fileName()));
+
+    QTest::keyPress(f.windowHandle(), Qt::Key(key));
+    QCOMPARE(fx.dialogs.asked(), 1);
+    QCOMPARE(f.StringGrid3->rowCount(), 2);
+    QCOMPARE(f.LoadDir, dictionaries.path());
+    // The tick a second later, which nothing but the key's press asked for.
+    QVERIFY(check->enabled());
+    check->fire();
+    f.flushJournal();
+    fx.form.reset();
+
+    QVERIFY(!QFileInfo::exists(fx.path("dir.dat")));
+    forms::TForm1& again = fx.start();
+    QCOMPARE(again.LoadDir, dictionaries.path());
 }
 
 QTEST_MAIN(JournalTest)

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -169,23 +170,31 @@ void VclTests::keyPreview_menuBarKeys_leftToTheMenuBar() {
 }
 
 // A menu opened from the menu bar by the mouse and closed with Escape gives the keyboard back to
-// the window: the next Enter is the window's. One opened from the keyboard (Alt, Enter) steps
-// back to the menu bar, where Enter opens it again.
+// the window: the next Enter is the window's. So does the menu the pointer slid on to from the
+// one it opened (the bar holds the focus for a moment while the first menu closes, and gets it
+// back as the last open menu goes). One opened from the keyboard (Alt, Enter) steps back to the
+// menu bar, where Enter opens it again.
 void VclTests::menuBarKeyboard_menuClosedByEscape_enterGoesWhereTheMenuWasOpenedFrom_data() {
     QTest::addColumn<bool>("byMouse");
+    QTest::addColumn<bool>("slidOn");
     QTest::addColumn<bool>("closedByClick");
-    QTest::newRow("opened by the mouse") << true << false;
-    QTest::newRow("opened by the mouse, closed by a click elsewhere") << true << true;
-    QTest::newRow("opened from the keyboard") << false << false;
+    QTest::newRow("opened by the mouse") << true << false << false;
+    QTest::newRow("opened by the mouse, closed by a click elsewhere") << true << false << true;
+    QTest::newRow("opened by the mouse, slid on to the next menu") << true << true << false;
+    QTest::newRow("opened by the mouse, slid on, closed by a click") << true << true << true;
+    QTest::newRow("opened from the keyboard") << false << false << false;
 }
 
 void VclTests::menuBarKeyboard_menuClosedByEscape_enterGoesWhereTheMenuWasOpenedFrom() {
     QFETCH(bool, byMouse);
+    QFETCH(bool, slidOn);
     QFETCH(bool, closedByClick);
     PreviewedWindow w;
     auto* bar = new QMenuBar(&w.window);
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->addAction(QStringLiteral("Clear"));
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    view->addAction(QStringLiteral("Font"));
     w.window.layout()->setMenuBar(bar);
     new MenuBarKeyboard(bar);
     QVERIFY(w.showActive());
@@ -199,12 +208,24 @@ void VclTests::menuBarKeyboard_menuClosedByEscape_enterGoesWhereTheMenuWasOpened
         QTest::keyClick(w.window.windowHandle(), Qt::Key_Return);
     }
     QTRY_COMPARE(QApplication::activePopupWidget(), file);
+    QMenu* open = file;
+    if (slidOn) {
+        // The pointer, no button down, over the next entry: the open menu passes the move on to
+        // the bar, which switches menus (sent straight to the bar, as the open menu sends it).
+        const QPoint over = bar->actionGeometry(view->menuAction()).center();
+        QMouseEvent move(QEvent::MouseMove, over, bar->mapToGlobal(over), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &move);
+        QTRY_COMPARE(QApplication::activePopupWidget(), view);
+        QVERIFY(!file->isVisible());
+        open = view;
+    }
     if (closedByClick)
         QTest::mouseClick(w.window.windowHandle(), Qt::LeftButton, {},
                           w.edit->mapTo(&w.window, w.edit->rect().center()));
     else
-        QTest::keyClick(file, Qt::Key_Escape);
-    QTRY_VERIFY(!file->isVisible());
+        QTest::keyClick(open, Qt::Key_Escape);
+    QTRY_VERIFY(!open->isVisible());
     QCoreApplication::processEvents();
 
     QTest::keyClick(w.window.windowHandle(), Qt::Key_Return);

@@ -49,6 +49,10 @@ private slots:
     void menuBarKeyboard_menuClosedByEscape_enterGoesWhereTheMenuWasOpenedFrom();
     void menuBarKeyboard_enteredWithAlt_showsTheCurrentEntryHighlighted();
 
+    // Input watch
+    void inputWatch_userInput_reportedOtherEventsNot_data();
+    void inputWatch_userInput_reportedOtherEventsNot();
+
     // Menus
     void menuItem_click_neverTogglesTheMarkByItself_data();
     void menuItem_click_neverTogglesTheMarkByItself();
