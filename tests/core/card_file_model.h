@@ -318,6 +318,11 @@ template <class Stream> CardFile streamAnki(Stream& in) {
         for (const auto& fields : *records) {
             if (fields.size() == 1 && fields[0].empty())
                 continue;
+            // A note without the column of tags the header names is damage.
+            if (tags && fields.size() < 3) {
+                cards.reset();
+                break;
+            }
             addPlainCard(fields[0], fields.size() > 1 ? fields[1] : std::string(), *cards);
         }
     }
