@@ -5,7 +5,8 @@
 // there is no such line), "#html:true" marks the fields as HTML, and "#tags column:",
 // "#deck column:", "#notetype column:" and "#guid column:" give the (1-based) columns that hold
 // no card text. Other header lines ("#columns:", "#deck:", "#if matches:", ...) are passed by.
-// The first two remaining columns are the question and the answer.
+// The first two remaining columns are the question and the answer. A note whose question and
+// answer are both empty (after HTML is turned into text) is no card; one with only an answer is.
 #include "card_format_error.h"
 #include "card_reader.h"
 #include "delimited_text.h"
@@ -135,10 +136,14 @@ private:
             if (!other)
                 texts[found++] = fields[i];
         }
-        if (m_html)
-            m_sink.add(plainTextOfHtml(texts[0]), plainTextOfHtml(texts[1]));
-        else
+        if (m_html) {
+            const std::string question = plainTextOfHtml(texts[0]);
+            const std::string answer = plainTextOfHtml(texts[1]);
+            if (!question.empty() || !answer.empty())
+                m_sink.add(question, answer);
+        } else if (!texts[0].empty() || !texts[1].empty()) {
             m_sink.add(texts[0], texts[1]);
+        }
     }
 
     struct OtherColumn {

@@ -17,6 +17,9 @@ namespace lexorin::core {
 // (the mark is no text); one without is UTF-8 when its bytes are valid UTF-8 and Windows-1251
 // otherwise. A KVTML file's own encoding declaration is not followed.
 //
+// Every format: a record whose question and answer are both empty (a blank row, an entry with
+// no text) is no card, while one with only an answer is; a text of blanks is not empty.
+//
 // Reading is all or nothing: a damaged file throws CardFormatError and a failure to read
 // FileError, and the list is then as it was. The file is read in pieces and never held whole:
 // reading holds the cards' texts plus a small constant.
@@ -38,12 +41,14 @@ bool canWriteCardFormat(CardFormat format);
 // The bytes of a file holding all cards (rows 1..n) of list in a writable format.
 //
 // KVTML: version 2 in UTF-8, two identifiers, each card an entry with translation 0 (the
-// question) and 1 (the answer). A tab-separated table: UTF-8 without a mark, one record per card
-// ended by CR LF, a field quoted only when it holds a quote, and the very first field also when
-// it could make the file look like another format (it is empty or starts with a blank, '#',
-// '<' or a byte-order mark). In both, a line break or tab in a text is written as a blank (as
+// question) and 1 (the answer). A tab-separated table: UTF-8, one record per card ended by CR LF,
+// each field as it is, never quoted (other programs show quotes as text, and no field holds a
+// tab or a line break); a mark only before a first question that starts with U+FEFF, which
+// would otherwise read as one. In both, a line break or tab in a text is written as a blank (as
 // reading would take it) and bytes that are not UTF-8 as U+FFFD; KVTML also writes the control
-// characters XML cannot hold as U+FFFD.
+// characters XML cannot hold as U+FFFD. Readers skip a record whose question and answer are
+// both empty, so such a card is written with a question of one blank, as in a dictionary.
+// A table is told by its name (.tsv) when read back, whatever its first field holds.
 std::string cardFileBytes(CardFormat format, const CardList& list);
 
 // Writes all cards of list to file in a writable format, replacing the file atomically

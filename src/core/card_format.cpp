@@ -53,6 +53,9 @@ std::string lowerExtension(const std::filesystem::path& name) {
 } // namespace
 
 CardFormat cardFormatOf(std::string_view head, const std::filesystem::path& name) {
+    const std::string extension = lowerExtension(name);
+    if (extension == ".tsv" || extension == ".tab")
+        return CardFormat::TabSeparated;
     const std::string text = headText(head.substr(0, kFormatHeadBytes));
     const std::string_view view(text);
     const std::size_t start = view.find_first_not_of(" \t\r\n");
@@ -63,12 +66,28 @@ CardFormat cardFormatOf(std::string_view head, const std::filesystem::path& name
         if (startsWith(view, key))
             return CardFormat::AnkiExport;
     }
-    const std::string extension = lowerExtension(name);
-    if (extension == ".tsv" || extension == ".tab")
-        return CardFormat::TabSeparated;
     if (extension == ".csv")
         return CardFormat::CommaSeparated;
     return CardFormat::Dictionary;
+}
+
+namespace {
+
+bool isHeaderLine(std::string_view line, std::string_view key) {
+    return startsWith(line, key) && line.size() > key.size() && line[key.size()] == '\t' &&
+           line.find('\t', key.size() + 1) == std::string_view::npos;
+}
+
+} // namespace
+
+bool isKWordQuizTitleLine(std::string_view line) {
+    return isHeaderLine(line, "Title:") || isHeaderLine(line, "Заголовок:");
+}
+
+bool isKWordQuizHeader(std::string_view firstLine, std::string_view secondLine) {
+    // In English, and as KWordQuiz writes them in Russian.
+    return (isHeaderLine(firstLine, "Title:") && isHeaderLine(secondLine, "Author:")) ||
+           (isHeaderLine(firstLine, "Заголовок:") && isHeaderLine(secondLine, "Автор:"));
 }
 
 CardFormat cardFormatOfFile(const std::filesystem::path& file) {

@@ -1,6 +1,8 @@
 // Writing cards as KVTML or as a tab-separated table (see card_file.h).
 #include "atomic_file.h"
+#include "byte_order_mark.h"
 #include "card_file.h"
+#include "card_format.h"
 #include "cp1251.h"
 #include "dictionary.h"
 #include "utf8_char.h"
@@ -42,9 +44,7 @@ std::string_view repairedUtf8(std::string_view text, std::string& buffer) {
 constexpr std::array<bool, 256> specials(Target target) {
     std::array<bool, 256> table{};
     table['\t'] = table['\n'] = table['\r'] = true;
-    if (target == Target::Table) {
-        table['"'] = true;
-    } else {
+    if (target == Target::Xml) {
         for (int c = 0; c < 0x20; ++c)
             table[static_cast<std::size_t>(c)] = true;
         table['&'] = table['<'] = table['>'] = true;
@@ -57,7 +57,8 @@ constexpr std::array<bool, 256> kXmlSpecials = specials(Target::Xml);
 
 // Appends well-formed UTF-8 text for the target: a line break (CR LF, LF, CR) or tab becomes a
 // blank, as reading would take it; for XML the markup characters are escaped and the characters
-// XML cannot hold become U+FFFD; for a table a quote is doubled (the caller quotes the field).
+// XML cannot hold become U+FFFD. A table's field is written as it is, quotes and all (see
+// tableFieldNeedsQuotes for the one exception).
 void appendText(std::string_view text, Target target, std::string& out) {
     const std::array<bool, 256>& special = target == Target::Table ? kTableSpecials : kXmlSpecials;
     std::size_t i = 0;
@@ -79,9 +80,6 @@ void appendText(std::string_view text, Target target, std::string& out) {
         case '\t':
         case '\n':
             out += ' ';
-            break;
-        case '"':
-            out += "\"\"";
             break;
         case '&':
             out += "&amp;";
@@ -128,21 +126,42 @@ private:
     std::string m_question, m_answer, m_repairQ, m_repairA;
 };
 
-// A text that, as the file's first field, could make the file read as another format (after
-// a blank, '<' could begin XML; '#' an Anki header; U+FEFF would read as a byte-order mark).
-bool mayMisleadAtStart(std::string_view text) {
-    return text.empty() || text.front() == ' ' || text.front() == '\t' || text.front() == '\r' ||
-           text.front() == '\n' || text.front() == '#' || text.front() == '<' ||
-           text.substr(0, 3) == "\xEF\xBB\xBF";
+// Readers take a record whose question and answer are both empty for a blank row, which is no
+// card: such a card is written with a question of one blank, as the dictionary writes an empty
+// question, so that it and its place in the list come back.
+constexpr std::string_view kEmptyCardQuestion = " ";
+
+// A table's field holds no tab and no line break, so it needs no quoting, and other programs
+// (KWordQuiz) show a quoted field's quotes as text. Only a text that starts with a quote may read
+// back otherwise, as a tab table is read (DelimitedText::Quoting::WhenNeeded): where its first
+// quote after the opening one is doubled, or there is none, reading would take the quotes for
+// quoting. Such a text alone is quoted, its quotes doubled.
+bool tableFieldNeedsQuotes(std::string_view text) {
+    if (!text.starts_with('"'))
+        return false;
+    const std::size_t next = text.find('"', 1);
+    return next == std::string_view::npos || text.substr(next + 1).starts_with('"');
 }
 
-void appendField(std::string_view text, bool forceQuotes, std::string& out) {
-    const bool quoted = forceQuotes || text.find('"') != std::string_view::npos;
-    if (quoted)
-        out += '"';
-    appendText(text, Target::Table, out);
-    if (quoted)
-        out += '"';
+void appendTableField(std::string_view text, std::string& out) {
+    if (!tableFieldNeedsQuotes(text)) {
+        appendText(text, Target::Table, out);
+        return;
+    }
+    std::string written;
+    appendText(text, Target::Table, written);
+    out += '"';
+    for (const char c : written) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+bool isEmptyCard(const CardList& list, int row) {
+    return list.storedText(Column::Question, row).bytes.empty() &&
+           list.storedText(Column::Answer, row).bytes.empty();
 }
 
 void writeTable(const CardList& list, const ByteSink& sink) {
@@ -167,10 +186,10 @@ void writeTable(const CardList& list, const ByteSink& sink) {
     // A Windows-1251 text (as a loaded list mostly holds) without a byte that needs more than
     // copying goes into the chunk as it is decoded; those bytes are ASCII in either encoding.
     // It is decoded and searched for those bytes in one sweep.
-    const AsciiStops specials("\"\t\n\r");
+    const AsciiStops specials("\t\n\r");
     const auto appendPlainField = [&](Column column, int row) {
         const CardList::StoredText stored = list.storedText(column, row);
-        if (stored.encoding != TextEncoding::Cp1251)
+        if (stored.encoding != TextEncoding::Cp1251 || stored.bytes.starts_with('"'))
             return false;
         makeRoom(stored.bytes.size() * 3 + 1);
         const char* const end =
@@ -181,19 +200,37 @@ void writeTable(const CardList& list, const ByteSink& sink) {
         return true;
     };
     std::string field;
+    const auto appendField = [&](Column column, int row) {
+        if (appendPlainField(column, row))
+            return;
+        field.clear();
+        appendTableField(texts.text(column, row), field);
+        put(field);
+    };
+    // A first question that starts with U+FEFF would pass for a byte-order mark, which is no
+    // text: a mark before it keeps it text.
+    if (list.rowCount() > 1 && texts.text(Column::Question, 1).starts_with(kUtf8Mark))
+        put(kUtf8Mark);
+    // First two cards that would read as KWordQuiz's header (card_format.h) come after a blank
+    // line, which is no card.
+    if (list.rowCount() > 2) {
+        std::string lines[2];
+        for (int row = 1; row <= 2; ++row) {
+            std::string& line = lines[row - 1];
+            appendText(texts.text(Column::Question, row), Target::Table, line);
+            line += '\t';
+            appendText(texts.text(Column::Answer, row), Target::Table, line);
+        }
+        if (isKWordQuizHeader(lines[0], lines[1]))
+            put("\r\n");
+    }
     for (int row = 1; row < list.rowCount(); ++row) {
-        if (row == 1 || !appendPlainField(Column::Question, row)) {
-            const std::string_view question = texts.text(Column::Question, row);
-            field.clear();
-            appendField(question, row == 1 && mayMisleadAtStart(question), field);
-            put(field);
-        }
+        if (isEmptyCard(list, row))
+            put(kEmptyCardQuestion);
+        else
+            appendField(Column::Question, row);
         put("\t");
-        if (!appendPlainField(Column::Answer, row)) {
-            field.clear();
-            appendField(texts.text(Column::Answer, row), false, field);
-            put(field);
-        }
+        appendField(Column::Answer, row);
         put("\r\n");
         if (used >= kChunk) {
             sink(std::string_view(chunk.data(), used));
@@ -240,7 +277,8 @@ void writeKvtml(const CardList& list, const ByteSink& sink) {
         chunk += "  <entry id=\"";
         appendNumber(row - 1, chunk);
         chunk += "\">\n   <translation id=\"0\">\n    <text>";
-        appendText(texts.text(Column::Question, row), Target::Xml, chunk);
+        appendText(isEmptyCard(list, row) ? kEmptyCardQuestion : texts.text(Column::Question, row),
+                   Target::Xml, chunk);
         chunk += "</text>\n   </translation>\n   <translation id=\"1\">\n    <text>";
         appendText(texts.text(Column::Answer, row), Target::Xml, chunk);
         chunk += "</text>\n   </translation>\n  </entry>\n";

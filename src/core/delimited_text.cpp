@@ -12,12 +12,14 @@
 
 namespace lexorin::core {
 
-DelimitedText::DelimitedText(char separator, RecordHandler onRecord, std::size_t firstLine)
+DelimitedText::DelimitedText(char separator, RecordHandler onRecord, std::size_t firstLine,
+                             Quoting quoting)
     : m_separator(separator), m_onRecord(std::move(onRecord)), m_line(firstLine),
       m_recordLine(firstLine), m_fieldLine(firstLine) {
+    m_quoting = quoting;
     m_stops[static_cast<unsigned char>(separator)] = true;
     m_stops[static_cast<unsigned char>('\n')] = true;
-    m_stops[static_cast<unsigned char>('"')] = true;
+    m_stops[static_cast<unsigned char>('"')] = quoting != Quoting::Never;
     m_plainRecords = separator != '\r' && separator != '\n' && separator != '"';
 }
 
@@ -28,7 +30,23 @@ void DelimitedText::endField() {
     m_field.clear();
     ++m_fieldCount;
     m_wasQuoted = false;
+    m_quotesNeeded = false;
     m_quotedLength = 0;
+}
+
+void DelimitedText::closeQuotes() {
+    if (m_quoting == Quoting::WhenNeeded && !m_quotesNeeded) {
+        // Nothing in it was doubled, so the field's text is its content between the quotes.
+        std::string text;
+        text.reserve(m_field.size() + 2);
+        text += '"';
+        text += m_field;
+        text += '"';
+        m_field.swap(text);
+        m_wasQuoted = false;
+        return;
+    }
+    m_quotedLength = m_field.size();
 }
 
 void DelimitedText::endRecord() {
@@ -94,8 +112,11 @@ std::size_t DelimitedText::readPlainRecord(std::string_view text) {
             ++m_line;
             return static_cast<std::size_t>(p - begin);
         }
-        if (c == '"')
-            return 0;
+        if (c == '"') {
+            if (m_quoting != Quoting::Never)
+                return 0;
+            continue;
+        }
         if (c == m_separator) {
             m_views.emplace_back(field, static_cast<std::size_t>(stop - field));
             field = p;
@@ -125,7 +146,7 @@ void DelimitedText::read(std::string_view text) {
         const char c = *p;
         switch (m_state) {
         case State::FieldStart:
-            if (c == '"') {
+            if (c == '"' && m_quoting != Quoting::Never) {
                 m_state = State::Quoted;
                 m_wasQuoted = true;
                 m_fieldLine = m_line;
@@ -158,6 +179,8 @@ void DelimitedText::read(std::string_view text) {
             const char* run = p;
             while (run != end && *run != '"') {
                 m_line += *run == '\n' ? 1 : 0;
+                m_quotesNeeded =
+                    m_quotesNeeded || *run == '\n' || *run == '\r' || *run == m_separator;
                 ++run;
             }
             m_field.append(p, run);
@@ -171,12 +194,13 @@ void DelimitedText::read(std::string_view text) {
         case State::QuoteInQuoted:
             if (c == '"') {
                 m_field += '"';
+                m_quotesNeeded = true;
                 m_state = State::Quoted;
                 ++p;
                 continue;
             }
             // The quote closed the field; what follows is read as an unquoted run.
-            m_quotedLength = m_field.size();
+            closeQuotes();
             m_state = State::Unquoted;
             continue;
         }
@@ -210,7 +234,7 @@ void DelimitedText::end() {
     if (m_state == State::Quoted)
         throw CardFormatError(m_fieldLine, "кавычка, открытая здесь, не закрыта до конца файла");
     if (m_state == State::QuoteInQuoted)
-        m_quotedLength = m_field.size();
+        closeQuotes();
     if (m_any)
         endRecord();
 }

@@ -18,13 +18,28 @@ namespace lexorin::core {
 // damage: end() throws CardFormatError naming the line the field started on.
 class DelimitedText {
 public:
+    // How a '"' at the start of a field is taken.
+    enum class Quoting {
+        // It opens a quoted field.
+        Always,
+        // It opens a quoted field only where the quotes are needed: the field holds a doubled
+        // quote, the separator or a line break before its closing quote. Otherwise the field
+        // is text as it stands, quotes and all ("hi" stays "hi", as does "hi" there): tables
+        // that programs write without quoting hold such fields, and a writer that quotes does so
+        // where it must.
+        WhenNeeded,
+        // Never: every '"' is text.
+        Never,
+    };
+
     // Called with the fields of each record (at least one) and the line it started on,
     // counted from 1. The fields are only valid during the call.
     using RecordHandler =
         std::function<void(std::span<const std::string_view> fields, std::size_t line)>;
 
     // The text starts on line firstLine of its file.
-    DelimitedText(char separator, RecordHandler onRecord, std::size_t firstLine = 1);
+    DelimitedText(char separator, RecordHandler onRecord, std::size_t firstLine = 1,
+                  Quoting quoting = Quoting::Always);
 
     void read(std::string_view text);
     void end();
@@ -53,6 +68,9 @@ private:
     enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };
 
     void endField();
+    // At a quoted field's closing quote: under Quoting::WhenNeeded a field that did not need its
+    // quotes becomes the text it stands for.
+    void closeQuotes();
     void endRecord();
     // Reads the record at the start of text when the whole of it is there and holds no quote,
     // without copying its fields; returns the bytes read, or 0 when the record is not such.
@@ -71,6 +89,9 @@ private:
     // The field's length when its closing quote came: a CR before LF beyond it is a line end.
     std::size_t m_quotedLength = 0;
     bool m_wasQuoted = false;
+    Quoting m_quoting = Quoting::Always;
+    // Whether the quoted field being read has shown that it needs its quotes.
+    bool m_quotesNeeded = false;
     State m_state = State::FieldStart;
     std::size_t m_line = 1;
     std::size_t m_recordLine = 1;

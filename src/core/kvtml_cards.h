@@ -5,10 +5,11 @@
 // <text> of its <translation id="0"> is the question and that of its <translation id="1"> the
 // answer. An entry without translation 1 (the word lists of KDE's education programs) takes the
 // <comment> of translation 0 as its answer, and an entry with neither is no card. A present but
-// empty translation 1 is an empty answer. <entry> elements elsewhere (the lessons' references)
-// are not cards.
+// empty translation 1 is an empty answer, and an entry whose question and answer are both empty
+// (a blank row another program saved) is no card; one with only an answer is a card. <entry>
+// elements elsewhere (the lessons' references) are not cards.
 // Version 1: each <e> directly under <kvtml> is a card, its first <o> the question and its first
-// <t> the answer; an <e> without <t> is no card.
+// <t> the answer; an <e> without <t>, or with both texts empty, is no card.
 //
 // Only an element's own text counts, up to its first child element.
 

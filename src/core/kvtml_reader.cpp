@@ -11,9 +11,10 @@ void KvtmlCards::end() {
     m_stack.pop_back();
     m_target = nullptr;
     if (kind == Element::Entry || kind == Element::OldEntry) {
-        if (m_card.hasAnswer)
-            m_sink.add(m_card.question, m_card.answer);
-        else if (kind == Element::Entry && m_card.hasComment && !m_card.comment.empty())
+        if (m_card.hasAnswer) {
+            if (!m_card.question.empty() || !m_card.answer.empty())
+                m_sink.add(m_card.question, m_card.answer);
+        } else if (kind == Element::Entry && m_card.hasComment && !m_card.comment.empty())
             m_sink.add(m_card.question, m_card.comment);
     }
 }

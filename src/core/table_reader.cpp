@@ -1,6 +1,15 @@
 // Tables (*.tsv, *.tab, *.csv): the first two fields of a record are the question and the
-// answer, further fields are left out; a record of one field is a question without an answer,
-// and a blank line (a record of one empty field) is no card.
+// answer, further fields are left out; a record of one field is a question without an answer.
+// A record whose question and answer are both empty once unquoted (a blank line, ",", "\t\t",
+// "\"\",x" with x left out) is no card: spreadsheets and other programs end their tables with
+// such rows. A field of blanks is text, as a dictionary line of blanks is, and an answer without
+// a question is a card.
+//
+// Quotes: a comma or semicolon table is quoted as RFC 4180 has it. A tab table is written by most
+// programs without quoting, so a field there is quoted only where it needs its quotes (see
+// DelimitedText::Quoting::WhenNeeded); one that starts with KWordQuiz's header (card_format.h)
+// holds no quoting at all, and the header is no card.
+#include "card_format.h"
 #include "card_reader.h"
 #include "cp1251.h"
 #include "delimited_text.h"
@@ -30,21 +39,106 @@ public:
           m_convert(separator == '\t'
                         ? std::string_view("\t\n\r\"")
                         : std::string_view(std::string{separator, '\n', '\r', '"', '\t'})),
-          m_text(separator, [this, &sink](std::span<const std::string_view> fields, std::size_t) {
-              if (fields.size() == 1 && fields[0].empty())
-                  return;
-              const std::string_view answer = fields.size() > 1 ? fields[1] : std::string_view();
-              if (m_inCp1251)
-                  sink.addCp1251(fields[0], answer, !m_text.recordIsPlain());
-              else
-                  sink.add(fields[0], answer);
-          }) {
+          m_text(separator, recordHandler(), 1,
+                 separator == '\t' ? DelimitedText::Quoting::WhenNeeded
+                                   : DelimitedText::Quoting::Always),
+          m_header(separator == '\t' ? Header::Undecided : Header::Absent) {
         m_plain = separator != '\n' && separator != '\r' && separator != '"' &&
                   static_cast<unsigned char>(separator) < 0x80;
         m_sweep = m_plain && sweep && canSweepTables();
     }
 
     void read(std::string_view text) override {
+        if (m_header == Header::Undecided) {
+            m_held.append(text);
+            if (!decideHeader(false))
+                return;
+            std::string held;
+            held.swap(m_held);
+            readText(held);
+            return;
+        }
+        readText(text);
+    }
+    void end() override {
+        if (m_header == Header::Undecided) {
+            decideHeader(true);
+            std::string held;
+            held.swap(m_held);
+            readText(held);
+        }
+        m_text.end();
+    }
+    bool checksUtf8() const override { return true; }
+
+private:
+    enum class Header { Undecided, Found, Absent };
+
+    DelimitedText::RecordHandler recordHandler() {
+        return [this](std::span<const std::string_view> fields, std::size_t) {
+            const std::string_view answer = fields.size() > 1 ? fields[1] : std::string_view();
+            if (fields[0].empty() && answer.empty())
+                return;
+            if (m_inCp1251)
+                m_sink.addCp1251(fields[0], answer, !m_text.recordIsPlain());
+            else
+                m_sink.add(fields[0], answer);
+        };
+    }
+
+    // Whether the text held so far tells whether the table starts with KWordQuiz's header (at
+    // the end of the text it always does); when found, the header is dropped from it and the
+    // table is read without quoting.
+    bool decideHeader(bool atEnd) {
+        const std::string_view held = m_held;
+        const auto withoutEnd = [](std::string_view line) {
+            return line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
+        };
+        const std::size_t first = held.find('\n');
+        if (first == std::string_view::npos && !atEnd) {
+            // Wait for the rest of the first line only while it may still be a title line.
+            if (couldStartTitle(held))
+                return false;
+            m_header = Header::Absent;
+            return true;
+        }
+        if (!isKWordQuizTitleLine(withoutEnd(held.substr(0, first)))) {
+            m_header = Header::Absent;
+            return true;
+        }
+        const std::size_t second =
+            first == std::string_view::npos ? first : held.find('\n', first + 1);
+        if (second == std::string_view::npos && !atEnd)
+            return false;
+        const std::string_view secondLine =
+            first == std::string_view::npos
+                ? std::string_view()
+                : withoutEnd(held.substr(first + 1, second == std::string_view::npos
+                                                        ? std::string_view::npos
+                                                        : second - first - 1));
+        if (!isKWordQuizHeader(withoutEnd(held.substr(0, first)), secondLine)) {
+            m_header = Header::Absent;
+            return true;
+        }
+        m_header = Header::Found;
+        m_held.erase(0, second == std::string_view::npos ? m_held.size() : second + 1);
+        m_text = DelimitedText(m_separator, recordHandler(), 3, DelimitedText::Quoting::Never);
+        return true;
+    }
+
+    // Whether text, the start of a first line, may still turn out a title line.
+    static bool couldStartTitle(std::string_view text) {
+        for (const std::string_view key :
+             {std::string_view("Title:\t"), std::string_view("Заголовок:\t")}) {
+            if (text.size() <= key.size() ? key.starts_with(text)
+                                          : text.starts_with(key) && text.find('\t', key.size()) ==
+                                                                         std::string_view::npos)
+                return true;
+        }
+        return false;
+    }
+
+    void readText(std::string_view text) {
         while (!text.empty()) {
             if (m_plain && m_text.idle()) {
                 text.remove_prefix(readPlain(text));
@@ -59,10 +153,7 @@ public:
             text.remove_prefix(upTo);
         }
     }
-    void end() override { m_text.end(); }
-    bool checksUtf8() const override { return true; }
 
-private:
     // Reads the whole plain records at the start of text into the sink; returns the bytes read.
     std::size_t readPlain(std::string_view text) {
         constexpr std::size_t kLeastRoom = std::size_t{4} << 10;
@@ -151,8 +242,8 @@ private:
         }
         if (end == kCut || end == kNotPlain)
             return end;
-        // A blank line is no card.
-        if (question.read != 0 || p != question.read) {
+        // A record of two empty texts is no card.
+        if (question.end != at || answerEnd != answerAt) {
             std::memcpy(question.end, "\r\n", 2);
             std::memcpy(answerEnd, "\r\n", 2);
             m_sink.commitCp1251(static_cast<std::size_t>(question.end - at),
@@ -193,6 +284,9 @@ private:
     std::string m_cp1251;
     bool m_inCp1251 = false;
     DelimitedText m_text;
+    Header m_header;
+    // The text held until the header is decided.
+    std::string m_held;
 };
 
 // The separator of a comma-separated table is chosen by its first record, which is held back
@@ -250,9 +344,13 @@ private:
     // held so far.
     void start(std::size_t recordEnd) {
         const std::string_view record = std::string_view(m_first).substr(0, recordEnd);
-        char separator = ',';
+        // KWordQuiz's export starts with its header, whose title may hold any of them.
+        const std::string_view line = record.substr(0, record.find('\n'));
+        const bool header =
+            isKWordQuizTitleLine(line.ends_with('\r') ? line.substr(0, line.size() - 1) : line);
+        char separator = header ? '\t' : ',';
         for (const char candidate : {',', ';', '\t'}) {
-            if (fieldsOf(record, candidate) >= 2) {
+            if (!header && fieldsOf(record, candidate) >= 2) {
                 separator = candidate;
                 break;
             }

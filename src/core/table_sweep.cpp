@@ -189,13 +189,16 @@ sweepTableRecords(std::string_view text, char separator, CardSink& sink) {
                 ++from;
                 ++next;
             }
-            if (questionEnd == nullptr && out != card) {
+            if (questionEnd == nullptr) {
+                // A record of one field.
                 questionEnd = out;
                 std::memcpy(out, "\r\n", 2);
                 out += 2;
             }
-            // A blank line is no card.
-            if (questionEnd != nullptr) {
+            if (out == card + 2) {
+                // A record of two empty texts (a blank line among them) is no card.
+                out = card;
+            } else {
                 std::memcpy(out, "\r\n", 2);
                 out += 2;
                 sink.commitCp1251(static_cast<std::size_t>(questionEnd - card),

@@ -20,8 +20,8 @@ struct SweptRecords {
 // block, sixteen bytes a step across fields and records alike, as long as they are of the kind
 // nearly every table is made of: one or two fields of ASCII (without '"', and without a tab
 // where the separator is another byte) and the letters А..я, each record ended by LF or CR LF.
-// A blank line is no card. Stops before the first record of another kind, or one the text
-// cuts off, or within sixteen bytes of the end of the text; such records are for the reader's
+// A record of two empty texts is no card. Stops before the first record of another kind, or one the
+// text cuts off, or within sixteen bytes of the end of the text; such records are for the reader's
 // plainer path, which gives the same cards. Only where canSweepTables(), and with a separator
 // of ASCII other than LF, CR and '"'.
 SweptRecords sweepTableRecords(std::string_view text, char separator, CardSink& sink);

@@ -208,6 +208,36 @@ INSTANTIATE_TEST_SUITE_P(Anki, CardReading,
                                             ::testing::Values(1, 5, kCardFilePiece)));
 
 const ReadCase kTableCases[] = {
+    // KWordQuiz's export: its header, fields never quoted, empty rows at the end.
+    {"kwordquiz_header_then_unquoted_fields",
+     CardFormat::TabSeparated,
+     "Title:\tWords, part 1\nAuthor:\t\nsay \"hi\"\t\"hi\"\n\"a\"\"b\t\"x\n\t\n\t\n",
+     {{"say \"hi\"", "\"hi\""}, {"\"a\"\"b", "\"x"}}},
+    {"kwordquiz_header_in_russian_in_a_csv",
+     CardFormat::CommaSeparated,
+     "Заголовок:\tСлова, часть 1\r\nАвтор:\tИван\r\nдом\thouse, home\r\n\t\r\n",
+     {{"дом", "house, home"}}},
+    {"kwordquiz_header_only", CardFormat::TabSeparated, "Title:\t\nAuthor:\t", {}},
+    {"title_without_author_is_a_card",
+     CardFormat::TabSeparated,
+     "Title:\tx\nq\ta\n",
+     {{"Title:", "x"}, {"q", "a"}}},
+    {"header_in_other_order_is_cards",
+     CardFormat::TabSeparated,
+     "Author:\tx\nTitle:\ty\n",
+     {{"Author:", "x"}, {"Title:", "y"}}},
+    {"header_line_with_two_tabs_is_a_card",
+     CardFormat::TabSeparated,
+     "Title:\tx\ty\nAuthor:\tz\n",
+     {{"Title:", "x"}, {"Author:", "z"}}},
+    {"header_not_at_the_start_is_cards",
+     CardFormat::TabSeparated,
+     "\r\nTitle:\tx\r\nAuthor:\ty\r\n",
+     {{"Title:", "x"}, {"Author:", "y"}}},
+    {"kwordquiz_header_in_a_comma_table_only_with_tabs",
+     CardFormat::CommaSeparated,
+     "Title:,x\nAuthor:,y\n",
+     {{"Title:", "x"}, {"Author:", "y"}}},
     {"tsv_first_two_columns",
      CardFormat::TabSeparated,
      "q\ta\tmore\nq2\ta2",
@@ -225,7 +255,15 @@ const ReadCase kTableCases[] = {
      CardFormat::TabSeparated,
      "5\" disk\ta\"b\n",
      {{"5\" disk", "a\"b"}}},
-    {"tsv_text_after_closing_quote", CardFormat::TabSeparated, "\"a\"b\tc\n", {{"ab", "c"}}},
+    {"tsv_quotes_not_needed_are_text",
+     CardFormat::TabSeparated,
+     "\"a\"b\t\"hi\"\n\"\"\t\"x\" \"y\"\n",
+     {{"\"a\"b", "\"hi\""}, {"\"\"", "\"x\" \"y\""}}},
+    {"tsv_quotes_needed_are_quoting",
+     CardFormat::TabSeparated,
+     "\"a\"\"b\"\t\"x\ty\"z\n\"\"\"\"\t\"\"\"hi\"\n",
+     {{"a\"b", "x yz"}, {"\"", "\"hi"}}},
+    {"csv_quotes_always_quoting", CardFormat::CommaSeparated, "\"hi\",\"\"\n", {{"hi", ""}}},
     {"tsv_blanks_kept", CardFormat::TabSeparated, "  q  \t a b  \r\n", {{"  q  ", " a b  "}}},
     {"tsv_comma_is_text", CardFormat::TabSeparated, "a,b\tc;d\n", {{"a,b", "c;d"}}},
     {"tsv_lone_cr_is_a_blank", CardFormat::TabSeparated, "a\rb\tc\r\n", {{"a b", "c"}}},
@@ -250,6 +288,68 @@ const ReadCase kTableCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, CardReading,
                          ::testing::Combine(::testing::ValuesIn(kTableCases),
+                                            ::testing::Values(1, 5, kCardFilePiece)));
+
+// A record whose question and answer are both empty, once the reader has cleaned them, is no
+// card; one with only an answer is, and a text of blanks is not empty.
+const ReadCase kEmptyRecordCases[] = {
+    {"tsv_separators_only",
+     CardFormat::TabSeparated,
+     "q\ta\n\t\n\t\t\t\n\t\tleft out\n\r\n\t\r\n",
+     {{"q", "a"}}},
+    // In a tab table "" needs no quotes, so it is text.
+    {"tsv_quoted_empty_is_text_and_quoted_tab_a_blank",
+     CardFormat::TabSeparated,
+     "\"\"\t\n\"\t\"\t\n",
+     {{"\"\"", ""}, {" ", ""}}},
+    {"tsv_answer_only_and_blanks",
+     CardFormat::TabSeparated,
+     "\tответ\n \t\n\t \n",
+     {{"", "ответ"}, {" ", ""}, {"", " "}}},
+    {"tsv_line_break_alone_is_a_blank", CardFormat::TabSeparated, "\"\r\n\"\t\n", {{" ", ""}}},
+    // Long enough for the widest steps, with empty records among the plain ones.
+    {"tsv_swept_records",
+     CardFormat::TabSeparated,
+     "дом\tкот\n\t\n\tпёс\r\nрак\t\n\t\r\n\n" + std::string(40, 'x') + "\t\r\n\t\t\n\t\n",
+     {{"дом", "кот"}, {"", "пёс"}, {"рак", ""}, {std::string(40, 'x'), ""}}},
+    {"csv_commas_only",
+     CardFormat::CommaSeparated,
+     "q,a\n,\n,,\n,answer only\n",
+     {{"q", "a"}, {"", "answer only"}}},
+    {"csv_semicolons_and_quoted_empties",
+     CardFormat::CommaSeparated,
+     "q;a\n;\n\"\";\"\"\n;\" \"\n",
+     {{"q", "a"}, {"", " "}}},
+    {"kvtml_entries_without_text",
+     CardFormat::Kvtml,
+     kvtml(entry(translation(0, text("")) + translation(1, text(""))) +
+           entry(translation(0, "<text/>") + translation(1, "<text/>")) +
+           entry(translation(1, text(""))) +
+           entry(translation(0, "<comment>c</comment>") + translation(1, text(""))) +
+           entry(translation(1, text("только ответ"))) +
+           entry(translation(0, "") + translation(1, text(" "))) +
+           entry(translation(0, text("<![CDATA[\n]]>")) + translation(1, text("")))),
+     {{"", "только ответ"}, {"", " "}, {" ", ""}}},
+    {"kvtml_version_1_without_text",
+     CardFormat::Kvtml,
+     "<kvtml><e><o/><t/></e><e><o></o><t>a</t></e><e><t></t></e></kvtml>",
+     {{"", "a"}}},
+    {"anki_separators_only",
+     CardFormat::AnkiExport,
+     "#separator:tab\nq\ta\n\t\n\t\t\n\ta\n",
+     {{"q", "a"}, {"", "a"}}},
+    {"anki_html_that_is_no_text",
+     CardFormat::AnkiExport,
+     "#html:true\n<b></b>\t<i></i>\n<br>\t\n\t&amp;\n",
+     {{" ", ""}, {"", "&"}}},
+    {"anki_other_columns_do_not_count",
+     CardFormat::AnkiExport,
+     "#tags column:3\n\t\ttag\n\ta\ttag\n",
+     {{"", "a"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(EmptyRecord, CardReading,
+                         ::testing::Combine(::testing::ValuesIn(kEmptyRecordCases),
                                             ::testing::Values(1, 5, kCardFilePiece)));
 
 // "Жук" and "лёд" in each encoding.
@@ -305,7 +405,7 @@ TEST(CardFilesReadInTurn, WriteBackAsOneDictionary) {
     CardList list;
     appendCardFile("<kvtml><e><o>кот</o><t>cat</t></e><e><o>пёс</o><t>dog</t></e></kvtml>",
                    CardFormat::Kvtml, list);
-    appendCardFile("one\t\"два, три\"\r\nfour\tfive\r\n", CardFormat::TabSeparated, list);
+    appendCardFile("one\t\"два,\tтри\"\r\nfour\tfive\r\n", CardFormat::TabSeparated, list);
     appendCardFile("😀\tx\n", CardFormat::TabSeparated, list);
     const Cards cards{
         {"кот", "cat"}, {"пёс", "dog"}, {"one", "два, три"}, {"four", "five"}, {"😀", "x"}};

@@ -59,12 +59,22 @@ void PrintTo(const AwkwardCard& c, std::ostream* os) {
 
 class CardRoundTrip : public ::testing::TestWithParam<std::tuple<AwkwardCard, CardFormat>> {};
 
+// Readers skip a record of two empty texts, so a card of two empty texts is written, as in a
+// dictionary, with a question of one blank.
+Cards asWrittenBack(Cards cards) {
+    for (auto& [question, answer] : cards) {
+        if (question.empty() && answer.empty())
+            question = " ";
+    }
+    return cards;
+}
+
 // Each card stands first in the file (where a table's first field could pass for another
 // format) and again after another card.
 TEST_P(CardRoundTrip, ReadsBackTheSameCards) {
     const auto& [card, format] = GetParam();
     const Cards cards{{card.question, card.answer}, {"mid", "dle"}, {card.question, card.answer}};
-    EXPECT_EQ(throughFile(cards, format), cards);
+    EXPECT_EQ(throughFile(cards, format), asWrittenBack(cards));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                           AwkwardCard{"runs_of_blanks", "a   b", " "},
                           AwkwardCard{"quotes", "\"quoted\"", "say \"\"hi"},
                           AwkwardCard{"quote_alone", "\"", "a\"b"},
+                          AwkwardCard{"quotes_that_read_as_quoting", "\"a\"\"b\"", "\"hi"},
+                          AwkwardCard{"quoted_word", "\"hi\"", "\"\""},
                           AwkwardCard{"separators", "a,b;c|d:e", "x/y"},
                           AwkwardCard{"markup", "<tag> & &amp; ]]>", "&#1078; <![CDATA[x]]>"},
                           AwkwardCard{"anki_header_text", "#separator:Comma", "#html:true"},
@@ -187,7 +199,7 @@ TEST(CardRoundTripProperty, RandomCardsReadBackAsTheModelSays) {
             ASSERT_EQ(cardFormatOf(bytes, extensionOf(format)), format) << bytes;
             CardList back;
             appendCardFile(bytes, format, back, 1 + random() % 64);
-            ASSERT_EQ(cardsOf(back), expected) << bytes;
+            ASSERT_EQ(cardsOf(back), asWrittenBack(expected)) << bytes;
         }
     }
 }

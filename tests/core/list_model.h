@@ -6,8 +6,15 @@
 // The reference knows nothing of how the real list stores its cards: it reads a dictionary by
 // decoding the whole file and splitting it into lines, and writes one by encoding every text.
 // Whatever sequence of commands built a list, saving it must write exactly the reference's
-// bytes, and reading those bytes back must give the reference's cards.
+// bytes, and reading those bytes back must give the reference's cards. Card files of the other
+// formats come in with the cards their own plain readers find (card_file_model.h), and whatever
+// came in and whatever was done, a close followed by a start gives back exactly the same cards
+// (a card with an empty question comes back with a question of one blank).
 
+#include "card_file_model.h"
+
+#include "core/card_file.h"
+#include "core/card_format_error.h"
 #include "core/card_list.h"
 #include "core/cp1251.h"
 #include "core/dictionary.h"
@@ -332,7 +339,7 @@ private:
         CardList& list = learnt ? m_learnt : m_study;
         Cards& ref = learnt ? m_refLearnt : m_refStudy;
         const std::string which = learnt ? " learnt" : " study";
-        switch (in.below(12)) {
+        switch (in.below(14)) {
         case 0:
         case 1: {
             if (in.below(4) != 0 || m_lastFile.empty())
@@ -421,11 +428,91 @@ private:
             std::swap(ref[a - 1], ref[b - 1]);
             return "swap" + which;
         }
+        case 11:
+            return loadCardFile(in, list, ref) + which;
+        case 12: {
+            // The close writes both lists to their state files, the next start reads them back
+            // into the empty lists.
+            const std::filesystem::path study = m_folder / "study";
+            const std::filesystem::path learnt = m_folder / "learnt";
+            saveDictionaryIfChanged(study, m_study);
+            saveDictionaryIfChanged(learnt, m_learnt);
+            m_study.setRowCount(1);
+            m_learnt.setRowCount(1);
+            loadDictionary(study, m_study);
+            loadDictionary(learnt, m_learnt);
+            m_refStudy = plainWritten(m_refStudy);
+            m_refLearnt = plainWritten(m_refLearnt);
+            return "close and start";
+        }
         default:
             if (std::string fault = checkSaving(); !fault.empty())
                 m_pendingFault = fault;
             return "save";
         }
+    }
+
+    // A card file of another format in one of the encodings, chosen by its name and content as
+    // the load command chooses, appended as it appends.
+    std::string loadCardFile(ByteStream& in, CardList& list, Cards& ref) {
+        CardFile file;
+        switch (in.below(4)) {
+        case 0:
+        case 1:
+            file = streamTable(in, m_longFiles);
+            break;
+        case 2:
+            file = streamKvtml(in);
+            break;
+        default:
+            file = streamAnki(in);
+            break;
+        }
+        std::string bytes = file.text;
+        switch (in.below(5)) {
+        case 0: {
+            // Windows-1251 where it fits and cannot pass for UTF-8.
+            std::string cp1251;
+            if (appendUtf8AsCp1251(file.text, cp1251) &&
+                !(isValidUtf8(cp1251) && hasHighByte(cp1251)))
+                bytes = cp1251;
+            break;
+        }
+        case 1:
+            bytes = "\xEF\xBB\xBF" + file.text;
+            break;
+        case 2:
+            bytes = "\xFF\xFE" + utf16Of(file.text, true);
+            break;
+        case 3:
+            bytes = "\xFE\xFF" + utf16Of(file.text, false);
+            break;
+        default:
+            break;
+        }
+        const std::filesystem::path path = m_folder / file.name;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        const std::string what = "load " + file.name + " of " + std::to_string(bytes.size()) +
+                                 " bytes" + (file.cards ? "" : " (damaged)");
+        if (cardFormatOfFile(path) != file.format) {
+            m_pendingFault = "the file is taken for another format: " + what;
+            return what;
+        }
+        const Cards before = cardsOf(list);
+        try {
+            core::loadCardFile(path, file.format, list);
+        } catch (const CardFormatError& error) {
+            if (file.cards)
+                m_pendingFault = std::string("reading throws ") + error.what() + ": " + what;
+            else if (cardsOf(list) != before)
+                m_pendingFault = "a damaged file changed the list: " + what;
+            return what;
+        }
+        if (!file.cards)
+            m_pendingFault = "a damaged file was read: " + what;
+        else
+            ref.insert(ref.end(), file.cards->begin(), file.cards->end());
+        return what;
     }
 
     // Draws from a source, noting each as the index of a card (0-based) for the reference.
@@ -464,13 +551,28 @@ private:
         return cards;
     }
 
+    static std::string firstDifference(const Cards& list, const Cards& ref) {
+        const auto shown = [](const Cards& cards, std::size_t i) {
+            return i < cards.size() ? "[" + cards[i].first + "|" + cards[i].second + "]"
+                                    : std::string("none");
+        };
+        std::size_t i = 0;
+        while (i < list.size() && i < ref.size() && list[i] == ref[i])
+            ++i;
+        return "card " + std::to_string(i + 1) + " is " + shown(list, i) + ", the reference's " +
+               shown(ref, i) + " (" + std::to_string(list.size()) + " and " +
+               std::to_string(ref.size()) + " cards)";
+    }
+
     std::string check() {
         if (!m_pendingFault.empty())
             return std::exchange(m_pendingFault, {});
         if (cardsOf(m_study) != m_refStudy)
-            return "the to-learn list's cards differ from the reference";
+            return "the to-learn list's cards differ from the reference: " +
+                   firstDifference(cardsOf(m_study), m_refStudy);
         if (cardsOf(m_learnt) != m_refLearnt)
-            return "the learnt list's cards differ from the reference";
+            return "the learnt list's cards differ from the reference: " +
+                   firstDifference(cardsOf(m_learnt), m_refLearnt);
         return {};
     }
 

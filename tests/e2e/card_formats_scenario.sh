@@ -99,7 +99,7 @@ cat >"$folder/cards/words.kvtml" <<'KVTML'
  </entries>
 </kvtml>
 KVTML
-printf 'one\t"два, три"\r\n"four ""4"""\tfive\r\n' >"$folder/cards/table.tsv"
+printf 'one\t"два,\tтри"\r\n"four ""4"""\tfive\r\n' >"$folder/cards/table.tsv"
 
 startProgram
 
@@ -143,7 +143,7 @@ wait "$pid" || fail "the program ended with status $?"
 pid=
 
 # The four cards, in order, in each file.
-printf 'кот\tcat\r\nмонитор\tэкран\r\none\tдва, три\r\n"four ""4"""\tfive\r\n' >"$folder/expected.tsv"
+printf 'кот\tcat\r\nмонитор\tэкран\r\none\tдва, три\r\nfour "4"\tfive\r\n' >"$folder/expected.tsv"
 cmp -s "$folder/expected.tsv" "$folder/out/saved.tsv" ||
     fail "saved.tsv holds: $(od -c "$folder/out/saved.tsv")"
 kvtml=$(cat "$folder/out/saved.kvtml")

@@ -146,7 +146,8 @@ void CardFormatsTest::save_chosenType_writesItsFormat() {
     if (written == core::CardFormat::Dictionary) {
         core::loadDictionary(file, back);
     } else {
-        QCOMPARE(int(core::cardFormatOf(fx.readFile("out/" + name).toStdString(), "x.tsv")),
+        QCOMPARE(int(core::cardFormatOf(fx.readFile("out/" + name).toStdString(),
+                                        std::filesystem::path(name.toStdU16String()))),
                  written == core::CardFormat::Kvtml ? int(core::CardFormat::Kvtml)
                                                     : int(core::CardFormat::TabSeparated));
         core::loadCardFile(file, written, back);
