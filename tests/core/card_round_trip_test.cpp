@@ -64,7 +64,7 @@ class CardRoundTrip : public ::testing::TestWithParam<std::tuple<AwkwardCard, Ca
 Cards asWrittenBack(Cards cards) {
     for (auto& [question, answer] : cards) {
         if (question.empty() && answer.empty())
-            question = " ";
+            question.assign(1, ' ');
     }
     return cards;
 }
