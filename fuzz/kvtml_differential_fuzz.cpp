@@ -57,6 +57,26 @@ std::string decoded(std::string_view bytes, std::size_t piece) {
     return text;
 }
 
+// Expat on the text the readers were finally given, in pieces. It is not put behind the
+// decoding itself: a reader that does not check UTF-8 on its own may be handed the first pieces
+// as UTF-8 before the rest shows that the file is Windows-1251, and expat may reject that start
+// (a name character of one edition of XML only) where the core's reader reads on until the text
+// is taken again in the right encoding.
+Outcome readWithExpat(std::string_view text, std::size_t piece) {
+    lexorin::core::CardList list;
+    try {
+        lexorin::core::CardSink sink(list);
+        const auto reader = lexorin::core::makeExpatKvtmlReader(sink);
+        for (std::size_t at = 0; at < text.size(); at += piece)
+            reader->read(text.substr(at, piece));
+        reader->end();
+        sink.finish();
+    } catch (const lexorin::core::CardFormatError& error) {
+        return {std::nullopt, error.description()};
+    }
+    return {lexorin::fuzz::cardsFrom(list, 1), {}};
+}
+
 // Whether expat's verdict on the text is about a character outside ASCII that one edition of
 // XML lets a name hold and the other does not.
 bool nameCharactersDiffer(std::string_view bytes) {
@@ -78,14 +98,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t piece = 1 + data[0] % 64;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     const Outcome ours = readWith(&lexorin::core::makeKvtmlReader, bytes, piece);
-    const Outcome reference = readWith(&lexorin::core::makeExpatKvtmlReader, bytes, piece);
+    const std::string text = decoded(bytes, piece);
+    const Outcome reference = readWithExpat(text, piece);
     if (reference.cards) {
         if (ours.cards)
             check(*ours.cards == *reference.cards);
         else
             check(ours.error == lexorin::core::kXmlOwnDeclarations);
     } else if (ours.cards) {
-        check(nameCharactersDiffer(decoded(bytes, piece)));
+        check(nameCharactersDiffer(text));
     }
     return 0;
 }
