@@ -125,6 +125,17 @@ void UndoDrillTest::stepUndoneAndRedone_afterTheDrill_actsOnItsOwnCard_data() {
            })
         << QList<int>{1, 5} << QStringList{card(2), card(3), card(4), card(5)} << learntWith({6})
         << QList<int>{} << QStringList{card(2), editedCard(3), card(4), card(5)} << learntWith({6});
+    QTest::newRow("typed card at the end, cards retired before the undo and before the redo")
+        << Command([](FormFixture&, forms::TForm1& f) {
+               f.RadioButton5->setChecked(true);
+               f.Mm1->setPlainText(QStringLiteral("новый"));
+               f.Mm2->setPlainText(QStringLiteral("new"));
+               f.ActAddLine.Execute();
+           })
+        << QList<int>{2} << QStringList{card(1), card(3), card(4), card(5), card(6)}
+        << learntWith({2}) << QList<int>{5}
+        << QStringList{card(1), card(3), card(4), card(5), QStringLiteral("7|новый|new|")}
+        << learntWith({2, 6});
     QTest::newRow("learnt cell edited, cards retired after it to the learnt list")
         << Command([](FormFixture&, forms::TForm1& f) { edit(*f.StringGrid4, 1, 2, kEdited); })
         << QList<int>{2} << QStringList{card(1), card(3), card(4), card(5), card(6)}
