@@ -48,7 +48,8 @@ forms::TForm1& startSix(FormFixture& fx) {
 
 // The drill started, drawing the rows given (1-based, in the list as it is at each draw) in
 // turn, each draw a start of the running drill; then stopped fully. A blank card drawn is
-// removed and the same draw goes on with the next row given.
+// removed and the same draw goes on with the next row given. The drill never draws the row it
+// drew just before: no row given repeats the one before it.
 void drillDraws(FormFixture& fx, forms::TForm1& f, const QList<int>& rows) {
     if (rows.isEmpty())
         return;
