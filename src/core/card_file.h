@@ -42,12 +42,14 @@ bool canWriteCardFormat(CardFormat format);
 //
 // KVTML: version 2 in UTF-8, two identifiers, each card an entry with translation 0 (the
 // question) and 1 (the answer). A tab-separated table: UTF-8, one record per card ended by CR LF,
-// each field as it is, never quoted (other programs show quotes as text, and no field holds a
-// tab or a line break); a mark only before a first question that starts with U+FEFF, which
-// would otherwise read as one. In both, a line break or tab in a text is written as a blank (as
-// reading would take it) and bytes that are not UTF-8 as U+FFFD; KVTML also writes the control
-// characters XML cannot hold as U+FFFD. Readers skip a record whose question and answer are
-// both empty, so such a card is written with a question of one blank, as in a dictionary.
+// each field as it is, unquoted (other programs show quotes as text, and no field holds a tab
+// or a line break) but for a text that starts with a quote and would otherwise read as quoting,
+// which alone is quoted, its quotes doubled; a mark only before a first question that starts
+// with U+FEFF, which would otherwise read as one. In both, a line break or tab in a text is
+// written as a blank (as reading would take it) and bytes that are not UTF-8 as U+FFFD; KVTML
+// also writes the control characters XML cannot hold as U+FFFD. Readers skip a record whose
+// question and answer are both empty, so such a card is written with a question of one blank,
+// as in a dictionary.
 // A table is told by its name (.tsv) when read back, whatever its first field holds.
 std::string cardFileBytes(CardFormat format, const CardList& list);
 

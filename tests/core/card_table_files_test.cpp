@@ -1,5 +1,6 @@
-// Tab tables as the program writes them, byte for byte, and the tables KWordQuiz wrote: its own
-// export and one of ours that it opened and saved again. Each reads as exactly its cards.
+// Tab tables as the program writes them, byte for byte, whether the texts are held as a
+// Windows-1251 file holds them or as UTF-8, and the tables KWordQuiz wrote: its own export and one
+// of ours that it opened and saved again. Each reads as exactly its cards.
 #include "card_rows.h"
 #include "core/card_file.h"
 #include "core/cp1251.h"
@@ -7,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace lexorin::core {
 namespace {
@@ -48,6 +52,8 @@ CardList listOf(const std::vector<WrittenCard>& cards) {
         std::string file;
         EXPECT_TRUE(appendUtf8AsCp1251(card.question + "\r\n" + card.answer + "\r\n", file));
         appendDictionary(file, list);
+        EXPECT_EQ(list.storedText(Column::Question, list.rowCount() - 1).encoding,
+                  TextEncoding::Cp1251);
     }
     return list;
 }
@@ -114,8 +120,78 @@ INSTANTIATE_TEST_SUITE_P(
         TableBytesCase{"header_words_elsewhere_as_they_are",
                        {{"q", "a"}, {"Title:", "x"}, {"Author:", "y"}},
                        "q\ta\r\nTitle:\tx\r\nAuthor:\ty\r\n",
+                       {}},
+        // A Windows-1251 text is copied by a path of its own up to a tab, which it leaves to the
+        // common one.
+        TableBytesCase{"tab_in_a_windows_1251_text",
+                       {{"дом\tкот", "\tёж\t", true}, {"q\t", "a", true}},
+                       "дом кот\t ёж \r\nq \ta\r\n",
+                       {{"дом кот", " ёж "}, {"q ", "a"}}},
+        TableBytesCase{"quotes_and_a_tab_in_a_windows_1251_text",
+                       {{"\"ж\"\t\"", "\"\t\"\"", true}, {"\"\"", "\"ё", true}},
+                       "\"ж\" \"\t\"\"\" \"\"\"\"\"\r\n\"\"\t\"\"\"ё\"\r\n",
+                       {{"\"ж\" \"", "\" \"\""}, {"\"\"", "\"ё"}}},
+        TableBytesCase{"cyrillic_in_utf8_and_in_windows_1251_alike",
+                       {{"ёж", "кот", true}, {"ёж", "кот"}, {"Ё\"", "", true}, {"Ё\"", ""}},
+                       "ёж\tкот\r\nёж\tкот\r\nЁ\"\t\r\nЁ\"\t\r\n",
                        {}}),
     [](const auto& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// Random cards held as a Windows-1251 dictionary holds them, which the writer copies by a path of
+// its own: written, they are the bytes the same cards held as UTF-8 give, and they read back as
+// those cards with each tab a blank.
+
+std::string randomCp1251Text(std::mt19937& random) {
+    static const std::vector<std::string> kPieces = {
+        "a", "ж", "Ё", " ",      "\t",      "\"",         "\"\"",  ",",
+        ";", "№", "—", "Title:", "Author:", "Заголовок:", "Автор:"};
+    std::string text;
+    const int pieces = static_cast<int>(random() % 5);
+    for (int i = 0; i < pieces; ++i)
+        text += kPieces[random() % kPieces.size()];
+    return text;
+}
+
+TEST(TableBytesProperty, WindowsTextsWriteAsUtf8TextsAndReadBack) {
+    std::mt19937 random(1251);
+    for (int round = 0; round < 500; ++round) {
+        Cards cards(1 + random() % 5);
+        for (auto& [question, answer] : cards) {
+            // An empty question line would end the dictionary.
+            question = randomCp1251Text(random);
+            if (question.empty())
+                question = "ж";
+            answer = randomCp1251Text(random);
+        }
+        std::string utf8File;
+        for (const auto& [question, answer] : cards)
+            utf8File += question + "\r\n" + answer + "\r\n";
+        // A last card that no UTF-8 reading of the file could take: the file is Windows-1251.
+        cards.emplace_back("ж", "ж");
+        utf8File += "ж\r\nж\r\n";
+        std::string file;
+        ASSERT_TRUE(appendUtf8AsCp1251(utf8File, file));
+        CardList held;
+        appendDictionary(file, held);
+        ASSERT_EQ(cardsOf(held).size(), cards.size());
+        ASSERT_EQ(held.storedText(Column::Question, 1).encoding, TextEncoding::Cp1251);
+        CardList asUtf8;
+        for (const auto& [question, answer] : cards)
+            asUtf8.appendRow(std::to_string(asUtf8.rowCount()), question, answer);
+
+        const std::string bytes = cardFileBytes(CardFormat::TabSeparated, held);
+        ASSERT_EQ(bytes, cardFileBytes(CardFormat::TabSeparated, asUtf8));
+        Cards expected = cards;
+        for (auto& [question, answer] : expected) {
+            std::replace(question.begin(), question.end(), '\t', ' ');
+            std::replace(answer.begin(), answer.end(), '\t', ' ');
+        }
+        CardList back;
+        appendCardFile(bytes, CardFormat::TabSeparated, back, 1 + random() % 64);
+        ASSERT_EQ(cardsOf(back), expected) << bytes;
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Files KWordQuiz 22.12 wrote ("Comma Separated Values" with its default tab): a header of its

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -357,6 +359,54 @@ TEST(LockStateFolder, HeldUntilItsHolderGoes) {
     const std::optional<FileDescriptor> again = lockStateFolder(folder.path());
     EXPECT_TRUE(again && *again);
     EXPECT_TRUE(entries(folder.path()).empty());
+}
+
+// A program the holder starts (a browser opened from the About box) may run on after the holder
+// has ended: it must not hold the folder's lock, or every start meanwhile finds the folder in
+// use. The program is started as programs start others, by fork and exec, and runs until its
+// input closes.
+TEST_F(PrepareStateFolder, LockNotHeldByAProgramTheHolderStarted) {
+    writeFile(m_program / "study", "q\r\na\r\n");
+    const StateFolderPlace place{m_program.path(), (m_home / "data").string(), ""};
+    const auto writable = [](const fs::path&) { return true; };
+    std::optional<PreparedStateFolder> first(prepareStateFolder(place, writable));
+    ASSERT_TRUE(first->taken);
+    ASSERT_TRUE(first->lock);
+
+    int input[2];
+    int started[2];
+    ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(started, O_CLOEXEC), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(input[0], STDIN_FILENO);
+        ::execl("/bin/cat", "cat", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(input[0]);
+    ::close(started[1]);
+    // The child's end of `started` closes with the exec: once it reads as ended, the program
+    // runs with what the exec left it.
+    char byte = 0;
+    ssize_t got = 0;
+    while ((got = ::read(started[0], &byte, 1)) < 0 && errno == EINTR) {
+    }
+    ::close(started[0]);
+    EXPECT_EQ(got, 0);
+
+    first.reset();
+    const PreparedStateFolder next = prepareStateFolder(place, writable);
+    EXPECT_TRUE(next.taken) << "the started program still holds the folder's lock";
+
+    ::close(input[1]);
+    int status = 0;
+    pid_t waited = 0;
+    while ((waited = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+    }
+    ASSERT_EQ(waited, child);
+    // The program ran (an exec that failed would have freed the lock by ending the child).
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 } // namespace
