@@ -7,9 +7,9 @@
 
 #include "card_file.h"
 
+#include "forms/list_changes.h"
 #include "forms/list_history.h"
 #include "forms/main_unit.h"
-#include "forms/list_changes.h"
 #include "forms/tform1.h"
 #include "vcl/dialogs.h"
 

@@ -65,5 +65,4 @@ inline bool listIdOf(std::uint8_t value, ListId& id) {
     return true;
 }
 
-
 } // namespace lexorin::core::journal_detail

@@ -112,8 +112,7 @@ struct Apply {
         return true;
     }
     bool operator()(change::ReturnCard& c) const {
-        if (!within(c.learntRow, 1, learnt.rowCount() - 1) ||
-            !within(c.row, 1, toLearn.rowCount()))
+        if (!within(c.learntRow, 1, learnt.rowCount() - 1) || !within(c.row, 1, toLearn.rowCount()))
             return false;
         learnt.deleteRow(c.learntRow);
         insertCells(toLearn, c.row, c.cells);
@@ -200,7 +199,9 @@ struct Effects {
 };
 
 template <class T>
-concept OnOneList = requires(const T& c) { c.list; };
+concept OnOneList = requires(const T& c) {
+    c.list;
+};
 
 } // namespace
 

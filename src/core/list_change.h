@@ -135,9 +135,9 @@ struct Replace {
 
 using ListChange =
     std::variant<change::SetCell, change::AddCard, change::DeleteRow, change::InsertRow,
-                 change::RemoveCard, change::Truncate, change::Clear, change::Mix,
-                 change::Permute, change::MoveBack, change::Retire, change::ReturnCard,
-                 change::Append, change::Replace>;
+                 change::RemoveCard, change::Truncate, change::Clear, change::Mix, change::Permute,
+                 change::MoveBack, change::Retire, change::ReturnCard, change::Append,
+                 change::Replace>;
 
 // Makes the change on the lists. Returns false, and changes nothing, when the change cannot be
 // made on the lists as they are (a row outside its list, the header row removed).

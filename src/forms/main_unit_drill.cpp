@@ -19,7 +19,8 @@ constexpr int kCounter = 3;
 // A counter of the to-learn list set by the drill.
 void setCounter(TForm1& f, int row, const QString& text) {
     const std::string utf8 = text.toStdString();
-    f.changes().apply(core::change::SetCell{core::ListId::ToLearn, core::Column::Counter, row, utf8});
+    f.changes().apply(
+        core::change::SetCell{core::ListId::ToLearn, core::Column::Counter, row, utf8});
 }
 
 bool isBlank(const QString& s) {

@@ -85,8 +85,8 @@ public:
     core::CardList& list() noexcept { return m_list; }
     const core::CardList& list() const noexcept { return m_list; }
     bool changingRows() const noexcept { return m_changingRows; }
-    // Runs after an edit in place changed a cell.
-    std::function<void(int, int, const QString&, const QString&)> onEdited;
+    // Runs when an edit in place changes a cell; true when it made the change itself.
+    std::function<bool(int, int, const QString&, const QString&)> onEdited;
 
     bool contains(int column, int row) const noexcept {
         return column >= 0 && column < core::kColumnCount && row >= 0 && row < m_list.rowCount();
@@ -127,11 +127,8 @@ public:
         const QString before = text(index.column(), index.row());
         const QString after =
             QString::fromUtf8(cleaned.data(), static_cast<qsizetype>(cleaned.size()));
-        if (!onEdited) {
+        if (before != after && !(onEdited && onEdited(index.column(), index.row(), before, after)))
             setText(index.column(), index.row(), after);
-        } else if (before != after) {
-            onEdited(index.column(), index.row(), before, after);
-        }
         return true;
     }
 
@@ -305,8 +302,10 @@ StringGrid::StringGrid(QWidget* parent)
     setModel(m_model.get());
     setItemDelegate(new CellDelegate(this));
     m_model->onEdited = [this](int column, int row, const QString& before, const QString& after) {
-        if (OnCellEdited)
-            OnCellEdited(column, row, before, after);
+        if (!OnCellEdited)
+            return false;
+        OnCellEdited(column, row, before, after);
+        return true;
     };
 
     // The header of the list is row 0, an ordinary row: no header sections are shown.

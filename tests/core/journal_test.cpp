@@ -144,18 +144,12 @@ const RecordCase kRecordCases[] = {
     {"Mix",
      [](Lists& l, JournalWriter& w) {
          made(l, w,
-              change::Mix{std::array<std::uint64_t, 4>{1, 0xFFFFFFFFFFFFFFFFull, 3,
-                                                       0x8000000000000000ull},
-                          nullptr});
+              change::Mix{
+                  std::array<std::uint64_t, 4>{1, 0xFFFFFFFFFFFFFFFFull, 3, 0x8000000000000000ull},
+                  nullptr});
      }},
-    {"MoveBack",
-     [](Lists& l, JournalWriter& w) {
-         made(l, w, change::MoveBack{});
-     }},
-    {"Retire",
-     [](Lists& l, JournalWriter& w) {
-         made(l, w, change::Retire{6});
-     }},
+    {"MoveBack", [](Lists& l, JournalWriter& w) { made(l, w, change::MoveBack{}); }},
+    {"Retire", [](Lists& l, JournalWriter& w) { made(l, w, change::Retire{6}); }},
     {"ReturnCard",
      [](Lists& l, JournalWriter& w) {
          made(l, w, change::ReturnCard{2, 3, {"n", "вопрос", "answer", "4"}});
@@ -282,9 +276,7 @@ const DamageCase kDamageCases[] = {
      }},
     {"RowPastTheList",
      [](std::string& b, std::size_t at) {
-         replaceSecondRecord(
-             b, at, RecordKind::Change,
-             payloadOf(change::Retire{7}));
+         replaceSecondRecord(b, at, RecordKind::Change, payloadOf(change::Retire{7}));
      }},
     {"UnknownList",
      [](std::string& b, std::size_t at) {
@@ -482,7 +474,9 @@ ListChange randomChange(std::mt19937& rng, const Lists& lists, std::vector<std::
         return texts.back();
     };
     const auto list = [&] { return pick(0, 1) == 0 ? ListId::ToLearn : ListId::Learnt; };
-    const auto rowsOf = [&](ListId id) { return listOf(lists.toLearn, lists.learnt, id).rowCount(); };
+    const auto rowsOf = [&](ListId id) {
+        return listOf(lists.toLearn, lists.learnt, id).rowCount();
+    };
     for (;;) {
         switch (pick(0, 12)) {
         case 0: {
@@ -491,8 +485,7 @@ ListChange randomChange(std::mt19937& rng, const Lists& lists, std::vector<std::
                                    text()};
         }
         case 1:
-            return change::AddCard{pick(0, 1) == 0 ? AddPlace::Top : AddPlace::End, text(),
-                                   text()};
+            return change::AddCard{pick(0, 1) == 0 ? AddPlace::Top : AddPlace::End, text(), text()};
         case 2:
         case 3: {
             const ListId id = list();

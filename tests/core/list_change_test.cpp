@@ -274,8 +274,10 @@ struct Reference {
 ListChange randomChange(std::mt19937& draw, const CardList (&lists)[2],
                         const std::vector<std::string>& texts, std::vector<CardList>& sources) {
     const auto below = [&](int n) { return static_cast<int>(draw() % static_cast<unsigned>(n)); };
-    const auto text = [&] { return std::string_view(texts[static_cast<std::size_t>(
-                                below(static_cast<int>(texts.size())))]); };
+    const auto text = [&] {
+        return std::string_view(
+            texts[static_cast<std::size_t>(below(static_cast<int>(texts.size())))]);
+    };
     const ListId list = static_cast<ListId>(below(2));
     const int rows = lists[static_cast<int>(list)].rowCount();
     const int row = below(rows + 2) - 1;
@@ -312,8 +314,8 @@ ListChange randomChange(std::mt19937& draw, const CardList (&lists)[2],
     case 10:
         return change::Retire{below(studyRows + 1)};
     case 11:
-        return change::ReturnCard{below(lists[1].rowCount() + 1), below(studyRows + 2),
-                                  {text(), text(), text(), text()}};
+        return change::ReturnCard{
+            below(lists[1].rowCount() + 1), below(studyRows + 2), {text(), text(), text(), text()}};
     case 12:
         return change::Append{mixedList(below(4), below(3)), below(3), below(2) == 0};
     default:
@@ -342,9 +344,8 @@ TEST(ListChanges, AnySequenceMatchesThePlainTable) {
             const Rows before[2] = {rowsOf(lists[0]), rowsOf(lists[1])};
             const ListEffects effects = effectsOf(c, lists[0], lists[1]);
             const bool expected = ref.apply(c);
-            const std::string where =
-                "seed " + std::to_string(seed) + " step " + std::to_string(step) + " kind " +
-                std::to_string(c.index());
+            const std::string where = "seed " + std::to_string(seed) + " step " +
+                                      std::to_string(step) + " kind " + std::to_string(c.index());
             ASSERT_EQ(applyChange(lists[0], lists[1], c), expected) << where;
             ASSERT_EQ(rowsOf(lists[0]), ref.lists[0]) << where;
             ASSERT_EQ(rowsOf(lists[1]), ref.lists[1]) << where;
@@ -356,9 +357,10 @@ TEST(ListChanges, AnySequenceMatchesThePlainTable) {
                 case ListEffect::Kind::None:
                     break;
                 case ListEffect::Kind::Cell:
-                    expectedRows[static_cast<std::size_t>(e.row)][static_cast<std::size_t>(
-                        e.column)] = ref.lists[id][static_cast<std::size_t>(e.row)]
-                                                  [static_cast<std::size_t>(e.column)];
+                    expectedRows[static_cast<std::size_t>(e.row)]
+                                [static_cast<std::size_t>(e.column)] =
+                                    ref.lists[id][static_cast<std::size_t>(e.row)]
+                                             [static_cast<std::size_t>(e.column)];
                     break;
                 case ListEffect::Kind::RowRemoved:
                     expectedRows.erase(expectedRows.begin() + e.row);
