@@ -17,6 +17,7 @@
 namespace {
 
 using namespace lexorin::core;
+namespace change = lexorin::core::change;
 
 constexpr int kCards = 1'000'000;
 constexpr double kShowingsPerHour = 3600.0 * 1000.0 / 50.0;
@@ -47,27 +48,15 @@ private:
 };
 
 ListChange retire(int row) {
-    ListChange c;
-    c.kind = ListChange::Kind::Retire;
-    c.row = row;
-    return c;
+    return change::Retire{row};
 }
 
 ListChange counter(int row, std::string_view text) {
-    ListChange c;
-    c.kind = ListChange::Kind::SetCell;
-    c.row = row;
-    c.column = static_cast<int>(Column::Counter);
-    c.texts[0] = text;
-    return c;
+    return change::SetCell{ListId::ToLearn, Column::Counter, row, text};
 }
 
 ListChange typedCard(std::string_view question, std::string_view answer) {
-    ListChange c;
-    c.kind = ListChange::Kind::AddCard;
-    c.texts[1] = question;
-    c.texts[2] = answer;
-    return c;
+    return change::AddCard{AddPlace::End, question, answer};
 }
 
 // Reports `make(i)` for as many iterations as the benchmark runs; the window thread's cost per

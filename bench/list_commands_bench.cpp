@@ -7,6 +7,7 @@
 
 #include "card_file.h"
 
+#include "forms/list_changes.h"
 #include "forms/list_history.h"
 #include "forms/main_unit.h"
 #include "forms/tform1.h"
@@ -55,6 +56,15 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The million cards put into the to-learn list as a change of the window's (the journal, when
+// kept, takes them as a copy of the list).
+void loadThroughTheWindow(Window& w) {
+    lexorin::core::CardList cards = lexorin::core::emptyLike(w.form->StringGrid3->list());
+    lexorin::core::loadDictionary(std::filesystem::path(g_cardFile.toStdString()), cards);
+    w.form->changes().apply(
+        lexorin::core::change::Replace{lexorin::core::ListId::ToLearn, std::move(cards)});
+}
 
 void BM_LoadCommand(benchmark::State& state) {
     Window w;
@@ -122,8 +132,7 @@ BENCHMARK(BM_ShowLoadedListPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 // is reported to.
 void BM_RetireCommand(benchmark::State& state) {
     Window w(state.range(0) != 0);
-    lexorin::forms::LoadDict(*w.form->StringGrid3, g_cardFile);
-    w.form->listChanged({.kind = lexorin::core::ListChange::Kind::Replace});
+    loadThroughTheWindow(w);
     w.form->flushJournal();
     w.form->PageControl1->setCurrentWidget(w.form->TabSheet1);
     Window::settle();
@@ -140,8 +149,7 @@ BENCHMARK(BM_RetireCommand)->Unit(benchmark::kMillisecond)->ArgName("journal")->
 // crash journal (argument 1: kept).
 void BM_TypedCardCommand(benchmark::State& state) {
     Window w(state.range(0) != 0);
-    lexorin::forms::LoadDict(*w.form->StringGrid3, g_cardFile);
-    w.form->listChanged({.kind = lexorin::core::ListChange::Kind::Replace});
+    loadThroughTheWindow(w);
     w.form->flushJournal();
     Window::settle();
     for (auto _ : state) {

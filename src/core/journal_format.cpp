@@ -1,10 +1,15 @@
 #include "journal_format.h"
 
+#include "journal_payload.h"
+
 #include <climits>
 #include <utility>
 #include <vector>
 
 namespace lexorin::core {
+
+using journal_detail::listIdOf;
+using journal_detail::PayloadReader;
 
 namespace {
 
@@ -31,67 +36,6 @@ std::uint32_t readU32(std::string_view bytes) {
         value |= std::uint32_t{static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)])}
                  << (8 * i);
     return value;
-}
-
-// Reads a payload front to back; every read fails (and keeps failing) past the end.
-class PayloadReader {
-public:
-    explicit PayloadReader(std::string_view bytes) : m_rest(bytes) {}
-
-    bool byte(std::uint8_t& value) {
-        if (m_rest.empty())
-            return false;
-        value = static_cast<std::uint8_t>(m_rest.front());
-        m_rest.remove_prefix(1);
-        return true;
-    }
-    bool varint(std::uint64_t& value) {
-        value = 0;
-        for (int shift = 0; shift < 64; shift += 7) {
-            std::uint8_t b = 0;
-            if (!byte(b))
-                return false;
-            if (shift == 63 && b > 1)
-                return false;
-            value |= std::uint64_t{b & 0x7Fu} << shift;
-            if ((b & 0x80) == 0)
-                return true;
-        }
-        return false;
-    }
-    bool fixed64(std::uint64_t& value) {
-        if (m_rest.size() < 8)
-            return false;
-        value = 0;
-        for (std::size_t i = 0; i < 8; ++i)
-            value |= std::uint64_t{static_cast<unsigned char>(m_rest[i])} << (8 * i);
-        m_rest.remove_prefix(8);
-        return true;
-    }
-    bool text(std::string_view& value) {
-        std::uint64_t length = 0;
-        if (!varint(length) || length > m_rest.size())
-            return false;
-        value = m_rest.substr(0, static_cast<std::size_t>(length));
-        m_rest.remove_prefix(static_cast<std::size_t>(length));
-        return true;
-    }
-    std::string_view rest() const noexcept { return m_rest; }
-    bool atEnd() const noexcept { return m_rest.empty(); }
-
-private:
-    std::string_view m_rest;
-};
-
-bool listIdOf(std::uint8_t value, ListId& id) {
-    if (value > static_cast<std::uint8_t>(ListId::Learnt))
-        return false;
-    id = static_cast<ListId>(value);
-    return true;
-}
-
-bool within(int row, int low, int high) {
-    return row >= low && row <= high;
 }
 
 } // namespace
@@ -130,41 +74,6 @@ void appendCellText(std::string& out, const CardList& list, Column column, int r
 
 } // namespace journal_detail
 
-std::string encodeChangePayload(const ListChange& change) {
-    using namespace journal_detail;
-    std::string out;
-    out.reserve(16);
-    out += static_cast<char>(change.kind);
-    out += static_cast<char>(change.list);
-    appendVarint(out, static_cast<std::uint64_t>(std::max(change.row, 0)));
-    out += static_cast<char>(change.column);
-    out += static_cast<char>(change.place);
-    if (change.kind == ListChange::Kind::Mix) {
-        for (const std::uint64_t word : change.bulk)
-            for (int i = 0; i < 8; ++i)
-                out += static_cast<char>(word >> (8 * i) & 0xFF);
-    }
-    // Only the texts the kind reads.
-    std::size_t count = 0;
-    switch (change.kind) {
-    case ListChange::Kind::SetCell:
-        count = 1;
-        break;
-    case ListChange::Kind::AddCard:
-        count = 3;
-        break;
-    case ListChange::Kind::InsertRow:
-        count = 4;
-        break;
-    default:
-        break;
-    }
-    out += static_cast<char>(count);
-    for (std::size_t i = 0; i < count; ++i)
-        appendText(out, change.texts[i]);
-    return out;
-}
-
 std::string encodeStateFilePayload(StateFileId id, std::string_view bytes) {
     std::string out;
     out.reserve(1 + bytes.size());
@@ -179,68 +88,6 @@ void appendRecord(std::string& out, RecordKind kind, std::string_view payload) {
     out += k;
     out += payload;
     appendU32(out, crc32(payload, crc32(std::string_view(&k, 1))));
-}
-
-bool decodeChangePayload(std::string_view payload, ListChange& change) {
-    PayloadReader in(payload);
-    std::uint8_t kind = 0, list = 0, column = 0, place = 0, count = 0;
-    std::uint64_t row = 0;
-    if (!in.byte(kind) || !in.byte(list) || !in.varint(row) || !in.byte(column) || !in.byte(place))
-        return false;
-    // Replace travels as a snapshot, never as a change record.
-    if (kind >= static_cast<std::uint8_t>(ListChange::Kind::Replace) ||
-        !listIdOf(list, change.list) || row > INT_MAX || column >= kColumnCount ||
-        place > static_cast<std::uint8_t>(AddPlace::End))
-        return false;
-    change.kind = static_cast<ListChange::Kind>(kind);
-    change.row = static_cast<int>(row);
-    change.column = column;
-    change.place = static_cast<AddPlace>(place);
-    change.bulk = {};
-    if (change.kind == ListChange::Kind::Mix)
-        for (std::uint64_t& word : change.bulk)
-            if (!in.fixed64(word))
-                return false;
-    if (!in.byte(count) || count > change.texts.size())
-        return false;
-    change.texts = {};
-    for (std::size_t i = 0; i < count; ++i)
-        if (!in.text(change.texts[i]))
-            return false;
-    return in.atEnd();
-}
-
-bool changeFits(const ListChange& change, const CardList& toLearn, const CardList& learnt) {
-    const int rows = (change.list == ListId::Learnt ? learnt : toLearn).rowCount();
-    switch (change.kind) {
-    case ListChange::Kind::SetCell:
-        return within(change.row, 0, rows - 1);
-    case ListChange::Kind::DeleteRow:
-    case ListChange::Kind::RemoveCard:
-        return within(change.row, 1, rows - 1);
-    case ListChange::Kind::InsertRow:
-    case ListChange::Kind::Truncate:
-        return within(change.row, 1, rows);
-    case ListChange::Kind::Retire:
-        return within(change.row, 1, toLearn.rowCount() - 1);
-    case ListChange::Kind::AddCard:
-    case ListChange::Kind::Mix:
-        return change.list == ListId::ToLearn;
-    case ListChange::Kind::Clear:
-    case ListChange::Kind::MoveBack:
-        return true;
-    case ListChange::Kind::Replace:
-        return false;
-    }
-    return false;
-}
-
-bool JournalReplayer::applyChange(std::string_view payload) {
-    ListChange change;
-    if (!decodeChangePayload(payload, change) || !changeFits(change, m_toLearn, m_learnt))
-        return false;
-    core::applyChange(m_toLearn, m_learnt, change);
-    return true;
 }
 
 bool JournalReplayer::applySnapshotRows(std::string_view payload) {

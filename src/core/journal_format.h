@@ -20,8 +20,9 @@ namespace lexorin::core {
 // Record: payload length (4 bytes LE), kind (1 byte), payload, CRC-32 of kind and payload
 // (4 bytes LE). Integers inside payloads are LEB128 varints unless said otherwise.
 //
-//   Change         list change: kind, list, row (varint), column, place, [Mix: 4 x 8 bytes LE
-//                  of the generator state], text count (0..4), each text as length + bytes
+//   Change         list change: kind, list, row (varint), [ReturnCard: learnt row (varint)],
+//                  column, place, [Mix: 4 x 8 bytes LE of the generator state], text count
+//                  (0..4), each text as length + bytes
 //   SnapshotBegin  list, row count: the rows of that list follow, replacing it at SnapshotEnd
 //   SnapshotRows   list, rows in this record, each row four texts (length + bytes)
 //   SnapshotEnd    list
@@ -60,8 +61,10 @@ std::uint32_t crc32(std::string_view bytes, std::uint32_t crc = 0);
 
 std::string journalHeader();
 
-// Payloads. Replace is not a change record: its rows travel as a snapshot.
-std::string encodeChangePayload(const ListChange& change);
+// Payloads. A change that is not made again from a few bytes (rows replaced, appended or put in
+// another order, a shuffle whose draws cannot be drawn again) has none: its list travels as a
+// snapshot.
+std::optional<std::string> encodeChangePayload(const ListChange& change);
 std::string encodeStateFilePayload(StateFileId id, std::string_view bytes);
 // Appends one framed record to out.
 void appendRecord(std::string& out, RecordKind kind, std::string_view payload);
@@ -121,10 +124,6 @@ private:
 
 // Reads a change payload into change, whose texts are views of payload; false when damaged.
 bool decodeChangePayload(std::string_view payload, ListChange& change);
-
-// Whether a change's rows lie where it can be made on these lists (the writer never records
-// another; a journal that holds one is damaged).
-bool changeFits(const ListChange& change, const CardList& toLearn, const CardList& learnt);
 
 // ---- Template definitions
 

@@ -100,8 +100,12 @@ void JournalWriter::queue(Item item) {
     m_wake.notify_one();
 }
 
-void JournalWriter::change(const ListChange& change) {
-    queue({RecordKind::Change, encodeChangePayload(change), change.list, nullptr});
+bool JournalWriter::change(const ListChange& change) {
+    std::optional<std::string> payload = encodeChangePayload(change);
+    if (!payload)
+        return false;
+    queue({RecordKind::Change, std::move(*payload), listOf(change), nullptr});
+    return true;
 }
 
 void JournalWriter::replaceList(ListId id, const CardList& rows) {

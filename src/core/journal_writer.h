@@ -70,8 +70,9 @@ public:
     JournalWriter(const JournalWriter&) = delete;
     JournalWriter& operator=(const JournalWriter&) = delete;
 
-    // A change just made on the lists (not Replace: see replaceList).
-    void change(const ListChange& change);
+    // A change just made on the lists. False when it has no record of its own (rows replaced,
+    // appended or put in another order): its list is then given to replaceList.
+    bool change(const ListChange& change);
     // A list just replaced wholesale, or changed in bulk: its rows are copied now and written
     // as a snapshot by the writer.
     void replaceList(ListId id, const CardList& rows);

@@ -53,15 +53,15 @@ core::CardFormat saveFormatOf(int filterIndex) {
     return core::CardFormat::Dictionary;
 }
 
-core::CardFormat LoadCards(vcl::StringGrid& list, const QString& fileName) {
+core::CardFormat LoadCards(core::CardList& cards, const QString& fileName) {
     const auto path = toPath(fileName);
     const core::CardFormat format = core::cardFormatOfFile(path);
     if (format == core::CardFormat::Dictionary) {
-        LoadDict(list, fileName);
+        core::loadDictionary(path, cards);
         return format;
     }
     try {
-        list.modify([&](core::CardList& cards) { core::loadCardFile(path, format, cards); });
+        core::loadCardFile(path, format, cards);
     } catch (const core::CardFormatError& error) {
         const QString text =
             QStringLiteral("Файл «%1» повреждён, строка %2: %3. Карточки из него не добавлены.")

@@ -21,11 +21,12 @@ QString withSaveFormatTypes(const QString& filter);
 // the given types (and any other number) write a dictionary.
 core::CardFormat saveFormatOf(int filterIndex);
 
-// Appends the cards of the file to the list in the format its content (and name) calls for; a
-// dictionary goes through LoadDict. A damaged file appends nothing and throws an error whose
-// text says in Russian which file, which line and what is wrong. Other failures reach the caller
-// as LoadDict's do. Returns the format the file was read in.
-core::CardFormat LoadCards(vcl::StringGrid& list, const QString& fileName);
+// Appends the cards of the file to `cards` in the format its content (and name) calls for. A
+// damaged file of another program's format appends nothing and throws an error whose text says
+// in Russian which file, which line and what is wrong. Other failures reach the caller as a
+// dictionary's do, with the cards read before them appended. Returns the format the file was
+// read in.
+core::CardFormat LoadCards(core::CardList& cards, const QString& fileName);
 
 // What a load says of a file of another program's format that gave no card, naming the file;
 // the program's own dictionary format says nothing (an empty dictionary is no fault).

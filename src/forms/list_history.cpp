@@ -2,6 +2,7 @@
 // the steps to follow their rows through, and the steps the drill has made void let go.
 #include "list_history.h"
 
+#include "list_changes.h"
 #include "list_history_steps.h"
 #include "main_unit.h"
 #include "tform1.h"
@@ -81,19 +82,12 @@ TForm1& Step::form() {
     return m_history.form();
 }
 
-vcl::StringGrid& Step::grid(ListId list) {
-    return list == ListId::Learnt ? *form().StringGrid4 : *form().StringGrid3;
+const core::CardList& Step::list(ListId id) {
+    return form().changes().list(id);
 }
 
-void Step::report(const ListChange& change) {
-    m_history.changed(change);
-}
-
-void Step::reportReplaced(ListId list) {
-    ListChange change;
-    change.kind = ListChange::Kind::Replace;
-    change.list = list;
-    report(change);
+bool Step::apply(ListChange& change) {
+    return form().changes().apply(change);
 }
 
 Step::Rows Step::currentRows() {
@@ -182,28 +176,16 @@ void ListHistory::retire() {
 
 void ListHistory::cellEdited(ListId list, int column, int row, const QString& before,
                              const QString& after) {
-    if (before == after)
+    if (before == after || column < 0 || column >= core::kColumnCount)
         return;
-    const std::string bytes = after.toStdString();
-    ListChange change;
-    change.kind = ListChange::Kind::SetCell;
-    change.list = list;
-    change.column = column;
-    change.row = row;
-    change.texts[0] = bytes;
-    changed(change);
-    push(cellStep(*this, list, column, row, before, after));
+    push(cellStep(*this, list, static_cast<core::Column>(column), row, before, after));
 }
 
-void ListHistory::loaded(int firstRow) {
-    const int count = m_form.StringGrid3->rowCount() - firstRow;
-    if (count <= 0)
+void ListHistory::load(core::CardList rows) {
+    if (rows.rowCount() <= 1)
         return;
-    ListChange change;
-    change.kind = ListChange::Kind::Replace;
-    change.list = ListId::ToLearn;
-    changed(change);
-    push(loadStep(*this, firstRow, count));
+    finishEdits();
+    push(loadStep(*this, std::move(rows)));
 }
 
 void ListHistory::noteDeleted(ListId list, int row) {
@@ -217,9 +199,16 @@ void ListHistory::noteAppended(ListId list) {
     trimDrift();
 }
 
-void ListHistory::changed(const ListChange& change) const {
-    if (OnChange)
-        OnChange(change);
+void ListHistory::watch(const ListChange& change) {
+    if (m_acting)
+        return;
+    if (const auto* deleted = std::get_if<core::change::DeleteRow>(&change)) {
+        noteDeleted(deleted->list, deleted->row);
+    } else if (const auto* retired = std::get_if<core::change::Retire>(&change)) {
+        // The learnt row first: a step made void by the retirement is let go with both noted.
+        noteAppended(ListId::Learnt);
+        noteDeleted(ListId::ToLearn, retired->row);
+    }
 }
 
 int ListHistory::followRow(ListId list, int row, std::size_t since) const {

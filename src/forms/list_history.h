@@ -8,7 +8,6 @@
 #include <QUndoStack>
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,7 +21,8 @@ class Step;
 // random source that makes it again), for the run only.
 //
 // The drill changes the lists too (it removes blank cards and retires learnt ones) and those
-// changes are not steps. They are noted here as they happen, and a step undone or redone later
+// changes are not steps. The history watches every change of the lists (ListChanges); those
+// that no step made are the drill's, noted as they happen, and a step undone or redone later
 // first follows its rows through them: a card brought back goes back to where it stood among the
 // cards still there, and a card the drill has taken away since is left where the drill put it.
 // A step that the drill has left nothing to act on (a typed card learnt since, say) leaves the
@@ -51,18 +51,15 @@ public:
     void moveBack();
     // The card at the drill's current row to the learnt list (the middle button).
     void retire();
-    // A cell edited in place in a grid: the edit is made already.
+    // A cell edited in place in a grid, with its texts before and after the edit.
     void cellEdited(core::ListId list, int column, int row, const QString& before,
                     const QString& after);
-    // A load appended rows from `firstRow` on to the to-learn list: made already.
-    void loaded(int firstRow);
+    // The cards read from a file (rows 1.. of `rows`) appended to the to-learn list.
+    void load(core::CardList rows);
 
-    // ---- The drill's own changes, noted as they happen
-    void noteDeleted(core::ListId list, int row);
-    void noteAppended(core::ListId list);
-
-    // Runs after every change of a list made here (a command, its undo or its redo).
-    std::function<void(const core::ListChange&)> OnChange;
+    // Every change of the lists, told after it was made: those no step is making are the
+    // drill's own, which the steps follow their rows through.
+    void watch(const core::ListChange& change);
 
     // ---- For the steps
     // Where the drill's changes stand now; a step keeps it to follow its rows later.
@@ -75,7 +72,6 @@ public:
     // The drill's removals in `list` since `since`, each as the row index it had then.
     std::vector<int> removedSince(core::ListId list, std::size_t since) const;
     TForm1& form() { return m_form; }
-    void changed(const core::ListChange& change) const;
 
 private:
     class Entry;
@@ -83,6 +79,8 @@ private:
         core::ListId list;
         int row; // the row removed, or -1 for a row appended at the end
     };
+    void noteDeleted(core::ListId list, int row);
+    void noteAppended(core::ListId list);
     void trimDrift();
     // Makes the step and, once it has been made, hands it to the stack.
     void push(std::unique_ptr<Step> step);

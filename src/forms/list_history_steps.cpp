@@ -20,31 +20,12 @@ namespace lexorin::forms {
 
 using core::ListChange;
 using core::ListId;
-using Kind = core::ListChange::Kind;
+namespace change = core::change;
 
 namespace {
 
 std::string utf8(const QString& text) {
     return text.toStdString();
-}
-
-// A cell given a new text.
-ListChange cellChange(ListId list, int column, int row, std::string_view text) {
-    ListChange change;
-    change.kind = Kind::SetCell;
-    change.list = list;
-    change.column = column;
-    change.row = row;
-    change.texts[0] = text;
-    return change;
-}
-
-// An empty list with the header texts of `like`.
-core::CardList emptyLike(const core::CardList& like) {
-    core::CardList fresh;
-    for (int c = 0; c < core::kColumnCount; ++c)
-        fresh.setCell(c, 0, like.cell(c, 0));
-    return fresh;
 }
 
 // Row texts, kept to put a row back.
@@ -57,15 +38,7 @@ struct RowTexts {
             t.cells[c] = list.cell(c, row);
         return t;
     }
-    ListChange insertAt(ListId list, int row) const {
-        ListChange change;
-        change.kind = Kind::InsertRow;
-        change.list = list;
-        change.row = row;
-        for (int c = 0; c < core::kColumnCount; ++c)
-            change.texts[static_cast<std::size_t>(c)] = cells[c];
-        return change;
-    }
+    core::RowCells views() const { return {cells[0], cells[1], cells[2], cells[3]}; }
 };
 
 // How many of the `count` to-learn rows that stood from `first` on at `since` are still there.
@@ -79,12 +52,6 @@ int blockLeft(const ListHistory& history, int first, int count, std::size_t sinc
     return count;
 }
 
-void insertRow(vcl::StringGrid& grid, int row, const RowTexts& t) {
-    grid.modify([&](core::CardList& list) {
-        list.insertRow(row, t.cells[0], t.cells[1], t.cells[2], t.cells[3]);
-    });
-}
-
 // ---- Adding a typed card
 
 class AddCardStep final : public Step {
@@ -94,52 +61,31 @@ public:
           m_answer(std::move(answer)), m_place(place) {}
 
     void makeChange(bool again) override {
-        vcl::StringGrid& study = grid(ListId::ToLearn);
         if (!again || m_place == core::AddPlace::Top) {
             if (again && m_gone)
                 return;
-            ListChange change;
-            change.kind = Kind::AddCard;
-            change.place = m_place;
-            change.texts[1] = m_question;
-            change.texts[2] = m_answer;
-            int row = 0;
-            study.modify([&](core::CardList& list) {
-                row = core::addCard(list, m_question, m_answer, m_place);
-            });
-            m_row = row;
-            m_number = study.list().cell(core::Column::Number, study.rowCount() - 1);
-            report(change);
+            m_row = make(change::AddCard{m_place, m_question, m_answer}).madeRow;
+            const core::CardList& study = list(ListId::ToLearn);
+            m_number = study.cell(core::Column::Number, study.rowCount() - 1);
         } else {
             if (m_gone)
                 return;
             m_row = m_history.followPlace(ListId::ToLearn, m_row, since());
             const RowTexts t{{m_number, m_question, m_answer, {}}};
-            insertRow(study, m_row, t);
-            report(t.insertAt(ListId::ToLearn, m_row));
+            make(change::InsertRow{ListId::ToLearn, m_row, t.views()});
         }
     }
 
     void takeBack() override {
         const int row = m_history.followRow(ListId::ToLearn, m_row, since());
         m_gone = row < 0;
-        if (!m_gone) {
-            m_row = row;
-            ListChange change;
-            change.list = ListId::ToLearn;
-            change.row = row;
-            if (m_place == core::AddPlace::End) {
-                change.kind = Kind::DeleteRow;
-                grid(ListId::ToLearn).deleteRow(row);
-            } else {
-                change.kind = Kind::RemoveCard;
-                grid(ListId::ToLearn).modify([&](core::CardList& list) {
-                    list.rotateCardsUp(row);
-                    list.setRowCount(list.rowCount() - 1);
-                });
-            }
-            report(change);
-        }
+        if (m_gone)
+            return;
+        m_row = row;
+        if (m_place == core::AddPlace::End)
+            make(change::DeleteRow{ListId::ToLearn, row});
+        else
+            make(change::RemoveCard{ListId::ToLearn, row});
     }
 
     // The typed card has been learnt since: there is no card left to take back.
@@ -171,14 +117,8 @@ public:
                 return;
             m_row = row;
         }
-        vcl::StringGrid& g = grid(m_list);
-        m_texts = RowTexts::of(g.list(), m_row);
-        g.deleteRow(m_row);
-        ListChange change;
-        change.kind = Kind::DeleteRow;
-        change.list = m_list;
-        change.row = m_row;
-        report(change);
+        m_texts = RowTexts::of(list(m_list), m_row);
+        make(change::DeleteRow{m_list, m_row});
         if (m_list == ListId::ToLearn)
             UpdateRemaining(form());
     }
@@ -186,8 +126,7 @@ public:
     void takeBack() override {
         if (!m_gone) {
             m_row = m_history.followPlace(m_list, m_row, since());
-            insertRow(grid(m_list), m_row, m_texts);
-            report(m_texts.insertAt(m_list, m_row));
+            make(change::InsertRow{m_list, m_row, m_texts.views()});
             if (m_list == ListId::ToLearn)
                 UpdateRemaining(form());
         }
@@ -216,14 +155,7 @@ public:
           m_list(list) {}
 
     void makeChange(bool) override {
-        grid(m_list).modify([&](core::CardList& list) {
-            m_kept = emptyLike(list);
-            std::swap(list, m_kept);
-        });
-        ListChange change;
-        change.kind = Kind::Clear;
-        change.list = m_list;
-        report(change);
+        m_kept = make(change::Clear{m_list, {}}).taken;
         // Clearing the to-learn list stops the drill fully, from any page.
         if (m_list == ListId::ToLearn) {
             form().ActStopFull.Execute();
@@ -233,12 +165,10 @@ public:
 
     void takeBack() override {
         // The cards put in since (the drill's retirements) follow the cards brought back.
-        grid(m_list).modify([&](core::CardList& list) {
-            std::swap(list, m_kept);
-            list.appendRows(m_kept, 1, m_kept.rowCount());
-            m_kept = core::CardList();
-        });
-        reportReplaced(m_list);
+        const core::CardList& now = list(m_list);
+        m_kept.appendRows(now, 1, now.rowCount());
+        make(change::Replace{m_list, std::move(m_kept)});
+        m_kept = core::CardList();
         if (m_list == ListId::ToLearn)
             UpdateRemaining(form());
     }
@@ -263,25 +193,8 @@ public:
             m_source = f.random().clone();
         const std::unique_ptr<core::RandomSource> copy = again ? m_source->clone() : nullptr;
         core::RandomSource& random = again ? *copy : f.random();
-        ListChange change;
-        change.kind = Kind::Mix;
-        if (const auto state = random.bulkState())
-            change.bulk = *state;
-        else
-            change.kind = Kind::Replace;
-        f.StringGrid3->modify([&](core::CardList& list) {
-            m_rows = list.rowCount();
-            if (!again) {
-                core::mixCards(list, random);
-                return;
-            }
-            // The same exchanges worked out on the rows' numbers first, then the cards put
-            // where they lead in one pass: far less going to and fro in memory.
-            const std::vector<int> from = core::mixOrder(m_rows, random);
-            if (from.size() > 1)
-                list.permuteCards(1, std::span(from).subspan(1));
-        });
-        report(change);
+        m_rows = list(ListId::ToLearn).rowCount();
+        make(change::Mix{random.bulkState(), &random});
     }
 
     void takeBack() override {
@@ -297,27 +210,27 @@ public:
         for (const int removed : removedRows)
             if (removed > 0 && removed < static_cast<int>(from.size()))
                 from.erase(from.begin() + removed);
-        form().StringGrid3->modify([&](core::CardList& list) {
-            const auto cards = static_cast<std::size_t>(list.rowCount() - 1);
-            if (from.size() != cards + 1)
-                return;
-            if (removedRows.empty()) {
-                // Every card is still there: each goes straight back to the row it came from.
-                list.unpermuteCards(1, std::span(from).subspan(1));
-                return;
-            }
+        const auto cards = static_cast<std::size_t>(list(ListId::ToLearn).rowCount() - 1);
+        if (from.size() != cards + 1)
+            return;
+        from.erase(from.begin());
+        if (removedRows.empty()) {
+            // Every card is still there: each goes straight back to the row it came from.
+            make(change::Permute{1, std::move(from), true});
+            return;
+        }
+        {
             // Ranks of the original rows of the cards left, in their original order.
             std::vector<int> rowOfOriginal(static_cast<std::size_t>(m_rows), 0);
-            for (std::size_t r = 1; r < from.size(); ++r)
-                rowOfOriginal[static_cast<std::size_t>(from[r])] = static_cast<int>(r);
+            for (std::size_t r = 0; r < from.size(); ++r)
+                rowOfOriginal[static_cast<std::size_t>(from[r])] = static_cast<int>(r) + 1;
             std::vector<int> order;
             order.reserve(cards);
             for (const int row : rowOfOriginal)
                 if (row > 0)
                     order.push_back(row);
-            list.permuteCards(1, order);
-        });
-        reportReplaced(ListId::ToLearn);
+            make(change::Permute{1, std::move(order), false});
+        }
     }
 
 private:
@@ -335,15 +248,9 @@ public:
         : Step(h, QStringLiteral("перемещение из «Выучено» в «Выучить»")) {}
 
     void makeChange(bool) override {
-        TForm1& f = form();
         const vcl::HourglassCursor hourglass;
-        m_first = f.StringGrid3->rowCount();
-        core::CardList moved;
-        f.StringGrid4->modify([&](core::CardList& learnt) {
-            moved = emptyLike(learnt);
-            std::swap(learnt, moved);
-            f.StringGrid3->modify([&](core::CardList& study) { study.appendCards(moved); });
-        });
+        m_first = list(ListId::ToLearn).rowCount();
+        const core::CardList moved = make(change::MoveBack{}).taken;
         m_moved = moved.rowCount() - 1;
         m_header = RowTexts::of(moved, 0);
         m_unlike.clear();
@@ -353,14 +260,10 @@ public:
             if (number != std::to_string(row) || !counter.empty())
                 m_unlike.push_back({row, std::move(number), std::move(counter)});
         }
-        ListChange change;
-        change.kind = Kind::MoveBack;
-        report(change);
         // As the command itself, the redo leaves the count to the next page change.
     }
 
     void takeBack() override {
-        TForm1& f = form();
         const vcl::HourglassCursor hourglass;
         // Which of the moved cards the drill has taken away since (retired or removed): left
         // holds the learnt rows of those still there.
@@ -374,11 +277,12 @@ public:
             else if (removed - first < static_cast<int>(left.size()))
                 left.erase(left.begin() + (removed - first));
         }
-        f.StringGrid4->modify([&](core::CardList& learnt) {
+        {
             core::CardList restored;
             for (int c = 0; c < core::kColumnCount; ++c)
                 restored.setCell(c, 0, m_header.cells[c]);
-            const core::CardList& study = f.StringGrid3->list();
+            const core::CardList& study = list(ListId::ToLearn);
+            const core::CardList& learnt = list(ListId::Learnt);
             restored.appendRows(study, first, study.rowCount());
             restored.renumberRows(1, restored.rowCount());
             // Rows after a card that left keep the numbers they had.
@@ -397,15 +301,9 @@ public:
             }
             // The cards retired since stay, after the cards brought back.
             restored.appendRows(learnt, 1, learnt.rowCount());
-            std::swap(learnt, restored);
-        });
-        f.StringGrid3->setRowCount(first);
-        reportReplaced(ListId::Learnt);
-        ListChange truncate;
-        truncate.kind = Kind::Truncate;
-        truncate.list = ListId::ToLearn;
-        truncate.row = first;
-        report(truncate);
+            make(change::Replace{ListId::Learnt, std::move(restored)});
+        }
+        make(change::Truncate{ListId::ToLearn, first, {}});
     }
 
     // Every card moved back has been learnt again since (the learnt list has it already).
@@ -438,13 +336,9 @@ public:
             m_gone = m_row < 0;
         }
         if (!m_gone) {
-            m_texts = RowTexts::of(f.StringGrid3->list(), m_row);
-            m_learntRow = f.StringGrid4->rowCount();
+            m_texts = RowTexts::of(list(ListId::ToLearn), m_row);
+            m_learntRow = list(ListId::Learnt).rowCount();
             RetireRow(f, m_row);
-            ListChange change;
-            change.kind = Kind::Retire;
-            change.row = m_row;
-            report(change);
         }
     }
 
@@ -452,17 +346,8 @@ public:
         TForm1& f = form();
         const int learntRow = m_history.followRow(ListId::Learnt, m_learntRow, since());
         if (!m_gone && learntRow > 0) {
-            f.StringGrid4->deleteRow(learntRow);
-            ListChange removed;
-            removed.kind = Kind::DeleteRow;
-            removed.list = ListId::Learnt;
-            removed.row = learntRow;
-            report(removed);
             m_row = m_history.followPlace(ListId::ToLearn, m_row, since());
-            insertRow(*f.StringGrid3, m_row, m_texts);
-            report(m_texts.insertAt(ListId::ToLearn, m_row));
-            f.Lbl33->setCaption(QString::number(f.Lbl33->caption().toInt() - 1));
-            f.Lbl333->setCaption(f.Lbl33->caption());
+            make(change::ReturnCard{learntRow, m_row, m_texts.views()});
             UpdateRemaining(f);
         } else {
             m_gone = true;
@@ -489,14 +374,12 @@ private:
 
 class CellStep final : public Step {
 public:
-    CellStep(ListHistory& h, ListId list, int column, int row, QString before, QString after)
+    CellStep(ListHistory& h, ListId list, core::Column column, int row, QString before,
+             QString after)
         : Step(h, QStringLiteral("изменение ячейки")), m_list(list), m_column(column), m_row(row),
           m_before(std::move(before)), m_after(std::move(after)) {}
 
-    void makeChange(bool again) override {
-        if (again)
-            put(m_after);
-    }
+    void makeChange(bool) override { put(m_after); }
     void takeBack() override { put(m_before); }
     // The row of the cell has been learnt since.
     bool undoVoid() const override { return m_history.followRow(m_list, m_row, since()) < 0; }
@@ -508,13 +391,12 @@ private:
         if (row < 0)
             return;
         m_row = row;
-        grid(m_list).setCell(m_column, row, text);
         const std::string bytes = utf8(text);
-        report(cellChange(m_list, m_column, row, bytes));
+        make(change::SetCell{m_list, m_column, row, bytes});
     }
 
     ListId m_list;
-    int m_column;
+    core::Column m_column;
     int m_row;
     QString m_before, m_after;
 };
@@ -523,34 +405,25 @@ private:
 
 class LoadStep final : public Step {
 public:
-    LoadStep(ListHistory& h, int first, int count)
-        : Step(h, QStringLiteral("загрузку словаря")), m_first(first), m_count(count) {}
+    LoadStep(ListHistory& h, core::CardList rows)
+        : Step(h, QStringLiteral("загрузку словаря")), m_kept(std::move(rows)) {}
 
     void makeChange(bool again) override {
-        if (again) {
-            vcl::StringGrid& study = grid(ListId::ToLearn);
-            m_first = study.rowCount();
-            m_count = m_kept.rowCount() - 1;
-            study.modify(
-                [&](core::CardList& list) { list.appendRows(m_kept, 1, m_kept.rowCount()); });
-            m_kept = core::CardList();
-            reportReplaced(ListId::ToLearn);
+        const vcl::HourglassCursor hourglass;
+        m_first = list(ListId::ToLearn).rowCount();
+        m_count = m_kept.rowCount() - 1;
+        // Cards read from a file are numbered where they land; a redo brings back the rows the
+        // undo took, as they were.
+        make(change::Append{std::move(m_kept), 1, !again});
+        m_kept = core::CardList();
+        if (again)
             UpdateRemaining(form());
-        }
     }
 
     void takeBack() override {
         const vcl::HourglassCursor hourglass;
-        vcl::StringGrid& study = grid(ListId::ToLearn);
         m_first = m_history.followPlace(ListId::ToLearn, m_first, since());
-        m_kept = core::CardList();
-        m_kept.appendRows(study.list(), m_first, study.rowCount());
-        study.setRowCount(m_first);
-        ListChange truncate;
-        truncate.kind = Kind::Truncate;
-        truncate.list = ListId::ToLearn;
-        truncate.row = m_first;
-        report(truncate);
+        m_kept = make(change::Truncate{ListId::ToLearn, m_first, {}}).taken;
         UpdateRemaining(form());
     }
 
@@ -558,8 +431,8 @@ public:
     bool undoVoid() const override { return blockLeft(m_history, m_first, m_count, since()) == 0; }
 
 private:
-    int m_first;
-    int m_count;
+    int m_first = 0;
+    int m_count = 0;
     core::CardList m_kept;
 };
 
@@ -590,13 +463,13 @@ std::unique_ptr<Step> retireStep(ListHistory& h, int row) {
     return std::make_unique<RetireStep>(h, row);
 }
 
-std::unique_ptr<Step> cellStep(ListHistory& h, ListId list, int column, int row, QString before,
-                               QString after) {
+std::unique_ptr<Step> cellStep(ListHistory& h, ListId list, core::Column column, int row,
+                               QString before, QString after) {
     return std::make_unique<CellStep>(h, list, column, row, std::move(before), std::move(after));
 }
 
-std::unique_ptr<Step> loadStep(ListHistory& h, int first, int count) {
-    return std::make_unique<LoadStep>(h, first, count);
+std::unique_ptr<Step> loadStep(ListHistory& h, core::CardList rows) {
+    return std::make_unique<LoadStep>(h, std::move(rows));
 }
 
 } // namespace lexorin::forms

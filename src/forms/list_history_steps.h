@@ -10,10 +10,6 @@
 #include <string>
 #include <utility>
 
-namespace lexorin::vcl {
-class StringGrid;
-}
-
 namespace lexorin::forms {
 
 class ListHistory;
@@ -49,10 +45,15 @@ protected:
     virtual void takeBack() = 0;
 
     TForm1& form();
-    vcl::StringGrid& grid(core::ListId list);
-    void report(const core::ListChange& change);
-    // The whole list was replaced.
-    void reportReplaced(core::ListId list);
+    const core::CardList& list(core::ListId id);
+    // Makes a change on the lists, the one way every change is made; false when it did not fit.
+    bool apply(core::ListChange& change);
+    // Makes a change of kind C and gives it back as made (with what it took away).
+    template <class C> C make(C change) {
+        core::ListChange made = std::move(change);
+        apply(made);
+        return std::get<C>(std::move(made));
+    }
 
     ListHistory& m_history;
 
@@ -76,9 +77,9 @@ std::unique_ptr<Step> clearStep(ListHistory& h, core::ListId list);
 std::unique_ptr<Step> mixStep(ListHistory& h);
 std::unique_ptr<Step> moveBackStep(ListHistory& h);
 std::unique_ptr<Step> retireStep(ListHistory& h, int row);
-std::unique_ptr<Step> cellStep(ListHistory& h, core::ListId list, int column, int row,
+std::unique_ptr<Step> cellStep(ListHistory& h, core::ListId list, core::Column column, int row,
                                QString before, QString after);
-// The load is made already: `count` rows appended from `first` on.
-std::unique_ptr<Step> loadStep(ListHistory& h, int first, int count);
+// The cards of `rows` (rows 1..), read from a file, appended to the to-learn list.
+std::unique_ptr<Step> loadStep(ListHistory& h, core::CardList rows);
 
 } // namespace lexorin::forms

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/dictionary.h"
+#include "core/list_change.h"
 #include "core/settings_record.h"
 #include "vcl/font.h"
 #include "vcl/string_grid.h"
@@ -21,8 +22,9 @@ void SaveDict(const vcl::StringGrid& list, const QString& fileName);
 // As SaveDict, but a file that still holds the list exactly as it was read is left as it is
 // (its bytes and its modification time); failures reach the caller.
 void SaveDictIfChanged(const vcl::StringGrid& list, const QString& fileName);
-// Removes a card; row 0, the header, is never removed.
-void DeleteCard(vcl::StringGrid& list, int index);
+// Removes a card from a list (the drill's blank cards); row 0, the header, is never removed, and
+// a row past the end beeps.
+void DeleteCard(TForm1& form, core::ListId list, int index);
 // Gives the grid the font and rows twice as high as the font's size in points.
 void SetGridFont(vcl::StringGrid& list, const QFont& font);
 
@@ -32,7 +34,7 @@ void PickCard(TForm1& form);
 // Retires the card at CurRow to the end of the learnt list; with no card there nothing changes.
 void MarkLearnt(TForm1& form);
 // Retires the card of to-learn row `row` (a card row) to the end of the learnt list, numbered
-// with its row there, and counts it in the indicators.
+// with its row there; the indicators count it (CountChange).
 void RetireRow(TForm1& form, int row);
 
 // ---- Card display
@@ -44,6 +46,9 @@ void ClearLines(TForm1& form);
 
 // ---- Indicators
 void UpdateRemaining(TForm1& form);
+// Counts a change of the lists in the indicators: a card retired is one card fewer to learn and
+// one more learnt in this run, a retirement taken back one fewer learnt.
+void CountChange(TForm1& form, const core::ListChange& change);
 void UpdatePauseLabel(TForm1& form);
 
 // ---- Settings record (main_unit_settings.cpp)

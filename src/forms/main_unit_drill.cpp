@@ -1,8 +1,10 @@
 // The drill's routines: picking a card, retiring it, the count of cards left and the pause label.
 #include "main_unit.h"
 
-#include "list_history.h"
+#include "list_changes.h"
 #include "tform1.h"
+
+#include "vcl/beep.h"
 
 #include <string>
 
@@ -14,15 +16,11 @@ constexpr int kQuestion = 1;
 constexpr int kAnswer = 2;
 constexpr int kCounter = 3;
 
-// A cell of the to-learn list just set by the drill, reported to the window's journal.
-void cellSet(TForm1& f, int column, int row, const QString& text) {
+// A counter of the to-learn list set by the drill.
+void setCounter(TForm1& f, int row, const QString& text) {
     const std::string utf8 = text.toStdString();
-    core::ListChange change;
-    change.kind = core::ListChange::Kind::SetCell;
-    change.column = column;
-    change.row = row;
-    change.texts[0] = utf8;
-    f.listChanged(change);
+    f.changes().apply(
+        core::change::SetCell{core::ListId::ToLearn, core::Column::Counter, row, utf8});
 }
 
 bool isBlank(const QString& s) {
@@ -57,22 +55,15 @@ void PickCard(TForm1& f) {
                 f.CurRow = 1 + f.random().below(n);
         f.PrevRow = f.CurRow;
 
-        if (list.cell(kCounter, f.CurRow).isEmpty()) {
-            list.setCell(kCounter, f.CurRow, QStringLiteral("0"));
-            cellSet(f, kCounter, f.CurRow, QStringLiteral("0"));
-        }
-        if (f.CheckBox2->isChecked()) {
-            const QString counted = QString::number(list.cell(kCounter, f.CurRow).toInt() + 1);
-            list.setCell(kCounter, f.CurRow, counted);
-            cellSet(f, kCounter, f.CurRow, counted);
-        }
+        if (list.cell(kCounter, f.CurRow).isEmpty())
+            setCounter(f, f.CurRow, QStringLiteral("0"));
+        if (f.CheckBox2->isChecked())
+            setCounter(f, f.CurRow, QString::number(list.cell(kCounter, f.CurRow).toInt() + 1));
         f.Re1->setText(list.cell(kQuestion, f.CurRow));
         f.Re2->setText(list.cell(kAnswer, f.CurRow));
 
         if (isBlank(f.Re1->text()) && isBlank(f.Re2->text())) {
-            DeleteCard(list, f.CurRow);
-            f.history().noteDeleted(core::ListId::ToLearn, f.CurRow);
-            f.listChanged({.kind = core::ListChange::Kind::DeleteRow, .row = f.CurRow});
+            DeleteCard(f, core::ListId::ToLearn, f.CurRow);
             continue;
         }
         if (list.cell(kCounter, f.CurRow).toInt() >= f.Edit4->text().toInt())
@@ -81,33 +72,36 @@ void PickCard(TForm1& f) {
     }
 }
 
-// The drill's own retirement: not a step of the undo history, which only notes it.
+// The drill's own retirement: not a step of the undo history, which sees it as the drill's.
 void MarkLearnt(TForm1& f) {
     // No card at CurRow (before the first draw, or after the drawn card left): nothing moves,
     // so that no header or empty row reaches the learnt list.
     if (f.CurRow < 1 || f.CurRow >= f.StringGrid3->rowCount())
         return;
     RetireRow(f, f.CurRow);
-    f.listChanged({.kind = core::ListChange::Kind::Retire, .row = f.CurRow});
-    f.history().noteDeleted(core::ListId::ToLearn, f.CurRow);
-    f.history().noteAppended(core::ListId::Learnt);
 }
 
 void RetireRow(TForm1& f, int row) {
-    vcl::StringGrid& study = *f.StringGrid3;
-    f.Lbl44->setCaption(QString::number(f.Lbl44->caption().toInt() - 1));
-    f.Lbl444->setCaption(f.Lbl44->caption());
-    f.Lbl33->setCaption(QString::number(f.Lbl33->caption().toInt() + 1));
-    f.Lbl333->setCaption(f.Lbl33->caption());
+    f.changes().apply(core::change::Retire{row});
+}
 
-    vcl::StringGrid& learnt = *f.StringGrid4;
-    learnt.setRowCount(learnt.rowCount() + 1);
-    const int at = learnt.rowCount() - 1;
-    learnt.setCell(0, at, QString::number(at));
-    learnt.setCell(kQuestion, at, study.cell(kQuestion, row));
-    learnt.setCell(kAnswer, at, study.cell(kAnswer, row));
-    f.LearntAdded = true;
-    DeleteCard(study, row);
+void DeleteCard(TForm1& f, core::ListId list, int index) {
+    if (index != 0 && !f.changes().apply(core::change::DeleteRow{list, index}))
+        vcl::beep();
+}
+
+void CountChange(TForm1& f, const core::ListChange& change) {
+    const auto add = [](vcl::Label* label, vcl::Label* twin, int by) {
+        label->setCaption(QString::number(label->caption().toInt() + by));
+        twin->setCaption(label->caption());
+    };
+    if (std::holds_alternative<core::change::Retire>(change)) {
+        add(f.Lbl44, f.Lbl444, -1);
+        add(f.Lbl33, f.Lbl333, +1);
+        f.LearntAdded = true;
+    } else if (std::holds_alternative<core::change::ReturnCard>(change)) {
+        add(f.Lbl33, f.Lbl333, -1);
+    }
 }
 
 void UpdateRemaining(TForm1& f) {

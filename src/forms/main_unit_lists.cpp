@@ -1,4 +1,4 @@
-// The lists' routines: loading and saving a dictionary into a grid, deleting a card, a grid's font.
+// The lists' routines: loading and saving a dictionary into a grid, a grid's font.
 #include "grid_func.h"
 #include "main_unit.h"
 
@@ -30,11 +30,6 @@ void SaveDict(const vcl::StringGrid& list, const QString& fileName) {
 
 void SaveDictIfChanged(const vcl::StringGrid& list, const QString& fileName) {
     core::saveDictionaryIfChanged(toPath(fileName), list.list());
-}
-
-void DeleteCard(vcl::StringGrid& list, int index) {
-    if (index != 0)
-        DeleteRow(list, index);
 }
 
 void SetGridFont(vcl::StringGrid& list, const QFont& font) {

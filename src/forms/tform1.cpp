@@ -4,6 +4,7 @@
 
 #include "design.h"
 #include "empty_list_hint.h"
+#include "list_changes.h"
 #include "list_history.h"
 #include "program_icon.h"
 

@@ -58,6 +58,7 @@ struct Environment {
 // The main window: its components (TForm1Design), its handlers and its state. Every component
 // and every piece of state is public under its own name, so that the routines of the program
 // (main_unit.h) and the tests reach them as the handlers do.
+class ListChanges;
 class ListHistory;
 
 class TForm1 : public QMainWindow, public TForm1Design {
@@ -101,6 +102,9 @@ public:
     // and its two items, at the top of the drill page's and the list pages' File menus and of
     // the lists' pop-up menus, each naming the command it would take back or make again.
     ListHistory& history() { return *m_history; }
+    // The one road by which the lists change (list_changes.h), watched by the counts, the
+    // history and the journal.
+    ListChanges& changes() { return *m_changes; }
     QAction* MnUndo = nullptr;
     QAction* MnRedo = nullptr;
 
@@ -224,10 +228,8 @@ public:
     void MnRedoClick();
 
     // ---- Crash journal (tform1_journal.cpp)
-    // The one seam of list changes: every change of a list is reported here right after it is
-    // made, and goes into the journal. Replace reads the list's rows as they are now. The list
-    // commands, their undo and their redo report through the history (ListHistory::OnChange),
-    // the drill's own changes directly.
+    // Watches every change of the lists (ListChanges) and puts it into the journal: as a record
+    // of its own, or, for rows replaced, appended or put in another order, as a copy of the list.
     void listChanged(const core::ListChange& change);
     // Something the state files keep may have changed (user input, a command, a dialog closed):
     // shortly after, the state files' bytes are compared with those journaled last.
@@ -312,6 +314,7 @@ private:
             [this, handler = std::forward<F>(handler)](auto&&...) { vcl::guarded(this, handler); };
     }
 
+    std::unique_ptr<ListChanges> m_changes;
     std::unique_ptr<ListHistory> m_history;
     std::unique_ptr<core::RandomSource> m_ownRandom;
     core::RandomSource* m_random = nullptr;

@@ -42,14 +42,18 @@ void enterFolderOf(const QString& fileName) {
 // a failure, are taken back together. A load that appends nothing makes no step; a file of
 // another program's format that gave no card says so.
 void loadFile(TForm1& f, const QString& fileName) {
-    const int first = f.StringGrid3->rowCount();
+    core::CardList read;
+    int cards = 0;
     core::CardFormat format = core::CardFormat::Dictionary;
     {
-        const auto step = qScopeGuard([&] { f.history().loaded(first); });
+        const auto step = qScopeGuard([&] {
+            cards = read.rowCount() - 1;
+            f.history().load(std::move(read));
+        });
         const vcl::HourglassCursor hourglass;
-        format = LoadCards(*f.StringGrid3, fileName);
+        format = LoadCards(read, fileName);
     }
-    if (format != core::CardFormat::Dictionary && f.StringGrid3->rowCount() == first)
+    if (format != core::CardFormat::Dictionary && cards == 0)
         vcl::showInformationBox(&f, noCardsMessage(fileName));
 }
 

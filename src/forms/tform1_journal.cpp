@@ -3,6 +3,7 @@
 // journal itself (its format, writer and replay) is core code.
 #include "tform1.h"
 
+#include "list_changes.h"
 #include "main_unit.h"
 
 #include "core/dir_file.h"
@@ -33,18 +34,10 @@ std::filesystem::path folderPath(const QString& folder) {
 } // namespace
 
 void TForm1::listChanged(const core::ListChange& change) {
-    if (!m_journal)
+    if (!m_journal || m_journal->change(change))
         return;
-    // The header row is never deleted: such a request changed nothing.
-    const bool rowRemoved = change.kind == core::ListChange::Kind::DeleteRow ||
-                            change.kind == core::ListChange::Kind::RemoveCard;
-    if (rowRemoved && change.row < 1)
-        return;
-    if (change.kind == core::ListChange::Kind::Replace)
-        m_journal->replaceList(
-            change.list, (change.list == core::ListId::Learnt ? StringGrid4 : StringGrid3)->list());
-    else
-        m_journal->change(change);
+    const core::ListId list = core::listOf(change);
+    m_journal->replaceList(list, changes().list(list));
 }
 
 void TForm1::stateMaybeChanged() {

@@ -5,6 +5,7 @@
 #include "grid_func.h"
 #include "main_unit.h"
 
+#include "list_changes.h"
 #include "list_history.h"
 
 #include "core/card_entry.h"
@@ -132,8 +133,13 @@ void TForm1::MnRedoClick() {
 }
 
 void TForm1::setupHistory() {
+    // The counts and the history watch the lists before the journal: whatever they do in turn
+    // reaches the journal after the change that led to it.
+    m_changes = std::make_unique<ListChanges>(*StringGrid3, *StringGrid4);
     m_history = std::make_unique<ListHistory>(*this);
-    m_history->OnChange = [this](const core::ListChange& change) { listChanged(change); };
+    m_changes->watch([this](const core::ListChange& change) { CountChange(*this, change); });
+    m_changes->watch([this](const core::ListChange& change) { m_history->watch(change); });
+    m_changes->watch([this](const core::ListChange& change) { listChanged(change); });
     QUndoStack& stack = m_history->stack();
     MnUndo = stack.createUndoAction(this, QStringLiteral("Отменить"));
     MnUndo->setObjectName(QStringLiteral("MnUndo"));

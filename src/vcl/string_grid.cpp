@@ -85,8 +85,8 @@ public:
     core::CardList& list() noexcept { return m_list; }
     const core::CardList& list() const noexcept { return m_list; }
     bool changingRows() const noexcept { return m_changingRows; }
-    // Runs after an edit in place changed a cell.
-    std::function<void(int, int, const QString&, const QString&)> onEdited;
+    // Runs when an edit in place changes a cell; true when it made the change itself.
+    std::function<bool(int, int, const QString&, const QString&)> onEdited;
 
     bool contains(int column, int row) const noexcept {
         return column >= 0 && column < core::kColumnCount && row >= 0 && row < m_list.rowCount();
@@ -127,9 +127,8 @@ public:
         const QString before = text(index.column(), index.row());
         const QString after =
             QString::fromUtf8(cleaned.data(), static_cast<qsizetype>(cleaned.size()));
-        setText(index.column(), index.row(), after);
-        if (onEdited && before != after)
-            onEdited(index.column(), index.row(), before, after);
+        if (before != after && !(onEdited && onEdited(index.column(), index.row(), before, after)))
+            setText(index.column(), index.row(), after);
         return true;
     }
 
@@ -213,6 +212,41 @@ public:
         return done;
     }
 
+    // One cell changed, or one row removed or put in, told to the view around the change.
+    void beginEffect(const core::ListEffect& effect) {
+        using Kind = core::ListEffect::Kind;
+        m_effectTold = false;
+        if (effect.kind == Kind::None || effect.kind == Kind::Cell)
+            return;
+        m_changingRows = true;
+        if (deferring())
+            return;
+        m_effectTold = true;
+        if (effect.kind == Kind::RowInserted)
+            beginInsertRows({}, effect.row, effect.row);
+        else if (m_list.rowCount() == 1)
+            beginResetModel(); // the last row cannot go: the view starts over, whatever happens
+        else
+            beginRemoveRows({}, effect.row, effect.row);
+    }
+    void endEffect(const core::ListEffect& effect, int rowsBefore) {
+        using Kind = core::ListEffect::Kind;
+        if (effect.kind == Kind::Cell && contains(effect.column, effect.row)) {
+            const QModelIndex at = index(effect.row, effect.column);
+            emit dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
+        }
+        if (m_effectTold) {
+            if (effect.kind == Kind::RowInserted)
+                endInsertRows();
+            else if (rowsBefore == 1)
+                endResetModel();
+            else
+                endRemoveRows();
+        }
+        if (effect.kind == Kind::RowInserted || effect.kind == Kind::RowRemoved)
+            m_changingRows = false;
+    }
+
     // A bulk change reaches a view that is not shown only when it is shown again, as one reset:
     // a view keeps state for every row, which a list loaded at start-up into a page not shown
     // would otherwise build for nothing.
@@ -260,6 +294,7 @@ private:
     bool m_changingRows = false;
     bool m_announcing = false;
     bool m_stale = false;
+    bool m_effectTold = false;
 };
 
 StringGrid::StringGrid(QWidget* parent)
@@ -267,8 +302,10 @@ StringGrid::StringGrid(QWidget* parent)
     setModel(m_model.get());
     setItemDelegate(new CellDelegate(this));
     m_model->onEdited = [this](int column, int row, const QString& before, const QString& after) {
-        if (OnCellEdited)
-            OnCellEdited(column, row, before, after);
+        if (!OnCellEdited)
+            return false;
+        OnCellEdited(column, row, before, after);
+        return true;
     };
 
     // The header of the list is row 0, an ordinary row: no header sections are shown.
@@ -523,6 +560,21 @@ void StringGrid::syncCurrentToView(int preferredColumn) {
     const QModelIndex target = m_model->index(m_model->list().currentRow(), column);
     if (target != was || !selectionModel()->isSelected(target))
         selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+}
+
+StringGrid::EffectScope::EffectScope(StringGrid& grid, const core::ListEffect& effect)
+    : m_grid(grid), m_effect(effect) {
+    m_rowsBefore = m_grid.rowCount();
+    m_grid.m_model->beginEffect(m_effect);
+}
+
+StringGrid::EffectScope::~EffectScope() {
+    m_grid.m_model->endEffect(m_effect, m_rowsBefore);
+    if (m_effect.kind == core::ListEffect::Kind::RowInserted ||
+        m_effect.kind == core::ListEffect::Kind::RowRemoved) {
+        m_grid.syncCurrentToView();
+        m_grid.rowCountOrFontChanged();
+    }
 }
 
 StringGrid::BulkChange::BulkChange(StringGrid& grid)

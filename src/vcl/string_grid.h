@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/card_list.h"
+#include "core/list_change.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -66,8 +67,9 @@ public:
     std::function<void()> OnResize;
     // Runs on the Delete key while no cell is being edited (the key does nothing else here).
     std::function<void()> OnDeleteKey;
-    // Runs after the user changed a cell's text by editing it in place, with the texts before
-    // and after the edit.
+    // Runs when the user has changed a cell's text by editing it in place, with the texts before
+    // and after the edit (cleaned of line breaks). When it is set, making the change is its job
+    // (through change()); without it the grid sets the cell itself.
     std::function<void(int column, int row, const QString& before, const QString& after)>
         OnCellEdited;
     // Runs after every change that may have changed the number of rows (setRowCount, deleteRow,
@@ -87,6 +89,18 @@ public:
     // before stays and the view is still told.
     template <class F> void modify(F&& change) {
         BulkChange scope(*this);
+        change(mutableList());
+    }
+
+    // A change of the list told to the view as what `effect` says it is: one cell, one row
+    // removed or put in (which costs a long list nothing more than a short one), or anything at
+    // all (as modify). The change must be just that.
+    template <class F> void change(const core::ListEffect& effect, F&& change) {
+        if (effect.kind == core::ListEffect::Kind::Whole) {
+            modify(std::forward<F>(change));
+            return;
+        }
+        EffectScope scope(*this, effect);
         change(mutableList());
     }
 
@@ -115,6 +129,18 @@ private:
         StringGrid& m_grid;
         int m_top;
         int m_column; // -1 when there was no current cell
+    };
+    class EffectScope {
+    public:
+        EffectScope(StringGrid& grid, const core::ListEffect& effect);
+        ~EffectScope();
+        EffectScope(const EffectScope&) = delete;
+        EffectScope& operator=(const EffectScope&) = delete;
+
+    private:
+        StringGrid& m_grid;
+        core::ListEffect m_effect;
+        int m_rowsBefore = 0;
     };
     core::CardList& mutableList();
     // Makes the cell at a viewport position current when it lies in a card row.

@@ -1,6 +1,7 @@
 #include "core/journal_format.h"
 #include "core/journal_writer.h"
 #include "core/list_change.h"
+#include "core/random_source.h"
 
 #include "temp_dir.h"
 
@@ -83,88 +84,91 @@ struct RecordCase {
     std::function<void(Lists&, JournalWriter&)> make;
 };
 
-ListChange changeOf(ListChange::Kind kind, ListId list, int row = 0, int column = 0) {
-    ListChange c;
-    c.kind = kind;
-    c.list = list;
-    c.row = row;
-    c.column = column;
-    return c;
+namespace change = core::change;
+
+std::string payloadOf(const ListChange& c) {
+    return encodeChangePayload(c).value();
 }
 
-// Makes the change on the lists and reports it, as the window does.
-void made(Lists& lists, JournalWriter& writer, const ListChange& change) {
-    applyChange(lists.toLearn, lists.learnt, change);
-    writer.change(change);
+// Makes the change on the lists and reports it, as the window does: a record of its own, or a
+// copy of the list.
+void made(Lists& lists, JournalWriter& writer, ListChange change) {
+    ASSERT_TRUE(applyChange(lists.toLearn, lists.learnt, change));
+    if (!writer.change(change)) {
+        const ListId id = listOf(change);
+        writer.replaceList(id, listOf(lists.toLearn, lists.learnt, id));
+    }
 }
 
 const RecordCase kRecordCases[] = {
     {"SetCellQuestion",
      [](Lists& l, JournalWriter& w) {
-         ListChange c = changeOf(ListChange::Kind::SetCell, ListId::ToLearn, 2, 1);
-         c.texts[0] = "новый вопрос";
-         made(l, w, c);
+         made(l, w, change::SetCell{ListId::ToLearn, Column::Question, 2, "новый вопрос"});
      }},
     {"SetCellCounterOfLearnt",
      [](Lists& l, JournalWriter& w) {
-         ListChange c = changeOf(ListChange::Kind::SetCell, ListId::Learnt, 1, 3);
-         c.texts[0] = "7";
-         made(l, w, c);
+         made(l, w, change::SetCell{ListId::Learnt, Column::Counter, 1, "7"});
      }},
     {"SetCellHeaderToEmpty",
      [](Lists& l, JournalWriter& w) {
-         made(l, w, changeOf(ListChange::Kind::SetCell, ListId::ToLearn, 0, 2));
+         made(l, w, change::SetCell{ListId::ToLearn, Column::Answer, 0, ""});
      }},
     {"AddCardAtTop",
      [](Lists& l, JournalWriter& w) {
-         ListChange c = changeOf(ListChange::Kind::AddCard, ListId::ToLearn);
-         c.place = AddPlace::Top;
-         c.texts[1] = "вверх";
-         c.texts[2] = "up";
-         made(l, w, c);
+         made(l, w, change::AddCard{AddPlace::Top, "вверх", "up"});
      }},
     {"AddCardAtEnd",
      [](Lists& l, JournalWriter& w) {
-         ListChange c = changeOf(ListChange::Kind::AddCard, ListId::ToLearn);
-         c.texts[1] = "down";
-         c.texts[2] = "вниз";
-         made(l, w, c);
+         made(l, w, change::AddCard{AddPlace::End, "down", "вниз"});
      }},
     {"DeleteRow",
      [](Lists& l, JournalWriter& w) {
-         made(l, w, changeOf(ListChange::Kind::DeleteRow, ListId::Learnt, 2));
+         made(l, w, change::DeleteRow{ListId::Learnt, 2});
      }},
     {"InsertRowAtEnd",
      [](Lists& l, JournalWriter& w) {
-         ListChange c = changeOf(ListChange::Kind::InsertRow, ListId::ToLearn, 7);
-         c.texts = {"N", "Q", "A", "C"};
-         made(l, w, c);
+         made(l, w, change::InsertRow{ListId::ToLearn, 7, {"N", "Q", "A", "C"}});
      }},
     {"RemoveCard",
      [](Lists& l, JournalWriter& w) {
-         made(l, w, changeOf(ListChange::Kind::RemoveCard, ListId::ToLearn, 3));
+         made(l, w, change::RemoveCard{ListId::ToLearn, 3});
      }},
     {"Truncate",
      [](Lists& l, JournalWriter& w) {
-         made(l, w, changeOf(ListChange::Kind::Truncate, ListId::ToLearn, 4));
+         made(l, w, change::Truncate{ListId::ToLearn, 4, {}});
      }},
     {"Clear",
      [](Lists& l, JournalWriter& w) {
-         made(l, w, changeOf(ListChange::Kind::Clear, ListId::Learnt));
+         made(l, w, change::Clear{ListId::Learnt, {}});
      }},
     {"Mix",
      [](Lists& l, JournalWriter& w) {
-         ListChange c = changeOf(ListChange::Kind::Mix, ListId::ToLearn);
-         c.bulk = {1, 0xFFFFFFFFFFFFFFFFull, 3, 0x8000000000000000ull};
-         made(l, w, c);
+         made(l, w,
+              change::Mix{
+                  std::array<std::uint64_t, 4>{1, 0xFFFFFFFFFFFFFFFFull, 3, 0x8000000000000000ull},
+                  nullptr});
      }},
-    {"MoveBack",
+    {"MoveBack", [](Lists& l, JournalWriter& w) { made(l, w, change::MoveBack{}); }},
+    {"Retire", [](Lists& l, JournalWriter& w) { made(l, w, change::Retire{6}); }},
+    {"ReturnCard",
      [](Lists& l, JournalWriter& w) {
-         made(l, w, changeOf(ListChange::Kind::MoveBack, ListId::Learnt));
+         made(l, w, change::ReturnCard{2, 3, {"n", "вопрос", "answer", "4"}});
      }},
-    {"Retire",
+    {"MixWithoutState",
      [](Lists& l, JournalWriter& w) {
-         made(l, w, changeOf(ListChange::Kind::Retire, ListId::ToLearn, 6));
+         BulkRandom draws({5, 6, 7, 8});
+         made(l, w, change::Mix{std::nullopt, &draws});
+     }},
+    {"Permute",
+     [](Lists& l, JournalWriter& w) {
+         std::vector<int> from;
+         for (int row = l.toLearn.rowCount() - 1; row >= 2; --row)
+             from.push_back(row);
+         made(l, w, change::Permute{2, std::move(from), false});
+     }},
+    {"AppendNumbered",
+     [](Lists& l, JournalWriter& w) {
+         made(l, w, change::Append{listOfCards(5, "a"), 1, true});
      }},
     {"ReplaceLearnt",
      [](Lists& l, JournalWriter& w) {
@@ -195,9 +199,7 @@ TEST_P(JournalRecordTest, writtenAndReplayed_givesTheListsAsChanged) {
         JournalWriter writer(dir.path(), start.toLearn, start.learnt, start.states, false, fast());
         GetParam().make(lists, writer);
         // A change after it shows that the record left the lists as the next one needs them.
-        ListChange after = changeOf(ListChange::Kind::SetCell, ListId::ToLearn, 0, 3);
-        after.texts[0] = "после";
-        made(lists, writer, after);
+        made(lists, writer, change::SetCell{ListId::ToLearn, Column::Counter, 0, "после"});
         writer.flush();
     }
     JournalFound found;
@@ -222,17 +224,13 @@ struct ThreeChanges {
         Lists lists;
         const auto add = [&](ListChange c) {
             recordStarts.push_back(bytes.size());
-            appendRecord(bytes, RecordKind::Change, encodeChangePayload(c));
+            appendRecord(bytes, RecordKind::Change, payloadOf(c));
             applyChange(lists.toLearn, lists.learnt, c);
             after.push_back(lists);
         };
-        ListChange set = changeOf(ListChange::Kind::SetCell, ListId::ToLearn, 1, 2);
-        set.texts[0] = "один";
-        add(set);
-        add(changeOf(ListChange::Kind::Retire, ListId::ToLearn, 2));
-        set.texts[0] = "три";
-        set.row = 3;
-        add(set);
+        add(change::SetCell{ListId::ToLearn, Column::Answer, 1, "один"});
+        add(change::Retire{2});
+        add(change::SetCell{ListId::ToLearn, Column::Answer, 3, "три"});
     }
 };
 
@@ -278,27 +276,23 @@ const DamageCase kDamageCases[] = {
      }},
     {"RowPastTheList",
      [](std::string& b, std::size_t at) {
-         replaceSecondRecord(
-             b, at, RecordKind::Change,
-             encodeChangePayload(changeOf(ListChange::Kind::Retire, ListId::ToLearn, 7)));
+         replaceSecondRecord(b, at, RecordKind::Change, payloadOf(change::Retire{7}));
      }},
     {"UnknownList",
      [](std::string& b, std::size_t at) {
-         std::string p = encodeChangePayload(changeOf(ListChange::Kind::Clear, ListId::ToLearn));
+         std::string p = payloadOf(change::Clear{ListId::ToLearn, {}});
          p[1] = 2;
          replaceSecondRecord(b, at, RecordKind::Change, p);
      }},
-    {"ReplaceAsChange",
+    {"UnknownChangeKind",
      [](std::string& b, std::size_t at) {
-         std::string p = encodeChangePayload(changeOf(ListChange::Kind::Clear, ListId::ToLearn));
-         p[0] = static_cast<char>(ListChange::Kind::Replace);
+         std::string p = payloadOf(change::Clear{ListId::ToLearn, {}});
+         p[0] = 11;
          replaceSecondRecord(b, at, RecordKind::Change, p);
      }},
     {"TextLongerThanPayload",
      [](std::string& b, std::size_t at) {
-         ListChange c = changeOf(ListChange::Kind::SetCell, ListId::ToLearn, 1, 1);
-         c.texts[0] = "abc";
-         std::string p = encodeChangePayload(c);
+         std::string p = payloadOf(change::SetCell{ListId::ToLearn, Column::Question, 1, "abc"});
          p.pop_back();
          replaceSecondRecord(b, at, RecordKind::Change, p);
      }},
@@ -370,11 +364,11 @@ TEST(JournalWriterTest, linksLeftByTheNewJournalsName_areNotWrittenThrough) {
     Lists start;
     {
         JournalWriter writer(dir.path(), start.toLearn, start.learnt, start.states, false, fast());
-        writer.change(changeOf(ListChange::Kind::Clear, ListId::ToLearn));
+        writer.change(change::Clear{ListId::ToLearn, {}});
         writer.flush();
         std::filesystem::create_symlink(outside / "soft", dir / "journal.new");
         writer.restartWithSnapshots();
-        writer.change(changeOf(ListChange::Kind::Clear, ListId::Learnt));
+        writer.change(change::Clear{ListId::Learnt, {}});
     }
     EXPECT_EQ(readFile(outside / "hard"), "kept");
     EXPECT_EQ(readFile(outside / "soft"), "kept");
@@ -425,14 +419,14 @@ TEST(JournalWriterTest, afterItsWrite_theWriterSleepsUntilTheNextChange) {
     JournalWriter::Options options;
     options.coalesce = std::chrono::milliseconds(100);
     JournalWriter writer(dir.path(), start.toLearn, start.learnt, start.states, false, options);
-    writer.change(changeOf(ListChange::Kind::Clear, ListId::ToLearn));
+    writer.change(change::Clear{ListId::ToLearn, {}});
     writer.flush();
     // Time for the writer to go back to its wait after reporting the write.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const long before = sleepsOfOtherThreads();
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     EXPECT_EQ(sleepsOfOtherThreads(), before) << "an idle writer woke up";
-    writer.change(changeOf(ListChange::Kind::Clear, ListId::Learnt));
+    writer.change(change::Clear{ListId::Learnt, {}});
     writer.flush();
     EXPECT_GT(sleepsOfOtherThreads(), before) << "the count does not see the writer";
 }
@@ -441,7 +435,7 @@ TEST(JournalWriterTest, remove_leavesNoJournal) {
     const TempDir dir;
     Lists start;
     JournalWriter writer(dir.path(), start.toLearn, start.learnt, start.states, false, fast());
-    writer.change(changeOf(ListChange::Kind::Clear, ListId::ToLearn));
+    writer.change(change::Clear{ListId::ToLearn, {}});
     writer.flush();
     ASSERT_TRUE(std::filesystem::exists(dir / "journal"));
     writer.remove();
@@ -456,7 +450,7 @@ TEST(JournalWriterTest, startedFromAReplay_beginsWithSnapshotsThatNeedNoBase) {
     lists.states[1] = std::string(24, '\3');
     {
         JournalWriter writer(dir.path(), lists.toLearn, lists.learnt, lists.states, true, fast());
-        made(lists, writer, changeOf(ListChange::Kind::Retire, ListId::ToLearn, 4));
+        made(lists, writer, change::Retire{4});
     }
     Lists empty;
     empty.toLearn = CardList();
@@ -479,51 +473,67 @@ ListChange randomChange(std::mt19937& rng, const Lists& lists, std::vector<std::
         texts.push_back(t);
         return texts.back();
     };
+    const auto list = [&] { return pick(0, 1) == 0 ? ListId::ToLearn : ListId::Learnt; };
+    const auto rowsOf = [&](ListId id) {
+        return listOf(lists.toLearn, lists.learnt, id).rowCount();
+    };
     for (;;) {
-        ListChange c;
-        c.kind = static_cast<ListChange::Kind>(pick(0, static_cast<int>(ListChange::Kind::Retire)));
-        c.list = pick(0, 1) == 0 ? ListId::ToLearn : ListId::Learnt;
-        const CardList& list = c.list == ListId::Learnt ? lists.learnt : lists.toLearn;
-        const int rows = list.rowCount();
-        switch (c.kind) {
-        case ListChange::Kind::SetCell:
-            c.row = pick(0, rows - 1);
-            c.column = pick(0, 3);
-            c.texts[0] = text();
-            break;
-        case ListChange::Kind::AddCard:
-            c.list = ListId::ToLearn;
-            c.place = pick(0, 1) == 0 ? AddPlace::Top : AddPlace::End;
-            c.texts[1] = text();
-            c.texts[2] = text();
-            break;
-        case ListChange::Kind::DeleteRow:
-        case ListChange::Kind::RemoveCard:
-            if (rows < 2)
+        switch (pick(0, 12)) {
+        case 0: {
+            const ListId id = list();
+            return change::SetCell{id, static_cast<Column>(pick(0, 3)), pick(0, rowsOf(id) - 1),
+                                   text()};
+        }
+        case 1:
+            return change::AddCard{pick(0, 1) == 0 ? AddPlace::Top : AddPlace::End, text(), text()};
+        case 2:
+        case 3: {
+            const ListId id = list();
+            if (rowsOf(id) < 2)
                 continue;
-            c.row = pick(1, rows - 1);
-            break;
-        case ListChange::Kind::InsertRow:
-        case ListChange::Kind::Truncate:
-            c.row = pick(1, rows);
-            for (auto& t : c.texts)
-                t = text();
-            break;
-        case ListChange::Kind::Mix:
-            c.list = ListId::ToLearn;
-            for (auto& word : c.bulk)
+            if (pick(0, 1) == 0)
+                return change::DeleteRow{id, pick(1, rowsOf(id) - 1)};
+            return change::RemoveCard{id, pick(1, rowsOf(id) - 1)};
+        }
+        case 4: {
+            const ListId id = list();
+            return change::InsertRow{id, pick(1, rowsOf(id)), {text(), text(), text(), text()}};
+        }
+        case 5: {
+            const ListId id = list();
+            return change::Truncate{id, pick(1, rowsOf(id)), {}};
+        }
+        case 6:
+            return change::Clear{list(), {}};
+        case 7: {
+            std::array<std::uint64_t, 4> bulk{};
+            for (auto& word : bulk)
                 word = std::uniform_int_distribution<std::uint64_t>()(rng);
-            break;
-        case ListChange::Kind::Retire:
-            c.list = ListId::ToLearn;
+            return change::Mix{bulk, nullptr};
+        }
+        case 8:
+            return change::MoveBack{};
+        case 9:
             if (lists.toLearn.rowCount() < 2)
                 continue;
-            c.row = pick(1, lists.toLearn.rowCount() - 1);
-            break;
-        default:
-            break;
+            return change::Retire{pick(1, lists.toLearn.rowCount() - 1)};
+        case 10:
+            if (lists.learnt.rowCount() < 2)
+                continue;
+            return change::ReturnCard{pick(1, lists.learnt.rowCount() - 1),
+                                      pick(1, lists.toLearn.rowCount()),
+                                      {text(), text(), text(), text()}};
+        case 11: {
+            // The cards in reverse order from a random row on: a change that travels as a copy.
+            const int first = pick(1, lists.toLearn.rowCount());
+            std::vector<int> from;
+            for (int row = lists.toLearn.rowCount() - 1; row >= first; --row)
+                from.push_back(row);
+            return change::Permute{first, std::move(from), pick(0, 1) == 0};
         }
-        return c;
+        default:
+            return change::Append{listOfCards(pick(0, 4), "p"), 1, pick(0, 1) == 0};
+        }
     }
 }
 

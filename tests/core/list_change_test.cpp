@@ -169,112 +169,216 @@ struct Reference {
         }
     }
 
-    void apply(const ListChange& c) {
-        Rows& rows = of(c.list);
-        const auto n = static_cast<int>(rows.size());
-        const auto at = static_cast<std::size_t>(c.row);
-        auto dropLast = [&](Rows& r) {
-            if (r.size() > 1)
-                r.pop_back();
-            else
-                r[0] = {};
+    static Row cellsOf(const RowCells& cells) {
+        return {std::string(cells[0]), std::string(cells[1]), std::string(cells[2]),
+                std::string(cells[3])};
+    }
+
+    // Makes the change; false, changing nothing, when it does not fit.
+    bool apply(const ListChange& change) {
+        Rows& study = of(ListId::ToLearn);
+        Rows& learnt = of(ListId::Learnt);
+        const auto fits = [](int row, int low, std::size_t high) {
+            return row >= low && static_cast<std::size_t>(row) <= high;
         };
-        switch (c.kind) {
-        case ListChange::Kind::SetCell:
-            if (c.row >= 0 && c.row < n)
-                rows[at][static_cast<std::size_t>(c.column)] = std::string(c.texts[0]);
-            break;
-        case ListChange::Kind::AddCard: {
-            Rows& study = of(ListId::ToLearn);
+        if (const auto* c = std::get_if<change::SetCell>(&change)) {
+            Rows& rows = of(c->list);
+            if (!fits(c->row, 0, rows.size() - 1))
+                return false;
+            rows[static_cast<std::size_t>(c->row)][static_cast<std::size_t>(c->column)] = c->text;
+        } else if (const auto* c = std::get_if<change::AddCard>(&change)) {
             study.push_back({std::to_string(study.size()), "", "", ""});
-            const std::size_t target = c.place == AddPlace::Top ? 1 : study.size() - 1;
+            const std::size_t target = c->place == AddPlace::Top ? 1 : study.size() - 1;
             for (std::size_t r = study.size() - 1; r > target; --r) {
                 study[r][1] = study[r - 1][1];
                 study[r][2] = study[r - 1][2];
             }
-            study[target][1] = std::string(c.texts[1]);
-            study[target][2] = std::string(c.texts[2]);
-            break;
-        }
-        case ListChange::Kind::DeleteRow:
-            if (c.row > 0 && c.row < n)
-                rows.erase(rows.begin() + c.row);
-            break;
-        case ListChange::Kind::InsertRow:
-            if (c.row >= 1 && c.row <= n)
-                rows.insert(rows.begin() + c.row,
-                            Row{std::string(c.texts[0]), std::string(c.texts[1]),
-                                std::string(c.texts[2]), std::string(c.texts[3])});
-            break;
-        case ListChange::Kind::RemoveCard:
-            if (c.row > 0 && c.row < n) {
-                for (std::size_t r = at; r + 1 < rows.size(); ++r) {
-                    rows[r][1] = rows[r + 1][1];
-                    rows[r][2] = rows[r + 1][2];
-                }
-                dropLast(rows);
+            study[target][1] = c->question;
+            study[target][2] = c->answer;
+        } else if (const auto* c = std::get_if<change::DeleteRow>(&change)) {
+            Rows& rows = of(c->list);
+            if (!fits(c->row, 1, rows.size() - 1))
+                return false;
+            rows.erase(rows.begin() + c->row);
+        } else if (const auto* c = std::get_if<change::InsertRow>(&change)) {
+            Rows& rows = of(c->list);
+            if (!fits(c->row, 1, rows.size()))
+                return false;
+            rows.insert(rows.begin() + c->row, cellsOf(c->cells));
+        } else if (const auto* c = std::get_if<change::RemoveCard>(&change)) {
+            Rows& rows = of(c->list);
+            if (!fits(c->row, 1, rows.size() - 1))
+                return false;
+            for (auto r = static_cast<std::size_t>(c->row); r + 1 < rows.size(); ++r) {
+                rows[r][1] = rows[r + 1][1];
+                rows[r][2] = rows[r + 1][2];
             }
-            break;
-        case ListChange::Kind::Truncate:
-            if (c.row >= 1 && c.row < n)
-                rows.resize(at);
-            break;
-        case ListChange::Kind::Clear:
-            rows.resize(1);
-            break;
-        case ListChange::Kind::Mix:
-            mix(of(ListId::ToLearn), c.bulk);
-            break;
-        case ListChange::Kind::MoveBack: {
-            Rows& study = of(ListId::ToLearn);
-            Rows& learnt = of(ListId::Learnt);
+            rows.pop_back();
+        } else if (const auto* c = std::get_if<change::Truncate>(&change)) {
+            Rows& rows = of(c->list);
+            if (!fits(c->rows, 1, rows.size()))
+                return false;
+            rows.resize(static_cast<std::size_t>(c->rows));
+        } else if (const auto* c = std::get_if<change::Clear>(&change)) {
+            of(c->list).resize(1);
+        } else if (const auto* c = std::get_if<change::Mix>(&change)) {
+            mix(study, *c->bulk);
+        } else if (const auto* c = std::get_if<change::Permute>(&change)) {
+            if (!fits(c->first, 1, study.size()) ||
+                c->from.size() != study.size() - static_cast<std::size_t>(c->first))
+                return false;
+            const Rows before = study;
+            for (std::size_t i = 0; i < c->from.size(); ++i) {
+                const auto to = static_cast<std::size_t>(c->first) + i;
+                const auto from = static_cast<std::size_t>(c->from[i]);
+                Row& target = c->back ? study[from] : study[to];
+                const Row& source = c->back ? before[to] : before[from];
+                target[1] = source[1];
+                target[2] = source[2];
+            }
+        } else if (std::holds_alternative<change::MoveBack>(change)) {
             for (std::size_t r = 1; r < learnt.size(); ++r)
                 study.push_back({std::to_string(study.size()), learnt[r][1], learnt[r][2], ""});
             learnt.resize(1);
-            break;
-        }
-        case ListChange::Kind::Retire: {
-            Rows& study = of(ListId::ToLearn);
-            Rows& learnt = of(ListId::Learnt);
-            if (c.row > 0 && c.row < static_cast<int>(study.size())) {
-                learnt.push_back({std::to_string(learnt.size()), study[at][1], study[at][2], ""});
-                study.erase(study.begin() + c.row);
+        } else if (const auto* c = std::get_if<change::Retire>(&change)) {
+            if (!fits(c->row, 1, study.size() - 1))
+                return false;
+            const Row card = study[static_cast<std::size_t>(c->row)];
+            learnt.push_back({std::to_string(learnt.size()), card[1], card[2], ""});
+            study.erase(study.begin() + c->row);
+        } else if (const auto* c = std::get_if<change::ReturnCard>(&change)) {
+            if (!fits(c->learntRow, 1, learnt.size() - 1) || !fits(c->row, 1, study.size()))
+                return false;
+            learnt.erase(learnt.begin() + c->learntRow);
+            study.insert(study.begin() + c->row, cellsOf(c->cells));
+        } else if (const auto* c = std::get_if<change::Append>(&change)) {
+            const Rows rows = rowsOf(c->rows);
+            if (!fits(c->first, 1, rows.size()))
+                return false;
+            for (auto r = static_cast<std::size_t>(c->first); r < rows.size(); ++r) {
+                study.push_back(rows[r]);
+                if (c->numbered) {
+                    study.back()[0] = std::to_string(study.size() - 1);
+                    study.back()[3].clear();
+                }
             }
-            break;
+        } else if (const auto* c = std::get_if<change::Replace>(&change)) {
+            of(c->list) = rowsOf(c->rows);
         }
-        case ListChange::Kind::Replace:
-            break;
-        }
+        return true;
     }
 };
 
+// A change of any kind, at rows in the lists, just outside them or anywhere, with texts of
+// `texts` (which outlive it).
+ListChange randomChange(std::mt19937& draw, const CardList (&lists)[2],
+                        const std::vector<std::string>& texts, std::vector<CardList>& sources) {
+    const auto below = [&](int n) { return static_cast<int>(draw() % static_cast<unsigned>(n)); };
+    const auto text = [&] {
+        return std::string_view(
+            texts[static_cast<std::size_t>(below(static_cast<int>(texts.size())))]);
+    };
+    const ListId list = static_cast<ListId>(below(2));
+    const int rows = lists[static_cast<int>(list)].rowCount();
+    const int row = below(rows + 2) - 1;
+    const int studyRows = lists[0].rowCount();
+    switch (below(14)) {
+    case 0:
+        return change::SetCell{list, static_cast<Column>(below(4)), row, text()};
+    case 1:
+        return change::AddCard{below(2) == 0 ? AddPlace::Top : AddPlace::End, text(), text()};
+    case 2:
+        return change::DeleteRow{list, row};
+    case 3:
+        return change::InsertRow{list, row, {text(), text(), text(), text()}};
+    case 4:
+        return change::RemoveCard{list, row};
+    case 5:
+        return change::Truncate{list, row, {}};
+    case 6:
+        return change::Clear{list, {}};
+    case 7:
+        return change::Mix{std::array<std::uint64_t, 4>{draw(), draw(), draw(), draw()}, nullptr};
+    case 8: {
+        const int first = below(studyRows + 1);
+        std::vector<int> from;
+        for (int r = first; r < studyRows; ++r)
+            from.push_back(r);
+        std::shuffle(from.begin(), from.end(), draw);
+        if (below(8) == 0 && !from.empty())
+            from.pop_back();
+        return change::Permute{first, std::move(from), below(2) == 0};
+    }
+    case 9:
+        return change::MoveBack{};
+    case 10:
+        return change::Retire{below(studyRows + 1)};
+    case 11:
+        return change::ReturnCard{
+            below(lists[1].rowCount() + 1), below(studyRows + 2), {text(), text(), text(), text()}};
+    case 12:
+        return change::Append{mixedList(below(4), below(3)), below(3), below(2) == 0};
+    default:
+        sources.push_back(mixedList(below(5), below(3)));
+        return change::Replace{list, sources.back()};
+    }
+}
+
 TEST(ListChanges, AnySequenceMatchesThePlainTable) {
-    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 60; ++seed) {
         std::mt19937 draw(seed);
         const auto below = [&](int n) {
             return static_cast<int>(draw() % static_cast<unsigned>(n));
         };
         CardList lists[2] = {mixedList(below(6), below(4)), mixedList(below(4), 0)};
         Reference ref{{rowsOf(lists[0]), rowsOf(lists[1])}};
-        std::vector<std::string> texts = {"", "a", "ответ", "x y", "7", "longer text here"};
-        for (int step = 0; step < 80; ++step) {
-            ListChange c;
-            c.kind = static_cast<ListChange::Kind>(below(10));
-            c.list = static_cast<ListId>(below(2));
-            c.row = below(lists[static_cast<int>(c.list)].rowCount() + 2) - 1;
-            c.column = below(4);
-            c.place = below(2) == 0 ? AddPlace::Top : AddPlace::End;
-            c.bulk = {draw(), draw(), draw(), draw()};
-            for (auto& t : c.texts)
-                t = texts[static_cast<std::size_t>(below(static_cast<int>(texts.size())))];
+        const std::vector<std::string> texts = {"", "a", "ответ", "x y", "7", "longer text here"};
+        std::vector<CardList> sources;
+        for (int step = 0; step < 120; ++step) {
+            ListChange c = randomChange(draw, lists, texts, sources);
             // A clear or a move back now and then only, so that the lists grow.
-            if ((c.kind == ListChange::Kind::Clear || c.kind == ListChange::Kind::MoveBack) &&
+            if ((std::holds_alternative<change::Clear>(c) ||
+                 std::holds_alternative<change::MoveBack>(c)) &&
                 below(4) != 0)
                 continue;
-            applyChange(lists[0], lists[1], c);
-            ref.apply(c);
-            ASSERT_EQ(rowsOf(lists[0]), ref.lists[0]) << "seed " << seed << " step " << step;
-            ASSERT_EQ(rowsOf(lists[1]), ref.lists[1]) << "seed " << seed << " step " << step;
+            const Rows before[2] = {rowsOf(lists[0]), rowsOf(lists[1])};
+            const ListEffects effects = effectsOf(c, lists[0], lists[1]);
+            const bool expected = ref.apply(c);
+            const std::string where = "seed " + std::to_string(seed) + " step " +
+                                      std::to_string(step) + " kind " + std::to_string(c.index());
+            ASSERT_EQ(applyChange(lists[0], lists[1], c), expected) << where;
+            ASSERT_EQ(rowsOf(lists[0]), ref.lists[0]) << where;
+            ASSERT_EQ(rowsOf(lists[1]), ref.lists[1]) << where;
+            // What a grid is told the change does is what it did.
+            for (int id = 0; id < 2; ++id) {
+                const ListEffect e = id == 0 ? effects.toLearn : effects.learnt;
+                Rows expectedRows = before[id];
+                switch (e.kind) {
+                case ListEffect::Kind::None:
+                    break;
+                case ListEffect::Kind::Cell:
+                    expectedRows[static_cast<std::size_t>(e.row)]
+                                [static_cast<std::size_t>(e.column)] =
+                                    ref.lists[id][static_cast<std::size_t>(e.row)]
+                                             [static_cast<std::size_t>(e.column)];
+                    break;
+                case ListEffect::Kind::RowRemoved:
+                    expectedRows.erase(expectedRows.begin() + e.row);
+                    break;
+                case ListEffect::Kind::RowInserted:
+                    expectedRows.insert(expectedRows.begin() + e.row,
+                                        ref.lists[id][static_cast<std::size_t>(e.row)]);
+                    break;
+                case ListEffect::Kind::Whole:
+                    expectedRows = ref.lists[id];
+                    break;
+                }
+                ASSERT_EQ(expectedRows, ref.lists[id]) << where << " list " << id;
+            }
+            // What was taken away is handed over whole.
+            if (const auto* clear = std::get_if<change::Clear>(&c)) {
+                ASSERT_EQ(rowsOf(clear->taken), before[static_cast<int>(clear->list)]) << where;
+            }
         }
     }
 }
@@ -285,12 +389,11 @@ TEST(ListChanges, ShuffleIsMadeAgainFromTheStateBeforeIt) {
     CardList b = a;
     const auto state = random.bulkState();
     ASSERT_TRUE(state.has_value());
-    mixCards(a, random);
-    ListChange mix;
-    mix.kind = ListChange::Kind::Mix;
-    mix.bulk = *state;
+    ListChange mix = change::Mix{state, &random};
     CardList none;
-    applyChange(b, none, mix);
+    ASSERT_TRUE(applyChange(a, none, mix));
+    ListChange again = change::Mix{state, nullptr};
+    ASSERT_TRUE(applyChange(b, none, again));
     EXPECT_EQ(rowsOf(a), rowsOf(b));
     EXPECT_NE(rowsOf(a), rowsOf(mixedList(50, 20)));
 }

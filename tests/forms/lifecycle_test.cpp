@@ -149,7 +149,7 @@ void LifecycleTest::close_untouchedListFile_leftWithItsModificationTime() {
     const QByteArray study = fx.readFile("study");
     forms::TForm1& f = fx.start();
     if (change == QLatin1String("delete"))
-        forms::DeleteCard(*f.StringGrid3, 2);
+        forms::DeleteCard(f, core::ListId::ToLearn, 2);
     else if (change == QLatin1String("edit learnt"))
         f.StringGrid4->setCell(2, 1, QStringLiteral("другой"));
     else if (change == QLatin1String("touch study"))

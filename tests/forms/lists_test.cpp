@@ -46,7 +46,7 @@ void ListsTest::deleteRoutines() {
     fx.writeCards("study", 4);
     forms::TForm1& f = fx.start();
     if (card)
-        forms::DeleteCard(*f.StringGrid3, index);
+        forms::DeleteCard(f, core::ListId::ToLearn, index);
     else
         forms::DeleteRow(*f.StringGrid3, index);
     QStringList numbers;
