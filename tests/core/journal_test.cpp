@@ -2,6 +2,7 @@
 #include "core/journal_writer.h"
 #include "core/list_change.h"
 
+#include "journal_lists.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -9,15 +10,14 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 namespace lexorin::core {
 namespace {
@@ -25,56 +25,7 @@ namespace {
 using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
-using Rows = std::vector<std::array<std::string, kColumnCount>>;
-
-// Every row of a list, row 0 too, with all four cells.
-Rows rowsOf(const CardList& list) {
-    Rows rows;
-    for (int row = 0; row < list.rowCount(); ++row) {
-        std::array<std::string, kColumnCount> cells;
-        for (int c = 0; c < kColumnCount; ++c)
-            cells[static_cast<std::size_t>(c)] = list.cell(c, row);
-        rows.push_back(cells);
-    }
-    return rows;
-}
-
-CardList listOfCards(int cards, const std::string& tag) {
-    CardList list;
-    list.setCell(0, 0, "№");
-    list.setCell(1, 0, "Вопрос");
-    list.setCell(2, 0, "Ответ");
-    for (int i = 1; i <= cards; ++i)
-        list.appendRow(std::to_string(i), tag + "q" + std::to_string(i),
-                       tag + "a" + std::to_string(i), i % 2 == 0 ? std::to_string(i % 5) : "");
-    return list;
-}
-
-struct Lists {
-    CardList toLearn = listOfCards(6, "t");
-    CardList learnt = listOfCards(3, "l");
-    StateFileBytes states;
-};
-
-JournalWriter::Options fast() {
-    JournalWriter::Options options;
-    options.coalesce = std::chrono::milliseconds(0);
-    return options;
-}
-
-// What a later start makes of the folder's journal, starting from `start`.
-Lists replayed(const TempDir& dir, Lists start, JournalFound* found = nullptr) {
-    const JournalFound f = replayJournalFile(dir.path(), start.toLearn, start.learnt, start.states);
-    if (found)
-        *found = f;
-    return start;
-}
-
-void expectSameLists(const Lists& actual, const Lists& expected) {
-    EXPECT_EQ(rowsOf(actual.toLearn), rowsOf(expected.toLearn));
-    EXPECT_EQ(rowsOf(actual.learnt), rowsOf(expected.learnt));
-    EXPECT_EQ(actual.states, expected.states);
-}
+using namespace journal_testing;
 
 // ---- Every kind of record, written by the writer and replayed from the file
 
@@ -82,21 +33,6 @@ struct RecordCase {
     const char* name;
     std::function<void(Lists&, JournalWriter&)> make;
 };
-
-ListChange changeOf(ListChange::Kind kind, ListId list, int row = 0, int column = 0) {
-    ListChange c;
-    c.kind = kind;
-    c.list = list;
-    c.row = row;
-    c.column = column;
-    return c;
-}
-
-// Makes the change on the lists and reports it, as the window does.
-void made(Lists& lists, JournalWriter& writer, const ListChange& change) {
-    applyChange(lists.toLearn, lists.learnt, change);
-    writer.change(change);
-}
 
 const RecordCase kRecordCases[] = {
     {"SetCellQuestion",
@@ -214,15 +150,25 @@ INSTANTIATE_TEST_SUITE_P(EveryRecord, JournalRecordTest, ::testing::ValuesIn(kRe
 
 // A journal of three changes on the start lists, made by hand, and the lists after each.
 struct ThreeChanges {
-    std::string bytes = journalHeader();
+    std::string bytes;
     std::vector<std::size_t> recordStarts;
+    // The chain as each record begins, and the record's bytes.
+    std::vector<RecordChain> chains;
+    std::vector<std::string> records;
     std::vector<Lists> after;
 
-    ThreeChanges() {
+    explicit ThreeChanges(std::uint32_t salt = 7) {
+        const JournalHeader header{salt, JournalOrigin{}};
+        bytes = journalHeader(header);
+        RecordChain chain(header);
         Lists lists;
         const auto add = [&](ListChange c) {
             recordStarts.push_back(bytes.size());
-            appendRecord(bytes, RecordKind::Change, encodeChangePayload(c));
+            chains.push_back(chain);
+            std::string record;
+            chain.append(record, RecordKind::Change, encodeChangePayload(c));
+            records.push_back(record);
+            bytes += record;
             applyChange(lists.toLearn, lists.learnt, c);
             after.push_back(lists);
         };
@@ -255,63 +201,89 @@ TEST(JournalDamageTest, lastRecordCutAnywhere_isIgnoredAndTheRestApplied) {
 
 struct DamageCase {
     const char* name;
-    // Damages the second record, which starts at `at`.
-    std::function<void(std::string&, std::size_t at)> damage;
+    // Damages the second record of the journal.
+    std::function<void(std::string&, const ThreeChanges&)> damage;
 };
 
-// Writes a record over the second one, keeping the bytes that follow as they were.
-void replaceSecondRecord(std::string& bytes, std::size_t at, RecordKind kind,
+// Writes a record over the second one, in its place in the chain, keeping the bytes that follow
+// as they were.
+void replaceSecondRecord(std::string& bytes, const ThreeChanges& journal, RecordKind kind,
                          const std::string& payload) {
+    const std::size_t at = journal.recordStarts[1];
+    RecordChain chain = journal.chains[1];
     std::string record;
-    appendRecord(record, kind, payload);
+    chain.append(record, kind, payload);
     bytes.replace(at, bytes.size() - at, record);
 }
 
 const DamageCase kDamageCases[] = {
-    {"FlippedPayloadByte", [](std::string& b, std::size_t at) { b[at + 6] ^= 0x01; }},
-    {"FlippedChecksum", [](std::string& b, std::size_t at) { b[at + 4 + 1 + 8] ^= 0x40; }},
+    {"FlippedPayloadByte",
+     [](std::string& b, const ThreeChanges& j) { b[j.recordStarts[1] + 6] ^= 0x01; }},
+    {"FlippedChecksum",
+     [](std::string& b, const ThreeChanges& j) { b[j.recordStarts[1] + 4 + 1 + 8] ^= 0x40; }},
     {"ImpossibleLength",
-     [](std::string& b, std::size_t at) { b.replace(at, 4, std::string("\xFF\xFF\xFF\x7F", 4)); }},
+     [](std::string& b, const ThreeChanges& j) {
+         b.replace(j.recordStarts[1], 4, std::string("\xFF\xFF\xFF\x7F", 4));
+     }},
     {"UnknownKind",
-     [](std::string& b, std::size_t at) {
-         replaceSecondRecord(b, at, static_cast<RecordKind>(99), "x");
+     [](std::string& b, const ThreeChanges& j) {
+         replaceSecondRecord(b, j, static_cast<RecordKind>(99), "x");
      }},
     {"RowPastTheList",
-     [](std::string& b, std::size_t at) {
+     [](std::string& b, const ThreeChanges& j) {
          replaceSecondRecord(
-             b, at, RecordKind::Change,
+             b, j, RecordKind::Change,
              encodeChangePayload(changeOf(ListChange::Kind::Retire, ListId::ToLearn, 7)));
      }},
     {"UnknownList",
-     [](std::string& b, std::size_t at) {
+     [](std::string& b, const ThreeChanges& j) {
          std::string p = encodeChangePayload(changeOf(ListChange::Kind::Clear, ListId::ToLearn));
          p[1] = 2;
-         replaceSecondRecord(b, at, RecordKind::Change, p);
+         replaceSecondRecord(b, j, RecordKind::Change, p);
      }},
     {"ReplaceAsChange",
-     [](std::string& b, std::size_t at) {
+     [](std::string& b, const ThreeChanges& j) {
          std::string p = encodeChangePayload(changeOf(ListChange::Kind::Clear, ListId::ToLearn));
          p[0] = static_cast<char>(ListChange::Kind::Replace);
-         replaceSecondRecord(b, at, RecordKind::Change, p);
+         replaceSecondRecord(b, j, RecordKind::Change, p);
      }},
     {"TextLongerThanPayload",
-     [](std::string& b, std::size_t at) {
+     [](std::string& b, const ThreeChanges& j) {
          ListChange c = changeOf(ListChange::Kind::SetCell, ListId::ToLearn, 1, 1);
          c.texts[0] = "abc";
          std::string p = encodeChangePayload(c);
          p.pop_back();
-         replaceSecondRecord(b, at, RecordKind::Change, p);
+         replaceSecondRecord(b, j, RecordKind::Change, p);
      }},
     {"SnapshotShortOfItsRows",
-     [](std::string& b, std::size_t at) {
-         replaceSecondRecord(b, at, RecordKind::SnapshotBegin, std::string("\0\5", 2));
+     [](std::string& b, const ThreeChanges& j) {
+         replaceSecondRecord(b, j, RecordKind::SnapshotBegin, std::string("\0\5", 2));
+         RecordChain chain = j.chains[1];
          std::string end;
-         appendRecord(end, RecordKind::SnapshotEnd, std::string("\0", 1));
+         chain.append(end, RecordKind::SnapshotBegin, std::string("\0\5", 2));
+         end.clear();
+         chain.append(end, RecordKind::SnapshotEnd, std::string("\0", 1));
          b += end;
      }},
     {"StateFileOfUnknownId",
-     [](std::string& b, std::size_t at) {
-         replaceSecondRecord(b, at, RecordKind::StateFile, "\7abc");
+     [](std::string& b, const ThreeChanges& j) {
+         replaceSecondRecord(b, j, RecordKind::StateFile, "\7abc");
+     }},
+    // The chain: a record left out, records out of their order, a record of another journal
+    // (one whose header differs only in its salt) in its place; each would give lists the
+    // window never held.
+    {"RecordLeftOut",
+     [](std::string& b, const ThreeChanges& j) {
+         b.erase(j.recordStarts[1], j.records[1].size());
+     }},
+    {"RecordsSwapped",
+     [](std::string& b, const ThreeChanges& j) {
+         b.replace(j.recordStarts[1], std::string::npos, j.records[2] + j.records[1]);
+     }},
+    {"RecordOfAnotherJournal",
+     [](std::string& b, const ThreeChanges& j) {
+         const ThreeChanges other(8);
+         b.replace(j.recordStarts[1], j.records[1].size(), other.records[1]);
      }},
 };
 
@@ -320,7 +292,7 @@ class JournalDamageCaseTest : public ::testing::TestWithParam<DamageCase> {};
 TEST_P(JournalDamageCaseTest, damagedRecord_endsTheReplayWithTheRecordsBeforeApplied) {
     const ThreeChanges journal;
     std::string bytes = journal.bytes;
-    GetParam().damage(bytes, journal.recordStarts[1]);
+    GetParam().damage(bytes, journal);
     ReplayResult result;
     const Lists lists = replayBytes(bytes, result);
     EXPECT_EQ(result.end, ReplayEnd::Damaged);
@@ -333,7 +305,8 @@ INSTANTIATE_TEST_SUITE_P(Damage, JournalDamageCaseTest, ::testing::ValuesIn(kDam
 
 TEST(JournalFileTest, foreignHeader_isKeptAsBackupAndNotApplied) {
     for (const std::string& header :
-         {std::string("LXJOURNL\2\0\0\0"), std::string("hello world!!"), std::string("LXJ")}) {
+         {std::string("LXJOURNL\1\0\0\0"), std::string("LXJOURNL\3\0\0\0"),
+          std::string("hello world!!"), std::string("LXJ")}) {
         const TempDir dir;
         ThreeChanges journal;
         writeFile(dir / "journal", header + journal.bytes.substr(kJournalHeaderSize));
@@ -404,37 +377,49 @@ TEST(JournalWriterTest, nothingQueued_writesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(dir / "journal"));
 }
 
-// How often the threads other than the calling one have gone to sleep since they started.
-long sleepsOfOtherThreads() {
-    long sleeps = 0;
-    const std::string self = std::to_string(::gettid());
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        if (task.path().filename() == self)
-            continue;
-        std::ifstream status(task.path() / "status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-                sleeps += std::stol(line.substr(line.find(':') + 1));
+// The waits the writer's thread began, in order: true for the one that gathers a batch, false
+// for the one that lasts until the next change.
+class Waits {
+public:
+    void begun(bool timed) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_waits.push_back(timed);
+        }
+        m_changed.notify_all();
     }
-    return sleeps;
-}
+    // Blocks until the writer has begun `count` waits; they are returned.
+    std::vector<bool> until(std::size_t count) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_waits.size() >= count; });
+        return m_waits;
+    }
 
-TEST(JournalWriterTest, afterItsWrite_theWriterSleepsUntilTheNextChange) {
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<bool> m_waits;
+};
+
+TEST(JournalWriterTest, afterItsWrite_theWriterWaitsWithoutATimeoutForTheNextChange) {
     const TempDir dir;
     Lists start;
+    Waits waits;
     JournalWriter::Options options;
-    options.coalesce = std::chrono::milliseconds(100);
+    options.coalesce = std::chrono::hours(1); // a batch is gathered until flush asks for it
+    options.waiting = [&](bool timed) { waits.begun(timed); };
     JournalWriter writer(dir.path(), start.toLearn, start.learnt, start.states, false, options);
+    // Started: asleep until something is queued.
+    EXPECT_EQ(waits.until(1), std::vector<bool>{false});
+    // A change: the wait for more, ended by the flush; then, written, asleep again.
     writer.change(changeOf(ListChange::Kind::Clear, ListId::ToLearn));
+    EXPECT_EQ(waits.until(2), (std::vector<bool>{false, true}));
     writer.flush();
-    // Time for the writer to go back to its wait after reporting the write.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const long before = sleepsOfOtherThreads();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    EXPECT_EQ(sleepsOfOtherThreads(), before) << "an idle writer woke up";
+    EXPECT_EQ(waits.until(3), (std::vector<bool>{false, true, false}));
     writer.change(changeOf(ListChange::Kind::Clear, ListId::Learnt));
+    EXPECT_EQ(waits.until(4), (std::vector<bool>{false, true, false, true}));
     writer.flush();
-    EXPECT_GT(sleepsOfOtherThreads(), before) << "the count does not see the writer";
+    EXPECT_EQ(waits.until(5), (std::vector<bool>{false, true, false, true, false}));
 }
 
 TEST(JournalWriterTest, remove_leavesNoJournal) {

@@ -1,0 +1,264 @@
+// The crash journal when its writes fail, and when the journal found is not this folder's: a
+// replay gives lists the window held at some point, never others, and once a write succeeds
+// again the latest ones.
+#include "core/journal_format.h"
+#include "core/journal_writer.h"
+#include "core/list_change.h"
+
+#include "failing_journal_files.h"
+#include "journal_lists.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lexorin::core {
+namespace {
+
+using testing::FailingJournalFiles;
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+using namespace journal_testing;
+
+// ---- Failure injection: the i-th operation fails, for i = 0, 1, 2... until a run has none
+
+// The window's side of a run: it changes the lists, keeping every state it held, and reports
+// each change; each flush ends a batch of the writer's.
+struct Session {
+    Lists lists;
+    std::vector<Lists> held{lists};
+    JournalWriter& writer;
+
+    void change(const ListChange& c) {
+        made(lists, writer, c);
+        held.push_back(lists);
+    }
+    void replace(ListId id, CardList rows) {
+        listOf(lists.toLearn, lists.learnt, id) = std::move(rows);
+        writer.replaceList(id, listOf(lists.toLearn, lists.learnt, id));
+        held.push_back(lists);
+    }
+    void stateFile(StateFileId id, const std::string& bytes) {
+        lists.states[static_cast<std::size_t>(id)] = bytes;
+        writer.stateFile(id, bytes);
+        held.push_back(lists);
+    }
+};
+
+ListChange setCell(ListId list, int row, int column, std::string_view text) {
+    ListChange c = changeOf(ListChange::Kind::SetCell, list, row, column);
+    c.texts[0] = text;
+    return c;
+}
+
+// Batches of the changes a session makes: drill steps, a load (a snapshot), deletions, edits,
+// a shuffle, the state files; a failure anywhere in them must not let a replay mix them up.
+const std::vector<std::function<void(Session&)>> kBatches = {
+    [](Session& r) {
+        r.change(setCell(ListId::ToLearn, 2, 3, "1"));
+        r.change(changeOf(ListChange::Kind::Retire, ListId::ToLearn, 2));
+        r.stateFile(StateFileId::Settings, std::string(64, '\1'));
+    },
+    [](Session& r) {
+        r.change(changeOf(ListChange::Kind::DeleteRow, ListId::ToLearn, 1));
+        r.replace(ListId::ToLearn, listOfCards(40, "load"));
+    },
+    [](Session& r) {
+        r.change(setCell(ListId::ToLearn, 3, 1, "правка"));
+        ListChange mix = changeOf(ListChange::Kind::Mix, ListId::ToLearn);
+        mix.bulk = {11, 22, 33, 44};
+        r.change(mix);
+        r.stateFile(StateFileId::Folders, "/словари\r\n/home\r\n");
+    },
+    [](Session& r) {
+        r.replace(ListId::Learnt, listOfCards(25, "learnt"));
+        r.change(changeOf(ListChange::Kind::Retire, ListId::ToLearn, 5));
+        r.change(changeOf(ListChange::Kind::RemoveCard, ListId::Learnt, 4));
+    },
+    [](Session& r) {
+        ListChange typed = changeOf(ListChange::Kind::AddCard, ListId::ToLearn);
+        typed.texts[1] = "новый";
+        typed.texts[2] = "new";
+        r.change(typed);
+        r.stateFile(StateFileId::Position, std::string(24, '\2'));
+    },
+    [](Session& r) { r.change(setCell(ListId::ToLearn, 1, 3, "2")); },
+    [](Session& r) { r.change(changeOf(ListChange::Kind::Retire, ListId::ToLearn, 1)); },
+};
+
+struct FailureCase {
+    const char* name;
+    int error;
+    // How many operations in a row fail: one, or a disk that stays full for a while.
+    std::uint64_t count;
+    // The writer starts from a replayed journal: its first journal begins with snapshots.
+    bool startWithSnapshots;
+};
+
+class JournalFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(JournalFailureTest, anyOperationFailing_replayGivesListsTheWindowHeld_thenTheLatest) {
+    const FailureCase& param = GetParam();
+    bool failureFree = false;
+    for (std::uint64_t i = 0; !failureFree; ++i) {
+        SCOPED_TRACE("failing from operation " + std::to_string(i));
+        const TempDir dir;
+        FailingJournalFiles files;
+        files.failFrom = i;
+        files.failCount = param.count;
+        files.error = param.error;
+        JournalWriter::Options options;
+        options.coalesce = std::chrono::hours(1); // each batch ends at a flush
+        options.files = &files;
+        // Small, so that journals also start anew as they grow.
+        options.slackBytes = 1024;
+        options.snapshotFactor = 1;
+        const Lists start;
+        std::uint64_t beforeLastBatch = 0;
+        JournalWriter::Stats stats;
+        Lists latest;
+        std::vector<Lists> held;
+        {
+            JournalWriter writer(dir.path(), start.toLearn, start.learnt, start.states,
+                                 param.startWithSnapshots, options);
+            Session run{start, {start}, writer};
+            for (const auto& batch : kBatches) {
+                beforeLastBatch = files.operations;
+                batch(run);
+                writer.flush();
+            }
+            stats = writer.stats();
+            latest = run.lists;
+            held = run.held;
+        }
+        failureFree = files.failedOperations == 0 && files.failedUnlinks == 0;
+        // Every failure the writer met is counted, and reported as such until a batch is
+        // written whole again.
+        EXPECT_EQ(stats.failures, files.failedOperations.load());
+        if (files.failedUnlinks == 0)
+            EXPECT_FALSE(std::filesystem::exists(dir / "journal.new"));
+
+        JournalFound found;
+        const Lists again = replayed(dir, start, &found);
+        EXPECT_NE(found.result.end, ReplayEnd::Damaged);
+        EXPECT_NE(found.result.end, ReplayEnd::Elsewhere);
+        EXPECT_TRUE(std::any_of(held.begin(), held.end(), [&](const Lists& l) {
+            return sameLists(l, again);
+        })) << "the replay gave lists the window never held";
+        if (i + param.count <= beforeLastBatch) {
+            // The failures were over before the last batch, which put the journal right.
+            EXPECT_FALSE(stats.failing);
+            expectSameLists(again, latest);
+        }
+        if (failureFree)
+            EXPECT_EQ(found.result.end, ReplayEnd::Clean);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, JournalFailureTest,
+                         ::testing::Values(FailureCase{"DiskFullOnce", ENOSPC, 1, false},
+                                           FailureCase{"InputOutputErrorOnce", EIO, 1, false},
+                                           FailureCase{"DiskFullForAWhile", ENOSPC, 4, false},
+                                           FailureCase{"DiskFullOnceAfterAReplay", ENOSPC, 1,
+                                                       true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A journal belongs to its folder and to the lists it was started over
+
+struct OriginCase {
+    const char* name;
+    bool startWithSnapshots;
+    bool replayedElsewhere; // the journal copied into another folder
+    bool listFilesChanged;  // the lists it is replayed over are not those it began over
+    bool applied;
+};
+
+class JournalOriginTest : public ::testing::TestWithParam<OriginCase> {};
+
+TEST_P(JournalOriginTest, journalOfAnotherFolderOrOtherLists_isKeptAsideAndNotApplied) {
+    const OriginCase& param = GetParam();
+    const TempDir dir;
+    const TempDir other;
+    Lists start;
+    Lists lists = start;
+    {
+        JournalWriter writer(dir.path(), start.toLearn, start.learnt, start.states,
+                             param.startWithSnapshots, fast());
+        made(lists, writer, changeOf(ListChange::Kind::Retire, ListId::ToLearn, 3));
+        made(lists, writer, setCell(ListId::Learnt, 1, 3, "5"));
+    }
+    const std::string journal = readFile(dir / "journal");
+    const TempDir& replayedIn = param.replayedElsewhere ? other : dir;
+    if (param.replayedElsewhere)
+        writeFile(other / "journal", journal);
+    Lists base = start;
+    if (param.listFilesChanged)
+        base.toLearn.setCell(1, 2, "edited while the program was not running");
+
+    JournalFound found;
+    const Lists again = replayed(replayedIn, base, &found);
+    EXPECT_TRUE(found.present);
+    if (param.applied) {
+        EXPECT_EQ(found.result.end, ReplayEnd::Clean);
+        expectSameLists(again, lists);
+        EXPECT_TRUE(std::filesystem::exists(replayedIn / "journal"));
+    } else {
+        EXPECT_EQ(found.result.end, ReplayEnd::Elsewhere);
+        expectSameLists(again, base);
+        EXPECT_FALSE(std::filesystem::exists(replayedIn / "journal"));
+        EXPECT_EQ(readFile(replayedIn / "journal.bak"), journal);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Origins, JournalOriginTest,
+    ::testing::Values(OriginCase{"OwnFolderOwnLists", false, false, false, true},
+                      OriginCase{"CopiedFromAnotherFolder", false, true, false, false},
+                      OriginCase{"OverOtherListFiles", false, false, true, false},
+                      // Snapshots of both lists need nothing under them but the folder.
+                      OriginCase{"WithSnapshotsOverOtherListFiles", true, false, true, true},
+                      OriginCase{"WithSnapshotsCopiedFromAnotherFolder", true, true, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A name that cannot be taken
+
+// A folder by the journal's name, which the start could not move aside (journal.bak is a
+// folder that is not empty either): no journal can be written, which is counted and reported,
+// and nothing is left behind.
+TEST(JournalBlockedTest, journalNameTakenByAFolder_failureReportedAndNoNewJournalLeft) {
+    const TempDir dir;
+    std::filesystem::create_directories(dir / "journal" / "inside");
+    std::filesystem::create_directories(dir / "journal.bak" / "inside");
+    Lists start;
+    JournalFound found;
+    replayed(dir, start, &found);
+    EXPECT_EQ(found.result.end, ReplayEnd::Foreign);
+    ASSERT_TRUE(std::filesystem::is_directory(dir / "journal"));
+
+    JournalWriter writer(dir.path(), start.toLearn, start.learnt, start.states, false, fast());
+    writer.change(changeOf(ListChange::Kind::Retire, ListId::ToLearn, 1));
+    writer.flush();
+    JournalWriter::Stats stats = writer.stats();
+    EXPECT_TRUE(stats.failing);
+    EXPECT_EQ(stats.failures, 1u);
+    EXPECT_EQ(stats.lastError, EISDIR);
+    // Tried again with the next change, as a new journal: failing again, counted again.
+    writer.change(changeOf(ListChange::Kind::Retire, ListId::ToLearn, 1));
+    writer.flush();
+    stats = writer.stats();
+    EXPECT_TRUE(stats.failing);
+    EXPECT_EQ(stats.failures, 2u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "journal.new"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "journal" / "inside"));
+}
+
+} // namespace
+} // namespace lexorin::core
