@@ -42,10 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StateFileBytes states;
     replayJournal(bytes, toLearn, learnt, states);
 
-    std::string again = journalHeader();
+    const JournalHeader header{1, JournalOrigin{0, 0, true, 0}};
+    std::string again = journalHeader(header);
+    RecordChain chain(header);
     const auto keep = [](std::string&) {};
-    appendSnapshot(again, ListId::ToLearn, toLearn, keep);
-    appendSnapshot(again, ListId::Learnt, learnt, keep);
+    appendSnapshot(again, chain, ListId::ToLearn, toLearn, keep);
+    appendSnapshot(again, chain, ListId::Learnt, learnt, keep);
     CardList toLearn2;
     CardList learnt2;
     StateFileBytes states2;
