@@ -29,6 +29,9 @@ public:
         return ::unlinkat(folder, name, flags);
     }
     int fstat(int fd, struct stat& status) override { return ::fstat(fd, &status); }
+    int statAt(int folder, const char* name, struct stat& status) override {
+        return ::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW);
+    }
 };
 
 } // namespace

@@ -24,6 +24,8 @@ public:
     virtual int renameAt(int folder, const char* from, const char* to) = 0;
     virtual int unlinkAt(int folder, const char* name, int flags) = 0;
     virtual int fstat(int fd, struct stat& status) = 0;
+    // fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW).
+    virtual int statAt(int folder, const char* name, struct stat& status) = 0;
 };
 
 // The system's calls; the journal's default.

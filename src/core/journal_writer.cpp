@@ -236,6 +236,11 @@ bool JournalWriter::writeAll(int fd, std::string& bytes) {
 bool JournalWriter::startJournal(bool withSnapshots) {
     m_file = FileDescriptor(-1);
     m_chain.reset();
+    // A folder by the journal's name (one the start could not move aside) would fail the rename
+    // only after both lists were written out, again at every batch.
+    struct stat st {};
+    if (m_files.statAt(m_folder.get(), kJournal.c_str(), st) == 0 && S_ISDIR(st.st_mode))
+        return failed(EISDIR);
     // Made afresh, never opened: whatever was left by that name (a link to a file elsewhere
     // too) is not written through. A name that cannot go fails the open below.
     m_files.unlinkAt(m_folder.get(), kNew.c_str(), 0);

@@ -28,6 +28,9 @@ public:
 
     int openFolder(const char* path) override { return system().openFolder(path); }
     int fstat(int fd, struct stat& status) override { return system().fstat(fd, status); }
+    int statAt(int folder, const char* name, struct stat& status) override {
+        return system().statAt(folder, name, status);
+    }
 
     int openAt(int folder, const char* name, int flags, mode_t mode) override {
         return fails() ? failure() : system().openAt(folder, name, flags, mode);

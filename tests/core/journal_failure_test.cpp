@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,13 @@ const std::vector<std::function<void(Session&)>> kBatches = {
     [](Session& r) { r.change(changeOf(ListChange::Kind::Retire, ListId::ToLearn, 1)); },
 };
 
+void expectCounted(const JournalWriter::Stats& stats, const FailingJournalFiles& files) {
+    if (files.failedUnlinks == 0)
+        EXPECT_EQ(stats.failures, files.failedOperations.load());
+    else
+        EXPECT_GE(stats.failures, files.failedOperations.load());
+}
+
 struct FailureCase {
     const char* name;
     int error;
@@ -140,9 +148,9 @@ TEST_P(JournalFailureTest, anyOperationFailing_replayGivesListsTheWindowHeld_the
             held = run.held;
         }
         failureFree = files.failedOperations == 0 && files.failedUnlinks == 0;
-        // Every failure the writer met is counted, and reported as such until a batch is
-        // written whole again.
-        EXPECT_EQ(stats.failures, files.failedOperations.load());
+        // Every failure the writer met is counted (a journal.new that could not be removed
+        // fails the next open too).
+        expectCounted(stats, files);
         if (files.failedUnlinks == 0)
             EXPECT_FALSE(std::filesystem::exists(dir / "journal.new"));
 
@@ -170,6 +178,71 @@ INSTANTIATE_TEST_SUITE_P(Failures, JournalFailureTest,
                                            FailureCase{"DiskFullOnceAfterAReplay", ENOSPC, 1,
                                                        true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Property: whatever operation fails, for however long, amid any changes, snapshots and state
+// files, a replay gives lists the window held at some point; and once a batch was written whole
+// after the failures, the latest.
+TEST(JournalFailurePropertyTest, randomChangesAndFailures_replayGivesListsTheWindowHeld) {
+    int recovered = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        const auto pick = [&](int low, int high) {
+            return std::uniform_int_distribution<int>(low, high)(rng);
+        };
+        const TempDir dir;
+        FailingJournalFiles files;
+        files.failFrom = static_cast<std::uint64_t>(pick(0, 80));
+        files.failCount = static_cast<std::uint64_t>(pick(1, 6));
+        files.error = pick(0, 1) == 0 ? ENOSPC : EIO;
+        JournalWriter::Options options;
+        options.coalesce = std::chrono::hours(1);
+        options.files = &files;
+        options.slackBytes = 2048;
+        options.snapshotFactor = 2;
+        const Lists start;
+        JournalWriter::Stats stats;
+        Lists latest;
+        std::vector<Lists> held;
+        {
+            JournalWriter writer(dir.path(), start.toLearn, start.learnt, start.states,
+                                 pick(0, 3) == 0, options);
+            Session run{start, {start}, writer};
+            std::vector<std::string> texts;
+            for (int step = pick(1, 250); step > 0; --step) {
+                texts.clear();
+                texts.reserve(64);
+                const int what = pick(0, 30);
+                if (what == 0)
+                    run.replace(step % 2 == 0 ? ListId::ToLearn : ListId::Learnt,
+                                listOfCards(pick(0, 30), "s" + std::to_string(step)));
+                else if (what == 1)
+                    run.stateFile(static_cast<StateFileId>(step % 3), std::to_string(step));
+                else if (what <= 4)
+                    writer.flush();
+                else
+                    run.change(randomChange(rng, run.lists, texts));
+            }
+            writer.flush();
+            stats = writer.stats();
+            latest = run.lists;
+            held = std::move(run.held);
+        }
+        expectCounted(stats, files);
+        JournalFound found;
+        const Lists again = replayed(dir, start, &found);
+        EXPECT_NE(found.result.end, ReplayEnd::Damaged);
+        EXPECT_TRUE(std::any_of(held.begin(), held.end(), [&](const Lists& l) {
+            return sameLists(l, again);
+        })) << "the replay gave lists the window never held";
+        if (!stats.failing) {
+            expectSameLists(again, latest);
+            recovered += stats.failures > 0 ? 1 : 0;
+        }
+    }
+    // Failures were met and got over in enough of the runs for the last rule to be tried.
+    EXPECT_GT(recovered, 5);
+}
 
 // ---- A journal belongs to its folder and to the lists it was started over
 
@@ -250,6 +323,7 @@ TEST(JournalBlockedTest, journalNameTakenByAFolder_failureReportedAndNoNewJourna
     EXPECT_TRUE(stats.failing);
     EXPECT_EQ(stats.failures, 1u);
     EXPECT_EQ(stats.lastError, EISDIR);
+    EXPECT_EQ(stats.bytesWritten, 0u); // found before the lists were written out in vain
     // Tried again with the next change, as a new journal: failing again, counted again.
     writer.change(changeOf(ListChange::Kind::Retire, ListId::ToLearn, 1));
     writer.flush();

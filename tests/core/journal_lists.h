@@ -11,7 +11,9 @@
 
 #include <array>
 #include <chrono>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lexorin::core::journal_testing {
@@ -85,6 +87,68 @@ inline ListChange changeOf(ListChange::Kind kind, ListId list, int row = 0, int 
 inline void made(Lists& lists, JournalWriter& writer, const ListChange& change) {
     applyChange(lists.toLearn, lists.learnt, change);
     writer.change(change);
+}
+
+// A random change that fits the lists as they are.
+inline ListChange randomChange(std::mt19937& rng, const Lists& lists,
+                               std::vector<std::string>& texts) {
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(rng);
+    };
+    const auto text = [&]() -> std::string_view {
+        static const char* const kParts[] = {"", "a", "слово", "x y", "0", "12", "\xE2\x82\xAC"};
+        std::string t;
+        for (int i = pick(0, 3); i > 0; --i)
+            t += kParts[pick(0, 6)];
+        texts.push_back(t);
+        return texts.back();
+    };
+    for (;;) {
+        ListChange c;
+        c.kind = static_cast<ListChange::Kind>(pick(0, static_cast<int>(ListChange::Kind::Retire)));
+        c.list = pick(0, 1) == 0 ? ListId::ToLearn : ListId::Learnt;
+        const CardList& list = c.list == ListId::Learnt ? lists.learnt : lists.toLearn;
+        const int rows = list.rowCount();
+        switch (c.kind) {
+        case ListChange::Kind::SetCell:
+            c.row = pick(0, rows - 1);
+            c.column = pick(0, 3);
+            c.texts[0] = text();
+            break;
+        case ListChange::Kind::AddCard:
+            c.list = ListId::ToLearn;
+            c.place = pick(0, 1) == 0 ? AddPlace::Top : AddPlace::End;
+            c.texts[1] = text();
+            c.texts[2] = text();
+            break;
+        case ListChange::Kind::DeleteRow:
+        case ListChange::Kind::RemoveCard:
+            if (rows < 2)
+                continue;
+            c.row = pick(1, rows - 1);
+            break;
+        case ListChange::Kind::InsertRow:
+        case ListChange::Kind::Truncate:
+            c.row = pick(1, rows);
+            for (auto& t : c.texts)
+                t = text();
+            break;
+        case ListChange::Kind::Mix:
+            c.list = ListId::ToLearn;
+            for (auto& word : c.bulk)
+                word = std::uniform_int_distribution<std::uint64_t>()(rng);
+            break;
+        case ListChange::Kind::Retire:
+            c.list = ListId::ToLearn;
+            if (lists.toLearn.rowCount() < 2)
+                continue;
+            c.row = pick(1, lists.toLearn.rowCount() - 1);
+            break;
+        default:
+            break;
+        }
+        return c;
+    }
 }
 
 } // namespace lexorin::core::journal_testing
