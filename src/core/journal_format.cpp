@@ -125,6 +125,7 @@ std::string journalHeader(const JournalHeader& header) {
     out += static_cast<char>(header.origin.selfContained ? 1 : 0);
     appendU64(out, header.origin.folderDevice);
     appendU64(out, header.origin.folderInode);
+    appendU32(out, header.origin.folderPathChecksum);
     appendU32(out, header.origin.listsChecksum);
     appendU32(out, crc32(out));
     return out;
@@ -143,8 +144,16 @@ std::optional<JournalHeader> readJournalHeader(std::string_view journal) {
     header.origin.selfContained = flags == 1;
     header.origin.folderDevice = readU64(journal.substr(17));
     header.origin.folderInode = readU64(journal.substr(25));
-    header.origin.listsChecksum = readU32(journal.substr(33));
+    header.origin.folderPathChecksum = readU32(journal.substr(33));
+    header.origin.listsChecksum = readU32(journal.substr(37));
     return header;
+}
+
+bool belongsHere(const JournalOrigin& journal, const JournalOrigin& here, std::uint32_t lists) {
+    const bool sameFolder =
+        (journal.folderDevice == here.folderDevice && journal.folderInode == here.folderInode) ||
+        journal.folderPathChecksum == here.folderPathChecksum;
+    return sameFolder && (journal.selfContained || journal.listsChecksum == lists);
 }
 
 std::uint32_t listsChecksum(const CardList& toLearn, const CardList& learnt) {

@@ -16,11 +16,11 @@ namespace lexorin::core {
 // were last written, so that a run that ends without closing (a crash, a kill, a power cut) can
 // be taken up again from the state files and the journal.
 //
-// Header (41 bytes): the 8 bytes "LXJOURNL", the format version (4 bytes LE), a random salt
+// Header (45 bytes): the 8 bytes "LXJOURNL", the format version (4 bytes LE), a random salt
 // (4 bytes), flags (1 byte: bit 0 set when the journal begins with snapshots of both lists and
 // so needs no lists under it), the state folder's device and inode (8 bytes LE each), the
-// checksum of the lists the journal was started over (4 bytes; 0 when it begins with
-// snapshots), and the CRC-32 of the header's bytes before it (4 bytes).
+// CRC-32 of the folder's path, the checksum of the lists the journal was started over (4 bytes;
+// 0 when it begins with snapshots), and the CRC-32 of the header's bytes before it (4 bytes).
 // Record: payload length (4 bytes LE), kind (1 byte), payload, then a CRC-32 of length, kind and
 // payload that continues from the checksum before it: the previous record's, or the header's
 // for the first. A record left out, one moved, or one from another journal (whose salt differs)
@@ -40,7 +40,7 @@ namespace lexorin::core {
 
 inline constexpr std::string_view kJournalMagic = "LXJOURNL";
 inline constexpr std::uint32_t kJournalVersion = 2;
-inline constexpr std::size_t kJournalHeaderSize = 41;
+inline constexpr std::size_t kJournalHeaderSize = 45;
 // Length, kind and checksum around every payload.
 inline constexpr std::size_t kRecordOverhead = 9;
 // No record the writer makes comes near this; a longer one is damage.
@@ -65,10 +65,14 @@ using StateFileBytes = std::array<std::optional<std::string>, kStateFileCount>;
 // CRC-32 (the polynomial of zlib and PNG) of bytes, continuing from crc.
 std::uint32_t crc32(std::string_view bytes, std::uint32_t crc = 0);
 
-// Where a journal belongs: the state folder it was written in, and what it rests on there.
+// Where a journal belongs: the state folder it was written in, and what it rests on there. The
+// folder is the same when its device and inode are, or its path is: a folder moved keeps the
+// first, and a disk whose device or inode numbers are given anew at each mount (a removable
+// one, a FAT file system) keeps the second.
 struct JournalOrigin {
     std::uint64_t folderDevice = 0;
     std::uint64_t folderInode = 0;
+    std::uint32_t folderPathChecksum = 0;
     // It begins with snapshots of both lists: the list files under it do not matter.
     bool selfContained = false;
     // listsChecksum of the lists it was started over (0 when self-contained).
@@ -87,6 +91,9 @@ std::string journalHeader(const JournalHeader& header);
 std::optional<JournalHeader> readJournalHeader(std::string_view journal);
 // A checksum of every cell of both lists (row 0 too), as a journal's base is checked with.
 std::uint32_t listsChecksum(const CardList& toLearn, const CardList& learnt);
+// Whether a journal of `journal`'s origin may be replayed in the folder `here` (its device, inode
+// and path checksum) over lists of this checksum.
+bool belongsHere(const JournalOrigin& journal, const JournalOrigin& here, std::uint32_t lists);
 
 // Frames records one after the other, each checksum continuing from the one before.
 class RecordChain {

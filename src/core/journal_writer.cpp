@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include <fcntl.h>
@@ -40,6 +41,24 @@ bool readWhole(int fd, std::string& bytes) {
     return true;
 }
 
+// The origin a journal started now in the folder (open at fd) would have, lists apart.
+std::optional<JournalOrigin> folderOrigin(const std::filesystem::path& folder, int fd,
+                                          JournalFiles& files = systemJournalFiles()) {
+    struct stat st {};
+    if (files.fstat(fd, st) != 0)
+        return std::nullopt;
+    JournalOrigin origin;
+    origin.folderDevice = static_cast<std::uint64_t>(st.st_dev);
+    origin.folderInode = static_cast<std::uint64_t>(st.st_ino);
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    std::filesystem::path path = (error ? folder : absolute).lexically_normal();
+    if (!path.has_filename() && path.has_relative_path())
+        path = path.parent_path(); // "/a/b/" is "/a/b"
+    origin.folderPathChecksum = crc32(path.native());
+    return origin;
+}
+
 } // namespace
 
 JournalFound replayJournalFile(const std::filesystem::path& folder, CardList& toLearn,
@@ -61,14 +80,10 @@ JournalFound replayJournalFile(const std::filesystem::path& folder, CardList& to
     }
     const std::optional<JournalHeader> header =
         read ? readJournalHeader(bytes) : std::optional<JournalHeader>();
-    struct stat here {};
     if (!header) {
         found.result.end = ReplayEnd::Foreign;
-    } else if (::fstat(dir.get(), &here) != 0 ||
-               header->origin.folderDevice != static_cast<std::uint64_t>(here.st_dev) ||
-               header->origin.folderInode != static_cast<std::uint64_t>(here.st_ino) ||
-               (!header->origin.selfContained &&
-                header->origin.listsChecksum != listsChecksum(toLearn, learnt))) {
+    } else if (const std::optional<JournalOrigin> here = folderOrigin(folder, dir.get());
+               !here || !belongsHere(header->origin, *here, listsChecksum(toLearn, learnt))) {
         // Copied from another folder, or resting on other list files than these: applied,
         // it would give lists that no run here ever held.
         found.result.end = ReplayEnd::Elsewhere;
@@ -91,11 +106,10 @@ JournalWriter::JournalWriter(const std::filesystem::path& folder, CardList toLea
     m_folder = FileDescriptor(m_files.openFolder(folder.c_str()));
     if (!m_folder)
         throw FileError(errno, FileOperation::Write, folder / kJournal);
-    struct stat st {};
-    if (m_files.fstat(m_folder.get(), st) != 0)
+    const std::optional<JournalOrigin> origin = folderOrigin(folder, m_folder.get(), m_files);
+    if (!origin)
         throw FileError(errno, FileOperation::Write, folder / kJournal);
-    m_origin.folderDevice = static_cast<std::uint64_t>(st.st_dev);
-    m_origin.folderInode = static_cast<std::uint64_t>(st.st_ino);
+    m_origin = *origin;
     m_thread = std::thread([this] { run(); });
 }
 

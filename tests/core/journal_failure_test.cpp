@@ -151,8 +151,9 @@ TEST_P(JournalFailureTest, anyOperationFailing_replayGivesListsTheWindowHeld_the
         // Every failure the writer met is counted (a journal.new that could not be removed
         // fails the next open too).
         expectCounted(stats, files);
-        if (files.failedUnlinks == 0)
+        if (files.failedUnlinks == 0) {
             EXPECT_FALSE(std::filesystem::exists(dir / "journal.new"));
+        }
 
         JournalFound found;
         const Lists again = replayed(dir, start, &found);
@@ -166,8 +167,9 @@ TEST_P(JournalFailureTest, anyOperationFailing_replayGivesListsTheWindowHeld_the
             EXPECT_FALSE(stats.failing);
             expectSameLists(again, latest);
         }
-        if (failureFree)
+        if (failureFree) {
             EXPECT_EQ(found.result.end, ReplayEnd::Clean);
+        }
     }
 }
 
@@ -215,7 +217,7 @@ TEST(JournalFailurePropertyTest, randomChangesAndFailures_replayGivesListsTheWin
                 const int what = pick(0, 30);
                 if (what == 0)
                     run.replace(step % 2 == 0 ? ListId::ToLearn : ListId::Learnt,
-                                listOfCards(pick(0, 30), "s" + std::to_string(step)));
+                                listOfCards(pick(0, 30), std::to_string(step)));
                 else if (what == 1)
                     run.stateFile(static_cast<StateFileId>(step % 3), std::to_string(step));
                 else if (what <= 4)
@@ -246,11 +248,19 @@ TEST(JournalFailurePropertyTest, randomChangesAndFailures_replayGivesListsTheWin
 
 // ---- A journal belongs to its folder and to the lists it was started over
 
+// Where the journal is found at the next start.
+enum class Found {
+    InItsFolder,
+    CopiedIntoAnotherFolder,
+    FolderMoved,         // the same folder (device and inode) under another path
+    FolderMadeAnewThere, // another inode under the same path: a remount that numbers anew
+};
+
 struct OriginCase {
     const char* name;
     bool startWithSnapshots;
-    bool replayedElsewhere; // the journal copied into another folder
-    bool listFilesChanged;  // the lists it is replayed over are not those it began over
+    Found found;
+    bool listFilesChanged; // the lists it is replayed over are not those it began over
     bool applied;
 };
 
@@ -269,23 +279,39 @@ TEST_P(JournalOriginTest, journalOfAnotherFolderOrOtherLists_isKeptAsideAndNotAp
         made(lists, writer, setCell(ListId::Learnt, 1, 3, "5"));
     }
     const std::string journal = readFile(dir / "journal");
-    const TempDir& replayedIn = param.replayedElsewhere ? other : dir;
-    if (param.replayedElsewhere)
+    std::filesystem::path replayedIn = dir.path();
+    switch (param.found) {
+    case Found::InItsFolder:
+        break;
+    case Found::CopiedIntoAnotherFolder:
+        replayedIn = other.path();
         writeFile(other / "journal", journal);
+        break;
+    case Found::FolderMoved:
+        replayedIn = other / "moved";
+        std::filesystem::rename(dir.path(), replayedIn);
+        break;
+    case Found::FolderMadeAnewThere:
+        std::filesystem::rename(dir.path(), other / "old");
+        std::filesystem::create_directory(dir.path());
+        writeFile(dir / "journal", journal);
+        break;
+    }
     Lists base = start;
     if (param.listFilesChanged)
         base.toLearn.setCell(1, 2, "edited while the program was not running");
 
-    JournalFound found;
-    const Lists again = replayed(replayedIn, base, &found);
-    EXPECT_TRUE(found.present);
+    const JournalFound f = replayJournalFile(replayedIn, base.toLearn, base.learnt, base.states);
+    EXPECT_TRUE(f.present);
     if (param.applied) {
-        EXPECT_EQ(found.result.end, ReplayEnd::Clean);
-        expectSameLists(again, lists);
+        EXPECT_EQ(f.result.end, ReplayEnd::Clean);
+        expectSameLists(base, lists);
         EXPECT_TRUE(std::filesystem::exists(replayedIn / "journal"));
     } else {
-        EXPECT_EQ(found.result.end, ReplayEnd::Elsewhere);
-        expectSameLists(again, base);
+        EXPECT_EQ(f.result.end, ReplayEnd::Elsewhere);
+        if (param.listFilesChanged)
+            start.toLearn.setCell(1, 2, "edited while the program was not running");
+        expectSameLists(base, start);
         EXPECT_FALSE(std::filesystem::exists(replayedIn / "journal"));
         EXPECT_EQ(readFile(replayedIn / "journal.bak"), journal);
     }
@@ -293,12 +319,16 @@ TEST_P(JournalOriginTest, journalOfAnotherFolderOrOtherLists_isKeptAsideAndNotAp
 
 INSTANTIATE_TEST_SUITE_P(
     Origins, JournalOriginTest,
-    ::testing::Values(OriginCase{"OwnFolderOwnLists", false, false, false, true},
-                      OriginCase{"CopiedFromAnotherFolder", false, true, false, false},
-                      OriginCase{"OverOtherListFiles", false, false, true, false},
-                      // Snapshots of both lists need nothing under them but the folder.
-                      OriginCase{"WithSnapshotsOverOtherListFiles", true, false, true, true},
-                      OriginCase{"WithSnapshotsCopiedFromAnotherFolder", true, true, false, false}),
+    ::testing::Values(
+        OriginCase{"OwnFolderOwnLists", false, Found::InItsFolder, false, true},
+        OriginCase{"CopiedFromAnotherFolder", false, Found::CopiedIntoAnotherFolder, false, false},
+        OriginCase{"OverOtherListFiles", false, Found::InItsFolder, true, false},
+        OriginCase{"FolderMoved", false, Found::FolderMoved, false, true},
+        OriginCase{"FolderMadeAnewAtTheSamePath", false, Found::FolderMadeAnewThere, false, true},
+        // Snapshots of both lists need nothing under them but the folder.
+        OriginCase{"WithSnapshotsOverOtherListFiles", true, Found::InItsFolder, true, true},
+        OriginCase{"WithSnapshotsCopiedFromAnotherFolder", true, Found::CopiedIntoAnotherFolder,
+                   false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- A name that cannot be taken

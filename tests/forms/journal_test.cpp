@@ -148,6 +148,7 @@ private slots:
     void loadStartedByAKeyPress_newLoadFolderJournaledWithoutFurtherInput();
     void journalCannotBeWritten_userToldOnceUntilAWriteSucceeds_data();
     void journalCannotBeWritten_userToldOnceUntilAWriteSucceeds();
+    void journalNameTakenByAFolder_userToldOnceAndNoNewJournalLeft();
 };
 
 void JournalTest::windowGoneWithoutClosing_nextStartHasTheListsAsLeft_data() {
@@ -380,6 +381,28 @@ void JournalTest::journalCannotBeWritten_userToldOnceUntilAWriteSucceeds() {
     forms::TForm1& again = fx.start();
     QCOMPARE(rowsOf(*again.StringGrid3), toLearn);
     QCOMPARE(fx.errors.size(), 2);
+}
+
+// A folder by the journal's name that the start cannot move aside (journal.bak is a folder with
+// something in it too): the journal cannot be kept this run, and the user hears of it once.
+void JournalTest::journalNameTakenByAFolder_userToldOnceAndNoNewJournalLeft() {
+    FormFixture fx;
+    fx.journal = true;
+    fx.writeCards("study", 3);
+    QVERIFY(QDir(fx.dir.path()).mkpath(QStringLiteral("journal/inside")));
+    QVERIFY(QDir(fx.dir.path()).mkpath(QStringLiteral("journal.bak/inside")));
+    forms::TForm1& f = fx.start();
+    typeCard(f, "q4", "a4");
+    f.flushJournal();
+    typeCard(f, "q5", "a5");
+    f.flushJournal();
+    QCOMPARE(fx.errors,
+             QStringList{QStringLiteral("Не удалось записать журнал восстановления «%1»: это "
+                                        "папка. Защита от потери данных при сбое выключена, "
+                                        "пока запись снова не станет возможной.")
+                             .arg(fx.path("journal"))});
+    QVERIFY(!QFileInfo::exists(fx.path("journal.new")));
+    QVERIFY(QFileInfo::exists(fx.path("journal/inside")));
 }
 
 QTEST_MAIN(JournalTest)
