@@ -69,7 +69,7 @@ void replayAndCheck(std::string_view bytes) {
     StateFileBytes states;
     replayJournal(bytes, toLearn, learnt, states);
 
-    const JournalHeader header{1, JournalOrigin{0, 0, true, 0}};
+    const JournalHeader header{1, JournalOrigin{.selfContained = true}};
     std::string again = journalHeader(header);
     RecordChain chain(header);
     const auto keep = [](std::string&) {};
@@ -94,6 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // As they are: the header and the chain are checked.
     replayAndCheck(bytes);
     // Rechained: the records' contents are checked.
-    replayAndCheck(rechained(bytes, JournalHeader{7, JournalOrigin{1, 2, false, 3}}));
+    replayAndCheck(rechained(
+        bytes,
+        JournalHeader{7, JournalOrigin{.folderDevice = 1, .folderInode = 2, .listsChecksum = 3}}));
     return 0;
 }

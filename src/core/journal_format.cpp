@@ -165,7 +165,7 @@ std::uint32_t listsChecksum(const CardList& toLearn, const CardList& learnt) {
         crc = crc32(length, crc);
         for (int row = 0; row < list->rowCount(); ++row)
             for (int c = 0; c < kColumnCount; ++c) {
-                const std::string_view cell = list->cell(c, row);
+                const std::string cell = list->cell(c, row);
                 length.clear();
                 appendU32(length, static_cast<std::uint32_t>(cell.size()));
                 crc = crc32(cell, crc32(length, crc));
