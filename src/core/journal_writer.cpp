@@ -271,7 +271,11 @@ bool JournalWriter::startJournal(bool withSnapshots) {
     RecordChain chain(header);
     std::string out = journalHeader(header);
     bool ok = true;
-    const auto emit = [&](std::string& bytes) { ok = ok && writeAll(file.get(), bytes); };
+    // After a failed write the rest is dropped as it comes, not gathered.
+    const auto emit = [&](std::string& bytes) {
+        ok = ok && writeAll(file.get(), bytes);
+        bytes.clear();
+    };
     if (withSnapshots) {
         appendSnapshot(out, chain, ListId::ToLearn, m_toLearn, emit);
         appendSnapshot(out, chain, ListId::Learnt, m_learnt, emit);
