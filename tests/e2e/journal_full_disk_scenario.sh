@@ -32,6 +32,7 @@ unmount() {
 }
 trap unmount EXIT
 
+outside=
 makeFolder outside
 log=$outside/stderr
 clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
@@ -144,7 +145,7 @@ startLogged
 endProgram
 [[ ! -e $folder/journal ]] || fail "the journal stayed after a normal close"
 
-cardsOf() { [[ -f $1 ]] && tr -d '\r' <"$1" | paste -d' ' - - || true; }
+cardsOf() { if [[ -f $1 ]]; then tr -d '\r' <"$1" | paste -d' ' - -; fi; }
 study=$(cardsOf "$folder/study")
 learnt=$(cardsOf "$folder/learnt")
 all=$(printf '%s\n%s\n' "$study" "$learnt" | sed '/^$/d' | sort)
