@@ -72,7 +72,7 @@ template <class Make> void reportChanges(benchmark::State& state, Make make) {
     }
     writer.flush();
     const double bytes =
-        static_cast<double>(writer.stats().bytesWritten - journalHeader().size()) / double(n);
+        static_cast<double>(writer.stats().bytesWritten - kJournalHeaderSize) / double(n);
     state.counters["journal_bytes_per_change"] = bytes;
 }
 
@@ -121,7 +121,7 @@ void BM_JournalHourOfDrilling(benchmark::State& state) {
         writer.change(counter(1, "1"));
         writer.change(retire(1));
         writer.flush();
-        perShowing = static_cast<double>(writer.stats().bytesWritten - journalHeader().size());
+        perShowing = static_cast<double>(writer.stats().bytesWritten - kJournalHeaderSize);
     }
     state.counters["bytes_per_showing"] = perShowing;
     state.counters["showings_per_hour"] = kShowingsPerHour;

@@ -1,8 +1,10 @@
 // The crash journal as hostile input: any bytes replayed onto two small lists must end without a
 // crash, undefined behaviour or memory out of proportion to the input, and whatever lists the
-// replay leaves must come back the same from a journal of their snapshots.
+// replay leaves must come back the same from a journal of their snapshots. The records are also
+// replayed with their checksums made right, which a fuzzer could not find by itself.
 #include "core/journal_format.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -32,20 +34,47 @@ bool sameRows(const CardList& a, const CardList& b) {
     return true;
 }
 
-} // namespace
+std::uint32_t readU32(std::string_view bytes) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value |= std::uint32_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+    return value;
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// The input's records under a header of this format, each checksum made right for its place in
+// the chain (the input's own are skipped), so that the fuzzer reaches what the records hold; a
+// last record cut short stays as it is.
+std::string rechained(std::string_view input, const lexorin::core::JournalHeader& header) {
     using namespace lexorin::core;
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::string out = journalHeader(header);
+    RecordChain chain(header);
+    std::string_view rest = input.substr(std::min(input.size(), kJournalHeaderSize));
+    while (rest.size() >= kRecordOverhead) {
+        const std::uint32_t length = readU32(rest);
+        if (length > rest.size() - kRecordOverhead)
+            break;
+        chain.append(out, static_cast<RecordKind>(rest[4]), rest.substr(5, length));
+        rest.remove_prefix(kRecordOverhead + length);
+    }
+    out += rest;
+    return out;
+}
+
+// Replays a journal onto two small lists; whatever lists it leaves must come back the same from a
+// journal of their snapshots.
+void replayAndCheck(std::string_view bytes) {
+    using namespace lexorin::core;
     CardList toLearn = smallList(5);
     CardList learnt = smallList(2);
     StateFileBytes states;
     replayJournal(bytes, toLearn, learnt, states);
 
-    std::string again = journalHeader();
+    const JournalHeader header{1, JournalOrigin{.selfContained = true}};
+    std::string again = journalHeader(header);
+    RecordChain chain(header);
     const auto keep = [](std::string&) {};
-    appendSnapshot(again, ListId::ToLearn, toLearn, keep);
-    appendSnapshot(again, ListId::Learnt, learnt, keep);
+    appendSnapshot(again, chain, ListId::ToLearn, toLearn, keep);
+    appendSnapshot(again, chain, ListId::Learnt, learnt, keep);
     CardList toLearn2;
     CardList learnt2;
     StateFileBytes states2;
@@ -55,5 +84,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "the snapshots of the replayed lists did not give them back\n");
         std::abort();
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace lexorin::core;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    // As they are: the header and the chain are checked.
+    replayAndCheck(bytes);
+    // Rechained: the records' contents are checked.
+    replayAndCheck(rechained(
+        bytes,
+        JournalHeader{7, JournalOrigin{.folderDevice = 1, .folderInode = 2, .listsChecksum = 3}}));
     return 0;
 }

@@ -47,10 +47,87 @@ std::uint32_t crc32(std::string_view bytes, std::uint32_t crc) {
     return ~crc;
 }
 
-std::string journalHeader() {
-    std::string header(kJournalMagic);
-    appendU32(header, kJournalVersion);
+namespace {
+
+void appendU64(std::string& out, std::uint64_t value) {
+    appendU32(out, static_cast<std::uint32_t>(value));
+    appendU32(out, static_cast<std::uint32_t>(value >> 32));
+}
+
+std::uint64_t readU64(std::string_view bytes) {
+    return std::uint64_t{readU32(bytes)} | std::uint64_t{readU32(bytes.substr(4))} << 32;
+}
+
+constexpr std::size_t kHeaderChecksumAt = kJournalHeaderSize - 4;
+
+} // namespace
+
+std::string journalHeader(const JournalHeader& header) {
+    std::string out(kJournalMagic);
+    appendU32(out, kJournalVersion);
+    appendU32(out, header.salt);
+    out += static_cast<char>(header.origin.selfContained ? 1 : 0);
+    appendU64(out, header.origin.folderDevice);
+    appendU64(out, header.origin.folderInode);
+    appendU32(out, header.origin.folderPathChecksum);
+    appendU32(out, header.origin.listsChecksum);
+    appendU32(out, crc32(out));
+    return out;
+}
+
+std::optional<JournalHeader> readJournalHeader(std::string_view journal) {
+    if (journal.size() < kJournalHeaderSize || journal.substr(0, 8) != kJournalMagic ||
+        readU32(journal.substr(8)) != kJournalVersion ||
+        readU32(journal.substr(kHeaderChecksumAt)) != crc32(journal.substr(0, kHeaderChecksumAt)))
+        return std::nullopt;
+    const auto flags = static_cast<std::uint8_t>(journal[16]);
+    if (flags > 1)
+        return std::nullopt;
+    JournalHeader header;
+    header.salt = readU32(journal.substr(12));
+    header.origin.selfContained = flags == 1;
+    header.origin.folderDevice = readU64(journal.substr(17));
+    header.origin.folderInode = readU64(journal.substr(25));
+    header.origin.folderPathChecksum = readU32(journal.substr(33));
+    header.origin.listsChecksum = readU32(journal.substr(37));
     return header;
+}
+
+bool belongsHere(const JournalOrigin& journal, const JournalOrigin& here, std::uint32_t lists) {
+    const bool sameFolder =
+        (journal.folderDevice == here.folderDevice && journal.folderInode == here.folderInode) ||
+        journal.folderPathChecksum == here.folderPathChecksum;
+    return sameFolder && (journal.selfContained || journal.listsChecksum == lists);
+}
+
+std::uint32_t listsChecksum(const CardList& toLearn, const CardList& learnt) {
+    std::uint32_t crc = 0;
+    std::string length;
+    for (const CardList* list : {&toLearn, &learnt}) {
+        length.clear();
+        appendU32(length, static_cast<std::uint32_t>(list->rowCount()));
+        crc = crc32(length, crc);
+        for (int row = 0; row < list->rowCount(); ++row)
+            for (int c = 0; c < kColumnCount; ++c) {
+                const std::string cell = list->cell(c, row);
+                length.clear();
+                appendU32(length, static_cast<std::uint32_t>(cell.size()));
+                crc = crc32(cell, crc32(length, crc));
+            }
+    }
+    return crc;
+}
+
+RecordChain::RecordChain(const JournalHeader& header)
+    : m_last(readU32(std::string_view(journalHeader(header)).substr(kHeaderChecksumAt))) {}
+
+void RecordChain::append(std::string& out, RecordKind kind, std::string_view payload) {
+    const std::size_t start = out.size();
+    appendU32(out, static_cast<std::uint32_t>(payload.size()));
+    out += static_cast<char>(kind);
+    out += payload;
+    m_last = crc32(std::string_view(out).substr(start), m_last);
+    appendU32(out, m_last);
 }
 
 namespace journal_detail {
@@ -80,14 +157,6 @@ std::string encodeStateFilePayload(StateFileId id, std::string_view bytes) {
     out += static_cast<char>(id);
     out += bytes;
     return out;
-}
-
-void appendRecord(std::string& out, RecordKind kind, std::string_view payload) {
-    appendU32(out, static_cast<std::uint32_t>(payload.size()));
-    const char k = static_cast<char>(kind);
-    out += k;
-    out += payload;
-    appendU32(out, crc32(payload, crc32(std::string_view(&k, 1))));
 }
 
 bool JournalReplayer::applySnapshotRows(std::string_view payload) {
@@ -166,12 +235,12 @@ bool JournalReplayer::apply(RecordKind kind, std::string_view payload) {
 ReplayResult replayJournal(std::string_view journal, CardList& toLearn, CardList& learnt,
                            StateFileBytes& stateFiles) {
     ReplayResult result;
-    if (journal.size() < kJournalHeaderSize ||
-        journal.substr(0, kJournalHeaderSize) != journalHeader()) {
+    if (!readJournalHeader(journal)) {
         result.end = ReplayEnd::Foreign;
         return result;
     }
     JournalReplayer replayer(toLearn, learnt, stateFiles);
+    std::uint32_t chain = readU32(journal.substr(kHeaderChecksumAt));
     std::size_t at = kJournalHeaderSize;
     result.goodBytes = at;
     while (at < journal.size()) {
@@ -189,13 +258,14 @@ ReplayResult replayJournal(std::string_view journal, CardList& toLearn, CardList
             result.end = ReplayEnd::Torn;
             return result;
         }
-        const std::string_view framed = rest.substr(4, 1 + std::size_t{length});
-        if (readU32(rest.substr(5 + std::size_t{length})) != crc32(framed)) {
+        const std::string_view framed = rest.substr(0, 5 + std::size_t{length});
+        chain = crc32(framed, chain);
+        if (readU32(rest.substr(framed.size())) != chain) {
             result.end = ReplayEnd::Damaged;
             return result;
         }
-        const auto kind = static_cast<RecordKind>(framed[0]);
-        if (!replayer.apply(kind, framed.substr(1))) {
+        const auto kind = static_cast<RecordKind>(framed[4]);
+        if (!replayer.apply(kind, framed.substr(5))) {
             result.end = ReplayEnd::Damaged;
             return result;
         }

@@ -2,6 +2,7 @@
 
 #include "card_list.h"
 #include "file_descriptor.h"
+#include "journal_files.h"
 #include "journal_format.h"
 #include "list_change.h"
 
@@ -9,8 +10,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,9 +33,10 @@ struct JournalFound {
 };
 
 // Replays the state folder's journal onto the lists (as loaded from the list files) and gathers
-// the state files' bytes it holds. A journal of another format or version, or anything there by
-// that name that is not a regular file, is renamed to journal.bak (replacing an older one) and
-// not applied. Symbolic links are not followed. Never throws for what the folder holds.
+// the state files' bytes it holds. A journal of another format or version, one written in
+// another folder or over other lists than these, or anything there by that name that is not a
+// regular file, is renamed to journal.bak (replacing an older one) and not applied. Symbolic
+// links are not followed. Never throws for what the folder holds.
 JournalFound replayJournalFile(const std::filesystem::path& folder, CardList& toLearn,
                                CardList& learnt, StateFileBytes& stateFiles);
 
@@ -48,14 +53,25 @@ JournalFound replayJournalFile(const std::filesystem::path& folder, CardList& to
 // applying what it writes, so that it can start a new journal by itself: when the journal has
 // grown past snapshotFactor times the size of its last snapshot plus slackBytes, it writes a new
 // journal (to journal.new, synced, renamed over the journal) that begins with snapshots of both
-// lists and the state files' bytes. A failed write is not retried until something more is
-// queued, and then as such a new journal.
+// lists and the state files' bytes.
+//
+// Any failed operation (open, write, sync, rename) is counted and ends the journal it was
+// meant for: nothing is appended to a journal after a failed write into it, whose last record
+// may be cut short or missing, so that a replay gives lists the window held at some point. The
+// next batch starts a new journal with snapshots; until one is written the journal on disk
+// stays behind (Stats::failing).
 class JournalWriter {
 public:
     struct Options {
         std::chrono::milliseconds coalesce{1000};
         std::uint64_t slackBytes = 16u << 20;
         std::uint64_t snapshotFactor = 4;
+        // The file operations; null means the system's.
+        JournalFiles* files = nullptr;
+        // Called by the writer's thread, under its lock, as it begins to wait: timed for the wait
+        // that gathers a batch, untimed for the wait for the next change (tests watch the writer
+        // go idle through it). It must not call the writer.
+        std::function<void(bool timed)> waiting;
     };
 
     // folder: the state folder, which this process holds. The lists and state files are as they
@@ -90,7 +106,14 @@ public:
         std::uint64_t bytesWritten = 0; // appended and new journals together
         std::uint64_t newJournals = 0;
         std::uint64_t syncs = 0;
+        // Failed operations, each counted once.
         std::uint64_t failures = 0;
+        // From a failure until a batch is written whole again: the journal on disk is behind.
+        bool failing = false;
+        // The errno of the last failure.
+        int lastError = 0;
+        // Something is queued that is not yet written (or has not yet failed).
+        bool pending = false;
     };
     Stats stats() const;
 
@@ -106,14 +129,21 @@ private:
     void writeBatch(std::vector<Item>& items, bool restart);
     bool startJournal(bool withSnapshots);
     bool writeAll(int fd, std::string& bytes);
+    // Counts a failed operation; always false.
+    bool failed(int error);
 
     Options m_options;
+    JournalFiles& m_files;
     FileDescriptor m_folder{-1};
+    JournalOrigin m_origin;
     // Writer thread only.
     CardList m_toLearn;
     CardList m_learnt;
     StateFileBytes m_stateFiles;
     FileDescriptor m_file{-1};
+    // The chain of the journal m_file is.
+    std::optional<RecordChain> m_chain;
+    std::mt19937 m_salts;
     bool m_snapshotsNext = false;
     std::uint64_t m_journalBytes = 0;
     std::uint64_t m_snapshotBytes = 0;

@@ -84,6 +84,7 @@ TForm1::TForm1(Environment environment, QWidget* parent) : QMainWindow(parent), 
     m_helpWindow = std::move(environment.helpWindow);
     ExeDir = environment.exeDir;
     m_journalWanted = environment.journal;
+    m_journalFiles = environment.journalFiles;
 
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(programCaption());

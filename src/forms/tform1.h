@@ -27,8 +27,9 @@
 #include <vector>
 
 namespace lexorin::core {
+class JournalFiles;
 class JournalWriter;
-}
+} // namespace lexorin::core
 namespace lexorin::vcl {
 class Timer;
 }
@@ -53,6 +54,8 @@ struct Environment {
     // Keep the crash journal in exeDir: replay it at start and write it while running. Only the
     // copy that holds the state folder may (main sets it once the folder is taken).
     bool journal = false;
+    // The journal's file operations; null means the system's.
+    core::JournalFiles* journalFiles = nullptr;
 };
 
 // The main window: its components (TForm1Design), its handlers and its state. Every component
@@ -236,8 +239,11 @@ public:
     void stateMaybeChanged();
     // Compares now (the check's timer calls it; tests too).
     void journalStateFiles();
-    // Waits until the journal holds everything reported so far (tests).
+    // Waits until the journal holds everything reported so far (tests), then checks it.
     void flushJournal();
+    // Tells the user, once until a write succeeds again, that the journal cannot be written
+    // (its watch timer calls it while writes are pending).
+    void checkJournal();
 
     // ---- List pages: menus, columns and look (tform1_list_pages.cpp)
     void N10Click();
@@ -339,6 +345,9 @@ private:
     std::unique_ptr<core::JournalWriter> m_journal;
     std::array<std::string, core::kStateFileCount> m_journaledStateFiles;
     vcl::Timer* m_stateCheck = nullptr;
+    core::JournalFiles* m_journalFiles = nullptr;
+    vcl::Timer* m_journalWatch = nullptr;
+    bool m_journalFailureTold = false;
 };
 
 } // namespace lexorin::forms

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 
 #include <filesystem>
@@ -26,6 +27,9 @@ namespace {
 
 // How long after the user's input the state files are compared: input comes in bursts.
 constexpr int kStateCheckDelay = 1000;
+// How often the journal is looked at while writes are pending: past the writer's wait for more
+// changes and its write.
+constexpr int kJournalWatchInterval = 2000;
 
 std::filesystem::path folderPath(const QString& folder) {
     return QFile::encodeName(folder).toStdString();
@@ -34,10 +38,13 @@ std::filesystem::path folderPath(const QString& folder) {
 } // namespace
 
 void TForm1::listChanged(const core::ListChange& change) {
-    if (!m_journal || m_journal->change(change))
+    if (!m_journal)
         return;
-    const core::ListId list = core::listOf(change);
-    m_journal->replaceList(list, changes().list(list));
+    if (!m_journal->change(change)) {
+        const core::ListId list = core::listOf(change);
+        m_journal->replaceList(list, changes().list(list));
+    }
+    m_journalWatch->setEnabled(true); // an interval under way is kept
 }
 
 void TForm1::stateMaybeChanged() {
@@ -58,12 +65,38 @@ void TForm1::journalStateFiles() {
             continue;
         m_journal->stateFile(static_cast<core::StateFileId>(id), now[id]);
         m_journaledStateFiles[id] = now[id];
+        m_journalWatch->setEnabled(true);
     }
 }
 
 void TForm1::flushJournal() {
-    if (m_journal)
-        m_journal->flush();
+    if (!m_journal)
+        return;
+    m_journal->flush();
+    checkJournal();
+}
+
+// The writer's thread never calls the window: its counts are looked at from here, after the
+// writes the window is waiting for.
+void TForm1::checkJournal() {
+    if (!m_journal)
+        return;
+    const core::JournalWriter::Stats stats = m_journal->stats();
+    if (!stats.pending)
+        m_journalWatch->setEnabled(false);
+    if (!stats.failing) {
+        m_journalFailureTold = false;
+        return;
+    }
+    if (m_journalFailureTold)
+        return;
+    m_journalFailureTold = true;
+    const QString journal = ExeDir + QLatin1Char('/') + QLatin1String(core::kJournalFileName);
+    vcl::showErrorBox(this, QStringLiteral("Не удалось записать журнал восстановления «%1»: %2. "
+                                           "Защита от потери данных при сбое выключена, пока "
+                                           "запись снова не станет возможной.")
+                                .arg(QDir::toNativeSeparators(QDir::cleanPath(journal)),
+                                     vcl::fileErrorReason(stats.lastError)));
 }
 
 void TForm1::applyStateFile(core::StateFileId id, const std::string& bytes) {
@@ -115,10 +148,16 @@ void TForm1::replayJournal() {
 void TForm1::startJournal() {
     if (!m_journalWanted)
         return;
-    m_journal = std::make_unique<core::JournalWriter>(
-        folderPath(ExeDir), StringGrid3->list(), StringGrid4->list(), m_replayedStateFiles,
-        m_journalReplayed, core::JournalWriter::Options{});
+    core::JournalWriter::Options options;
+    options.files = m_journalFiles;
+    m_journal = std::make_unique<core::JournalWriter>(folderPath(ExeDir), StringGrid3->list(),
+                                                      StringGrid4->list(), m_replayedStateFiles,
+                                                      m_journalReplayed, options);
     m_journaledStateFiles = stateFileBytes();
+    m_journalWatch = new vcl::Timer(this);
+    m_journalWatch->setObjectName(QStringLiteral("journalWatch"));
+    m_journalWatch->setInterval(kJournalWatchInterval);
+    m_journalWatch->OnTimer = guard([this] { checkJournal(); });
 
     // The state files change only through the user: input in the window, and the commands (of
     // menus, keys and dialogs), each checked once it has run. Nothing runs while nobody acts.
@@ -147,6 +186,7 @@ void TForm1::journalClosed(bool allWritten) {
         // A list file may have been written: the journal must no longer rest on the old one.
         journalStateFiles();
         m_journal->restartWithSnapshots();
+        m_journalWatch->setEnabled(true);
     }
 }
 

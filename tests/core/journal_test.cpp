@@ -3,6 +3,7 @@
 #include "core/list_change.h"
 #include "core/random_source.h"
 
+#include "journal_lists.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -10,15 +11,14 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 namespace lexorin::core {
 namespace {
@@ -26,56 +26,7 @@ namespace {
 using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
-using Rows = std::vector<std::array<std::string, kColumnCount>>;
-
-// Every row of a list, row 0 too, with all four cells.
-Rows rowsOf(const CardList& list) {
-    Rows rows;
-    for (int row = 0; row < list.rowCount(); ++row) {
-        std::array<std::string, kColumnCount> cells;
-        for (int c = 0; c < kColumnCount; ++c)
-            cells[static_cast<std::size_t>(c)] = list.cell(c, row);
-        rows.push_back(cells);
-    }
-    return rows;
-}
-
-CardList listOfCards(int cards, const std::string& tag) {
-    CardList list;
-    list.setCell(0, 0, "№");
-    list.setCell(1, 0, "Вопрос");
-    list.setCell(2, 0, "Ответ");
-    for (int i = 1; i <= cards; ++i)
-        list.appendRow(std::to_string(i), tag + "q" + std::to_string(i),
-                       tag + "a" + std::to_string(i), i % 2 == 0 ? std::to_string(i % 5) : "");
-    return list;
-}
-
-struct Lists {
-    CardList toLearn = listOfCards(6, "t");
-    CardList learnt = listOfCards(3, "l");
-    StateFileBytes states;
-};
-
-JournalWriter::Options fast() {
-    JournalWriter::Options options;
-    options.coalesce = std::chrono::milliseconds(0);
-    return options;
-}
-
-// What a later start makes of the folder's journal, starting from `start`.
-Lists replayed(const TempDir& dir, Lists start, JournalFound* found = nullptr) {
-    const JournalFound f = replayJournalFile(dir.path(), start.toLearn, start.learnt, start.states);
-    if (found)
-        *found = f;
-    return start;
-}
-
-void expectSameLists(const Lists& actual, const Lists& expected) {
-    EXPECT_EQ(rowsOf(actual.toLearn), rowsOf(expected.toLearn));
-    EXPECT_EQ(rowsOf(actual.learnt), rowsOf(expected.learnt));
-    EXPECT_EQ(actual.states, expected.states);
-}
+using namespace journal_testing;
 
 // ---- Every kind of record, written by the writer and replayed from the file
 
@@ -83,22 +34,6 @@ struct RecordCase {
     const char* name;
     std::function<void(Lists&, JournalWriter&)> make;
 };
-
-namespace change = core::change;
-
-std::string payloadOf(const ListChange& c) {
-    return encodeChangePayload(c).value();
-}
-
-// Makes the change on the lists and reports it, as the window does: a record of its own, or a
-// copy of the list.
-void made(Lists& lists, JournalWriter& writer, ListChange change) {
-    ASSERT_TRUE(applyChange(lists.toLearn, lists.learnt, change));
-    if (!writer.change(change)) {
-        const ListId id = listOf(change);
-        writer.replaceList(id, listOf(lists.toLearn, lists.learnt, id));
-    }
-}
 
 const RecordCase kRecordCases[] = {
     {"SetCellQuestion",
@@ -216,15 +151,25 @@ INSTANTIATE_TEST_SUITE_P(EveryRecord, JournalRecordTest, ::testing::ValuesIn(kRe
 
 // A journal of three changes on the start lists, made by hand, and the lists after each.
 struct ThreeChanges {
-    std::string bytes = journalHeader();
+    std::string bytes;
     std::vector<std::size_t> recordStarts;
+    // The chain as each record begins, and the record's bytes.
+    std::vector<RecordChain> chains;
+    std::vector<std::string> records;
     std::vector<Lists> after;
 
-    ThreeChanges() {
+    explicit ThreeChanges(std::uint32_t salt = 7) {
+        const JournalHeader header{salt, JournalOrigin{}};
+        bytes = journalHeader(header);
+        RecordChain chain(header);
         Lists lists;
         const auto add = [&](ListChange c) {
             recordStarts.push_back(bytes.size());
-            appendRecord(bytes, RecordKind::Change, payloadOf(c));
+            chains.push_back(chain);
+            std::string record;
+            chain.append(record, RecordKind::Change, payloadOf(c));
+            records.push_back(record);
+            bytes += record;
             applyChange(lists.toLearn, lists.learnt, c);
             after.push_back(lists);
         };
@@ -253,59 +198,85 @@ TEST(JournalDamageTest, lastRecordCutAnywhere_isIgnoredAndTheRestApplied) {
 
 struct DamageCase {
     const char* name;
-    // Damages the second record, which starts at `at`.
-    std::function<void(std::string&, std::size_t at)> damage;
+    // Damages the second record of the journal.
+    std::function<void(std::string&, const ThreeChanges&)> damage;
 };
 
-// Writes a record over the second one, keeping the bytes that follow as they were.
-void replaceSecondRecord(std::string& bytes, std::size_t at, RecordKind kind,
+// Writes a record over the second one, in its place in the chain, keeping the bytes that follow
+// as they were.
+void replaceSecondRecord(std::string& bytes, const ThreeChanges& journal, RecordKind kind,
                          const std::string& payload) {
+    const std::size_t at = journal.recordStarts[1];
+    RecordChain chain = journal.chains[1];
     std::string record;
-    appendRecord(record, kind, payload);
+    chain.append(record, kind, payload);
     bytes.replace(at, bytes.size() - at, record);
 }
 
 const DamageCase kDamageCases[] = {
-    {"FlippedPayloadByte", [](std::string& b, std::size_t at) { b[at + 6] ^= 0x01; }},
-    {"FlippedChecksum", [](std::string& b, std::size_t at) { b[at + 4 + 1 + 8] ^= 0x40; }},
+    {"FlippedPayloadByte",
+     [](std::string& b, const ThreeChanges& j) { b[j.recordStarts[1] + 6] ^= 0x01; }},
+    {"FlippedChecksum",
+     [](std::string& b, const ThreeChanges& j) { b[j.recordStarts[1] + 4 + 1 + 8] ^= 0x40; }},
     {"ImpossibleLength",
-     [](std::string& b, std::size_t at) { b.replace(at, 4, std::string("\xFF\xFF\xFF\x7F", 4)); }},
+     [](std::string& b, const ThreeChanges& j) {
+         b.replace(j.recordStarts[1], 4, std::string("\xFF\xFF\xFF\x7F", 4));
+     }},
     {"UnknownKind",
-     [](std::string& b, std::size_t at) {
-         replaceSecondRecord(b, at, static_cast<RecordKind>(99), "x");
+     [](std::string& b, const ThreeChanges& j) {
+         replaceSecondRecord(b, j, static_cast<RecordKind>(99), "x");
      }},
     {"RowPastTheList",
-     [](std::string& b, std::size_t at) {
-         replaceSecondRecord(b, at, RecordKind::Change, payloadOf(change::Retire{7}));
+     [](std::string& b, const ThreeChanges& j) {
+         replaceSecondRecord(b, j, RecordKind::Change, payloadOf(change::Retire{7}));
      }},
     {"UnknownList",
-     [](std::string& b, std::size_t at) {
+     [](std::string& b, const ThreeChanges& j) {
          std::string p = payloadOf(change::Clear{ListId::ToLearn, {}});
          p[1] = 2;
-         replaceSecondRecord(b, at, RecordKind::Change, p);
+         replaceSecondRecord(b, j, RecordKind::Change, p);
      }},
     {"UnknownChangeKind",
-     [](std::string& b, std::size_t at) {
+     [](std::string& b, const ThreeChanges& j) {
          std::string p = payloadOf(change::Clear{ListId::ToLearn, {}});
          p[0] = 11;
-         replaceSecondRecord(b, at, RecordKind::Change, p);
+         replaceSecondRecord(b, j, RecordKind::Change, p);
      }},
     {"TextLongerThanPayload",
-     [](std::string& b, std::size_t at) {
+     [](std::string& b, const ThreeChanges& j) {
          std::string p = payloadOf(change::SetCell{ListId::ToLearn, Column::Question, 1, "abc"});
          p.pop_back();
-         replaceSecondRecord(b, at, RecordKind::Change, p);
+         replaceSecondRecord(b, j, RecordKind::Change, p);
      }},
     {"SnapshotShortOfItsRows",
-     [](std::string& b, std::size_t at) {
-         replaceSecondRecord(b, at, RecordKind::SnapshotBegin, std::string("\0\5", 2));
+     [](std::string& b, const ThreeChanges& j) {
+         replaceSecondRecord(b, j, RecordKind::SnapshotBegin, std::string("\0\5", 2));
+         RecordChain chain = j.chains[1];
          std::string end;
-         appendRecord(end, RecordKind::SnapshotEnd, std::string("\0", 1));
+         chain.append(end, RecordKind::SnapshotBegin, std::string("\0\5", 2));
+         end.clear();
+         chain.append(end, RecordKind::SnapshotEnd, std::string("\0", 1));
          b += end;
      }},
     {"StateFileOfUnknownId",
-     [](std::string& b, std::size_t at) {
-         replaceSecondRecord(b, at, RecordKind::StateFile, "\7abc");
+     [](std::string& b, const ThreeChanges& j) {
+         replaceSecondRecord(b, j, RecordKind::StateFile, "\7abc");
+     }},
+    // The chain: a record left out, records out of their order, a record of another journal
+    // (one whose header differs only in its salt) in its place; each would give lists the
+    // window never held.
+    {"RecordLeftOut",
+     [](std::string& b, const ThreeChanges& j) {
+         b.erase(j.recordStarts[1], j.records[1].size());
+     }},
+    {"RecordsSwapped",
+     [](std::string& b, const ThreeChanges& j) {
+         b.replace(j.recordStarts[1], std::string::npos, j.records[2] + j.records[1]);
+     }},
+    {"RecordOfAnotherJournal",
+     [](std::string& b, const ThreeChanges& j) {
+         const ThreeChanges other(8);
+         b.replace(j.recordStarts[1], j.records[1].size(), other.records[1]);
      }},
 };
 
@@ -314,7 +285,7 @@ class JournalDamageCaseTest : public ::testing::TestWithParam<DamageCase> {};
 TEST_P(JournalDamageCaseTest, damagedRecord_endsTheReplayWithTheRecordsBeforeApplied) {
     const ThreeChanges journal;
     std::string bytes = journal.bytes;
-    GetParam().damage(bytes, journal.recordStarts[1]);
+    GetParam().damage(bytes, journal);
     ReplayResult result;
     const Lists lists = replayBytes(bytes, result);
     EXPECT_EQ(result.end, ReplayEnd::Damaged);
@@ -327,7 +298,8 @@ INSTANTIATE_TEST_SUITE_P(Damage, JournalDamageCaseTest, ::testing::ValuesIn(kDam
 
 TEST(JournalFileTest, foreignHeader_isKeptAsBackupAndNotApplied) {
     for (const std::string& header :
-         {std::string("LXJOURNL\2\0\0\0"), std::string("hello world!!"), std::string("LXJ")}) {
+         {std::string("LXJOURNL\1\0\0\0"), std::string("LXJOURNL\3\0\0\0"),
+          std::string("hello world!!"), std::string("LXJ")}) {
         const TempDir dir;
         ThreeChanges journal;
         writeFile(dir / "journal", header + journal.bytes.substr(kJournalHeaderSize));
@@ -398,37 +370,49 @@ TEST(JournalWriterTest, nothingQueued_writesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(dir / "journal"));
 }
 
-// How often the threads other than the calling one have gone to sleep since they started.
-long sleepsOfOtherThreads() {
-    long sleeps = 0;
-    const std::string self = std::to_string(::gettid());
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        if (task.path().filename() == self)
-            continue;
-        std::ifstream status(task.path() / "status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-                sleeps += std::stol(line.substr(line.find(':') + 1));
+// The waits the writer's thread began, in order: true for the one that gathers a batch, false
+// for the one that lasts until the next change.
+class Waits {
+public:
+    void begun(bool timed) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_waits.push_back(timed);
+        }
+        m_changed.notify_all();
     }
-    return sleeps;
-}
+    // Blocks until the writer has begun `count` waits; they are returned.
+    std::vector<bool> until(std::size_t count) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_waits.size() >= count; });
+        return m_waits;
+    }
 
-TEST(JournalWriterTest, afterItsWrite_theWriterSleepsUntilTheNextChange) {
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<bool> m_waits;
+};
+
+TEST(JournalWriterTest, afterItsWrite_theWriterWaitsWithoutATimeoutForTheNextChange) {
     const TempDir dir;
     Lists start;
+    Waits waits;
     JournalWriter::Options options;
-    options.coalesce = std::chrono::milliseconds(100);
+    options.coalesce = std::chrono::hours(1); // a batch is gathered until flush asks for it
+    options.waiting = [&](bool timed) { waits.begun(timed); };
     JournalWriter writer(dir.path(), start.toLearn, start.learnt, start.states, false, options);
+    // Started: asleep until something is queued.
+    EXPECT_EQ(waits.until(1), std::vector<bool>{false});
+    // A change: the wait for more, ended by the flush; then, written, asleep again.
     writer.change(change::Clear{ListId::ToLearn, {}});
+    EXPECT_EQ(waits.until(2), (std::vector<bool>{false, true}));
     writer.flush();
-    // Time for the writer to go back to its wait after reporting the write.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const long before = sleepsOfOtherThreads();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    EXPECT_EQ(sleepsOfOtherThreads(), before) << "an idle writer woke up";
+    EXPECT_EQ(waits.until(3), (std::vector<bool>{false, true, false}));
     writer.change(change::Clear{ListId::Learnt, {}});
+    EXPECT_EQ(waits.until(4), (std::vector<bool>{false, true, false, true}));
     writer.flush();
-    EXPECT_GT(sleepsOfOtherThreads(), before) << "the count does not see the writer";
+    EXPECT_EQ(waits.until(5), (std::vector<bool>{false, true, false, true, false}));
 }
 
 TEST(JournalWriterTest, remove_leavesNoJournal) {
@@ -459,83 +443,6 @@ TEST(JournalWriterTest, startedFromAReplay_beginsWithSnapshotsThatNeedNoBase) {
 }
 
 // ---- Property: any sequence of changes, written and replayed, gives the lists made directly
-
-// A random change that fits the lists as they are.
-ListChange randomChange(std::mt19937& rng, const Lists& lists, std::vector<std::string>& texts) {
-    const auto pick = [&](int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(rng);
-    };
-    const auto text = [&]() -> std::string_view {
-        static const char* const kParts[] = {"", "a", "слово", "x y", "0", "12", "\xE2\x82\xAC"};
-        std::string t;
-        for (int i = pick(0, 3); i > 0; --i)
-            t += kParts[pick(0, 6)];
-        texts.push_back(t);
-        return texts.back();
-    };
-    const auto list = [&] { return pick(0, 1) == 0 ? ListId::ToLearn : ListId::Learnt; };
-    const auto rowsOf = [&](ListId id) {
-        return listOf(lists.toLearn, lists.learnt, id).rowCount();
-    };
-    for (;;) {
-        switch (pick(0, 12)) {
-        case 0: {
-            const ListId id = list();
-            return change::SetCell{id, static_cast<Column>(pick(0, 3)), pick(0, rowsOf(id) - 1),
-                                   text()};
-        }
-        case 1:
-            return change::AddCard{pick(0, 1) == 0 ? AddPlace::Top : AddPlace::End, text(), text()};
-        case 2:
-        case 3: {
-            const ListId id = list();
-            if (rowsOf(id) < 2)
-                continue;
-            if (pick(0, 1) == 0)
-                return change::DeleteRow{id, pick(1, rowsOf(id) - 1)};
-            return change::RemoveCard{id, pick(1, rowsOf(id) - 1)};
-        }
-        case 4: {
-            const ListId id = list();
-            return change::InsertRow{id, pick(1, rowsOf(id)), {text(), text(), text(), text()}};
-        }
-        case 5: {
-            const ListId id = list();
-            return change::Truncate{id, pick(1, rowsOf(id)), {}};
-        }
-        case 6:
-            return change::Clear{list(), {}};
-        case 7: {
-            std::array<std::uint64_t, 4> bulk{};
-            for (auto& word : bulk)
-                word = std::uniform_int_distribution<std::uint64_t>()(rng);
-            return change::Mix{bulk, nullptr};
-        }
-        case 8:
-            return change::MoveBack{};
-        case 9:
-            if (lists.toLearn.rowCount() < 2)
-                continue;
-            return change::Retire{pick(1, lists.toLearn.rowCount() - 1)};
-        case 10:
-            if (lists.learnt.rowCount() < 2)
-                continue;
-            return change::ReturnCard{pick(1, lists.learnt.rowCount() - 1),
-                                      pick(1, lists.toLearn.rowCount()),
-                                      {text(), text(), text(), text()}};
-        case 11: {
-            // The cards in reverse order from a random row on: a change that travels as a copy.
-            const int first = pick(1, lists.toLearn.rowCount());
-            std::vector<int> from;
-            for (int row = lists.toLearn.rowCount() - 1; row >= first; --row)
-                from.push_back(row);
-            return change::Permute{first, std::move(from), pick(0, 1) == 0};
-        }
-        default:
-            return change::Append{listOfCards(pick(0, 4), "p"), 1, pick(0, 1) == 0};
-        }
-    }
-}
 
 TEST(JournalPropertyTest, randomChanges_replayedOntoTheStartLists_giveTheSameRows) {
     std::uint64_t restarts = 0;

@@ -1,6 +1,7 @@
 // The crash journal through the window: every kind of list change and the state files, made by
 // the window's own commands, come back in a window started over the same folder after the first
 // went without closing (as after a crash); a normal close leaves no journal.
+#include "../core/failing_journal_files.h"
 #include "form_fixture.h"
 #include "vcl/timer.h"
 
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include <cerrno>
 #include <functional>
 
 using namespace lexorin;
@@ -144,6 +146,9 @@ private slots:
     void settingChangedAsADialogCloses_isJournaledWithoutFurtherInput();
     void loadStartedByAKeyPress_newLoadFolderJournaledWithoutFurtherInput_data();
     void loadStartedByAKeyPress_newLoadFolderJournaledWithoutFurtherInput();
+    void journalCannotBeWritten_userToldOnceUntilAWriteSucceeds_data();
+    void journalCannotBeWritten_userToldOnceUntilAWriteSucceeds();
+    void journalNameTakenByAFolder_userToldOnceAndNoNewJournalLeft();
 };
 
 void JournalTest::windowGoneWithoutClosing_nextStartHasTheListsAsLeft_data() {
@@ -215,13 +220,22 @@ void JournalTest::input_startsOneCheckOfTheStateFiles_thenNothingWakesForIt() {
     fx.journal = true;
     forms::TForm1& f = fx.startActive(3);
     auto* check = f.findChild<vcl::Timer*>(QStringLiteral("journalStateCheck"));
-    QVERIFY(check);
-    QTRY_VERIFY_WITH_TIMEOUT(!check->enabled(), 3000); // after the showing's own events
+    auto* watch = f.findChild<vcl::Timer*>(QStringLiteral("journalWatch"));
+    QVERIFY(check && watch);
+    QCoreApplication::processEvents();
+    check->fire(); // the check that the showing's own events asked for
+    QVERIFY(!check->enabled());
+    f.flushJournal(); // the window's place, as shown, journaled
+    QVERIFY(!watch->enabled());
     QTest::keyClick(f.windowHandle(), Qt::Key_Shift);
     QVERIFY(check->enabled());
-    QTRY_VERIFY_WITH_TIMEOUT(!check->enabled(), 3000);
-    QTest::qWait(1500);
+    check->fire();
     QVERIFY(!check->enabled());
+    // The events that follow the input ask for nothing more; nothing changed, so the journal's
+    // watch did not start either.
+    QCoreApplication::processEvents();
+    QVERIFY(!check->enabled());
+    QVERIFY(!watch->enabled());
 }
 
 // A font or colour dialog opened by a click changes the settings as it closes, and the window
@@ -237,7 +251,8 @@ void JournalTest::settingChangedAsADialogCloses_isJournaledWithoutFurtherInput()
     bool checkedWithTheDialogOpen = false;
     {
         QDialog dialog(&f);
-        QTimer::singleShot(1500, &dialog, [&] {
+        QTimer::singleShot(0, &dialog, [&] {
+            check->fire();
             checkedWithTheDialogOpen = check->enabled(); // after a first check a second is due
             core::TSettingsRec changed = forms::CollectSettings(f);
             changed.RepeatLimit = 5;
@@ -247,7 +262,9 @@ void JournalTest::settingChangedAsADialogCloses_isJournaledWithoutFurtherInput()
         dialog.exec();
     }
     QVERIFY(checkedWithTheDialogOpen);
-    QTRY_VERIFY_WITH_TIMEOUT(!check->enabled(), 3000);
+    QVERIFY(check->enabled());
+    check->fire();
+    QVERIFY(!check->enabled());
     const core::TSettingsRec expected = forms::CollectSettings(f);
     f.flushJournal();
     fx.form.reset();
@@ -298,6 +315,94 @@ void JournalTest::loadStartedByAKeyPress_newLoadFolderJournaledWithoutFurtherInp
     QVERIFY(!QFileInfo::exists(fx.path("dir.dat")));
     forms::TForm1& again = fx.start();
     QCOMPARE(again.LoadDir, dictionaries.path());
+}
+
+void JournalTest::journalCannotBeWritten_userToldOnceUntilAWriteSucceeds_data() {
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("disk full") << ENOSPC << QStringLiteral("диск заполнен");
+    QTest::newRow("no access") << EACCES << QStringLiteral("нет доступа");
+    QTest::newRow("input/output error") << EIO << QStringLiteral("ошибка ввода-вывода (код 5)");
+}
+
+// The journal's writes fail (a full disk, say): the user is told once that the protection is
+// off, not again at every change while it stays off, and again should it fail anew after a
+// write went through. Once writes go through again a crash loses nothing.
+void JournalTest::journalCannotBeWritten_userToldOnceUntilAWriteSucceeds() {
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    FormFixture fx;
+    fx.journal = true; // for the start after the crash
+    fx.writeCards("study", 3);
+    core::testing::FailingJournalFiles files;
+    files.error = error;
+    forms::Environment env;
+    env.exeDir = fx.dir.path();
+    env.random = &fx.random;
+    env.dialogs = &fx.dialogs;
+    env.now = [&fx] { return fx.clock; };
+    env.journal = true;
+    env.journalFiles = &files;
+    fx.form = std::make_unique<forms::TForm1>(env);
+    forms::TForm1& f = *fx.form;
+    auto* watch = f.findChild<vcl::Timer*>(QStringLiteral("journalWatch"));
+    QVERIFY(watch);
+    const QString told = QStringLiteral("Не удалось записать журнал восстановления «%1»: %2. "
+                                        "Защита от потери данных при сбое выключена, пока запись "
+                                        "снова не станет возможной.")
+                             .arg(fx.path("journal"), reason);
+
+    files.full = true;
+    typeCard(f, "q4", "a4");
+    QVERIFY(watch->enabled());
+    f.flushJournal();
+    QCOMPARE(fx.errors, QStringList{told});
+    QVERIFY(!watch->enabled()); // nothing pending: nothing to look at until the next change
+    typeCard(f, "q5", "a5");
+    f.flushJournal();
+    watch->fire();
+    QCOMPARE(fx.errors.size(), 1);
+
+    files.full = false;
+    typeCard(f, "q6", "a6");
+    f.flushJournal();
+    QCOMPARE(fx.errors.size(), 1);
+    files.full = true;
+    typeCard(f, "q7", "a7");
+    f.flushJournal();
+    QCOMPARE(fx.errors, (QStringList{told, told}));
+
+    files.full = false;
+    f.StringGrid3->setRow(1);
+    f.Mn3DelClick();
+    f.flushJournal();
+    const QStringList toLearn = rowsOf(*f.StringGrid3);
+    fx.form.reset(); // no close
+    forms::TForm1& again = fx.start();
+    QCOMPARE(rowsOf(*again.StringGrid3), toLearn);
+    QCOMPARE(fx.errors.size(), 2);
+}
+
+// A folder by the journal's name that the start cannot move aside (journal.bak is a folder with
+// something in it too): the journal cannot be kept this run, and the user hears of it once.
+void JournalTest::journalNameTakenByAFolder_userToldOnceAndNoNewJournalLeft() {
+    FormFixture fx;
+    fx.journal = true;
+    fx.writeCards("study", 3);
+    QVERIFY(QDir(fx.dir.path()).mkpath(QStringLiteral("journal/inside")));
+    QVERIFY(QDir(fx.dir.path()).mkpath(QStringLiteral("journal.bak/inside")));
+    forms::TForm1& f = fx.start();
+    typeCard(f, "q4", "a4");
+    f.flushJournal();
+    typeCard(f, "q5", "a5");
+    f.flushJournal();
+    QCOMPARE(fx.errors,
+             QStringList{QStringLiteral("Не удалось записать журнал восстановления «%1»: это "
+                                        "папка. Защита от потери данных при сбое выключена, "
+                                        "пока запись снова не станет возможной.")
+                             .arg(fx.path("journal"))});
+    QVERIFY(!QFileInfo::exists(fx.path("journal.new")));
+    QVERIFY(QFileInfo::exists(fx.path("journal/inside")));
 }
 
 QTEST_MAIN(JournalTest)
