@@ -211,6 +211,11 @@ void ListHistory::watch(const ListChange& change) {
     }
 }
 
+void ListHistory::forgetRowsBefore(const Step& step, ListId list) {
+    for (int i = 0; i < m_stack.count() && &entryAt(i).step() != &step; ++i)
+        entryAt(i).step().forgetRows(list);
+}
+
 int ListHistory::followRow(ListId list, int row, std::size_t since) const {
     for (std::size_t i = since > m_firstMark ? since - m_firstMark : 0; i < m_drift.size(); ++i) {
         const Drift& d = m_drift[i];
@@ -278,6 +283,10 @@ void ListHistory::dropVoidSteps() {
             drop = index;
         if (drop < 0)
             return;
+        // A step let go while made leaves its changes in place for the steps before it.
+        if (drop < index)
+            if (const std::optional<ListId> lost = entryAt(drop).step().rowsLostIfDropped())
+                forgetRowsBefore(entryAt(drop).step(), *lost);
         std::vector<std::unique_ptr<Step>> kept;
         kept.reserve(static_cast<std::size_t>(m_stack.count()));
         for (int i = 0; i < m_stack.count(); ++i)

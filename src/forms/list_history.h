@@ -69,6 +69,8 @@ public:
     int followRow(core::ListId list, int row, std::size_t since) const;
     // The place before row `row` as it was at `since`, followed the same way (never removed).
     int followPlace(core::ListId list, int row, std::size_t since) const;
+    // The steps before `step` can no longer follow the rows of `list` (Step::forgetRows).
+    void forgetRowsBefore(const Step& step, core::ListId list);
     // The drill's removals in `list` since `since`, each as the row index it had then.
     std::vector<int> removedSince(core::ListId list, std::size_t since) const;
     TForm1& form() { return m_form; }

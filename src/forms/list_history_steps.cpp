@@ -277,6 +277,9 @@ public:
             else if (removed - first < static_cast<int>(left.size()))
                 left.erase(left.begin() + (removed - first));
         }
+        // The cards learnt again since come back after the others, not at their rows.
+        if (static_cast<int>(left.size()) < m_moved)
+            m_history.forgetRowsBefore(*this, ListId::Learnt);
         {
             core::CardList restored;
             for (int c = 0; c < core::kColumnCount; ++c)
@@ -309,6 +312,12 @@ public:
     // Every card moved back has been learnt again since (the learnt list has it already).
     bool undoVoid() const override {
         return m_moved > 0 && blockLeft(m_history, m_first, m_moved, since()) == 0;
+    }
+    // Let go of then, it leaves the cards it moved where the drill put them.
+    std::optional<ListId> rowsLostIfDropped() const override {
+        if (m_moved == 0)
+            return std::nullopt;
+        return ListId::Learnt;
     }
 
 private:
@@ -357,6 +366,10 @@ public:
     bool undoVoid() const override {
         return m_gone || m_history.followRow(ListId::Learnt, m_learntRow, since()) <= 0;
     }
+    void forgetRows(ListId list) override {
+        if (list == ListId::Learnt)
+            m_gone = true;
+    }
     // The card the undo brought back has been learnt by the drill since: it is in the learnt
     // list already.
     bool redoVoid() const override {
@@ -382,13 +395,16 @@ public:
     void makeChange(bool) override { put(m_after); }
     void takeBack() override { put(m_before); }
     // The row of the cell has been learnt since.
-    bool undoVoid() const override { return m_history.followRow(m_list, m_row, since()) < 0; }
+    bool undoVoid() const override {
+        return m_lost || m_history.followRow(m_list, m_row, since()) < 0;
+    }
     bool redoVoid() const override { return undoVoid(); }
+    void forgetRows(ListId list) override { m_lost = m_lost || list == m_list; }
 
 private:
     void put(const QString& text) {
         const int row = m_history.followRow(m_list, m_row, since());
-        if (row < 0)
+        if (m_lost || row < 0)
             return;
         m_row = row;
         const std::string bytes = utf8(text);
@@ -399,6 +415,7 @@ private:
     core::Column m_column;
     int m_row;
     QString m_before, m_after;
+    bool m_lost = false;
 };
 
 // ---- A load: the rows it appended are kept in the step while it is undone

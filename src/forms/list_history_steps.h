@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -36,6 +37,14 @@ public:
     // after it stands between), and it stays so: the drill's changes are never taken back.
     virtual bool undoVoid() const { return false; }
     virtual bool redoVoid() const { return false; }
+
+    // A later step put the rows of `list` in an order this step cannot follow (a move back whose
+    // cards the drill has learnt again since): a step that would change a card there by its row
+    // changes nothing and leaves the history, rather than change another card.
+    virtual void forgetRows(core::ListId) {}
+    // The rows of a list that this step, dropped from the history while made, leaves in an order
+    // that the steps before it cannot follow.
+    virtual std::optional<core::ListId> rowsLostIfDropped() const { return std::nullopt; }
 
 protected:
     Step(ListHistory& history, QString text);

@@ -80,6 +80,8 @@ class UndoDrillTest : public QObject {
 private slots:
     void stepUndoneAndRedone_afterTheDrill_actsOnItsOwnCard_data();
     void stepUndoneAndRedone_afterTheDrill_actsOnItsOwnCard();
+    void learntStepBeforeAMoveBack_learntAgain_changesNoOtherCard_data();
+    void learntStepBeforeAMoveBack_learntAgain_changesNoOtherCard();
 };
 
 void UndoDrillTest::stepUndoneAndRedone_afterTheDrill_actsOnItsOwnCard_data() {
@@ -165,6 +167,51 @@ void UndoDrillTest::stepUndoneAndRedone_afterTheDrill_actsOnItsOwnCard() {
     QCOMPARE(rowsOf(*f.StringGrid3), QStringList{kHeader} + toLearnRedone);
     QCOMPARE(rowsOf(*f.StringGrid4), learntRedone);
     QCOMPARE(f.Lbl44->caption(), QString::number(toLearnRedone.size()));
+    QCOMPARE(fx.errors, QStringList());
+}
+
+// A step on a learnt card, then a move back whose cards the drill learns again, in another order:
+// the learnt rows are no longer where the step left them. Undoing as far as it goes changes no
+// learnt card but by taking back the move back itself: the step on the learnt card has nothing it
+// can still act on and leaves the history instead of changing the card now at its row.
+void UndoDrillTest::learntStepBeforeAMoveBack_learntAgain_changesNoOtherCard_data() {
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QList<int>>("draws"); // drawn after the move back (the moved cards: 7, 8)
+    QTest::addColumn<QStringList>("learntAfter");
+
+    const Command editFirst = [](FormFixture&, forms::TForm1& f) {
+        edit(*f.StringGrid4, 1, 1, kEdited);
+    };
+    const Command middleButtonOnCard3 = [](FormFixture&, forms::TForm1& f) {
+        f.CurRow = 3;
+        f.Pn1MouseDown(Qt::MiddleButton);
+    };
+    // Both moved cards learnt again, the second first: the move back leaves the history.
+    QTest::newRow("learnt cell edited, both moved cards learnt again")
+        << editFirst << QList<int>{8, 7}
+        << QStringList{kHeader, "1|l2|m2|", "2|" + kEdited + "|m1|"};
+    // One of them learnt again: the move back is undone, the other comes back before it.
+    QTest::newRow("learnt cell edited, one moved card learnt again")
+        << editFirst << QList<int>{7} << QStringList{kHeader, "2|l2|m2|", "1|" + kEdited + "|m1|"};
+    QTest::newRow("card retired by hand, all moved cards learnt again")
+        << middleButtonOnCard3 << QList<int>{8, 7, 6}
+        << QStringList{kHeader, "1|q3|a3|", "2|l2|m2|", "3|l1|m1|"};
+}
+
+void UndoDrillTest::learntStepBeforeAMoveBack_learntAgain_changesNoOtherCard() {
+    QFETCH(Command, command);
+    QFETCH(QList<int>, draws);
+    QFETCH(QStringList, learntAfter);
+    FormFixture fx;
+    forms::TForm1& f = startSix(fx);
+    command(fx, f);
+    f.Mn3MoveClick();
+    drillDraws(fx, f, draws);
+    const QStringList toLearn = rowsOf(*f.StringGrid3);
+    while (f.MnUndo->isEnabled())
+        f.MnUndoClick();
+    QCOMPARE(rowsOf(*f.StringGrid4), learntAfter);
+    QCOMPARE(rowsOf(*f.StringGrid3).mid(0, 6), toLearn.mid(0, 6));
     QCOMPARE(fx.errors, QStringList());
 }
 
