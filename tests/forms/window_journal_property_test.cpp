@@ -1,0 +1,520 @@
+// Whatever the main window did to its two lists, a crash right after it and the next start give
+// back exactly the lists it shows. Random sequences of the window's own commands (typed cards,
+// deleted rows, cleared lists, shuffles, cards moved back, undo and redo, the drill with its
+// timers fired by hand, the middle button, loads of every format, edits in place) run on a real
+// window over a private state folder. After each command the journal is flushed, and the lists a
+// start would show (the list files loaded, the journal replayed on them) are compared cell by
+// cell with the grids.
+//
+// The journal only follows what the window did, so a window that undid a step wrongly would
+// still be given back faithfully. The undo and redo are therefore also held to what the user
+// expects of them (history_expectations.h).
+//
+// LEXORIN_WINDOW_SEED=n runs the sequence of seed n alone, with its whole trace on failure;
+// LEXORIN_WINDOW_RUNS=n runs n sequences, seeds 1..n.
+#include "history_expectations.h"
+#include "undo_fixture.h"
+
+#include "core/dictionary.h"
+#include "core/file_error.h"
+#include "core/journal_writer.h"
+#include "forms/list_history.h"
+#include "vcl/timer.h"
+
+#include <QFile>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <random>
+
+using namespace lexorin;
+using lexorin::test::edit;
+using lexorin::test::FormFixture;
+using lexorin::test::rowsOf;
+
+namespace {
+
+// Enough sequences to meet every command after every other many times over, in a few seconds.
+constexpr int kDefaultRuns = 300;
+// The trace a failure shows when the whole sequence was not asked for.
+constexpr int kTraceTail = 16;
+
+int environmentNumber(const char* name, int fallback) {
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok ? value : fallback;
+}
+
+std::filesystem::path folderPath(const QString& folder) {
+    return QFile::encodeName(folder).toStdString();
+}
+
+// What a start over the folder shows: the column names it gives the header, the list files
+// loaded, then the journal replayed on them.
+std::array<core::CardList, 2> startLists(const QString& folder) {
+    std::array<core::CardList, 2> lists;
+    const char* const files[] = {"study", "learnt"};
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        lists[i].setCell(0, 0, "№");
+        lists[i].setCell(1, 0, "Вопрос");
+        lists[i].setCell(2, 0, "Ответ");
+        try {
+            core::loadDictionary(folderPath(folder) / files[i], lists[i]);
+        } catch (const core::FileError&) {
+            // As at a start: a list file that is not there holds no cards.
+        }
+    }
+    core::StateFileBytes stateFiles;
+    core::replayJournalFile(folderPath(folder), lists[0], lists[1], stateFiles);
+    return lists;
+}
+
+// The first cell where a start's list differs from the window's, or nothing.
+QString firstDifference(const char* name, const core::CardList& started,
+                        const vcl::StringGrid& shown) {
+    if (started.rowCount() != shown.rowCount())
+        return QStringLiteral("%1: %2 rows after a start, %3 shown")
+            .arg(name)
+            .arg(started.rowCount())
+            .arg(shown.rowCount());
+    for (int row = 0; row < shown.rowCount(); ++row)
+        for (int column = 0; column < core::kColumnCount; ++column) {
+            const QString after = QString::fromStdString(started.cell(column, row));
+            if (after != shown.cell(column, row))
+                return QStringLiteral("%1 row %2 column %3: «%4» after a start, «%5» shown")
+                    .arg(name)
+                    .arg(row)
+                    .arg(column)
+                    .arg(after, shown.cell(column, row));
+        }
+    return {};
+}
+
+enum class Command {
+    TypeAtTop,
+    TypeAtEnd,
+    DeleteRow,
+    ClearToLearn,
+    ClearLearnt,
+    Shuffle,
+    MoveBack,
+    Undo,
+    Redo,
+    Drill,
+    MiddleButton,
+    Load,
+    EditCell,
+};
+
+// How often each command comes, as weights.
+constexpr std::pair<Command, int> kCommandWeights[] = {
+    {Command::TypeAtTop, 4},    {Command::TypeAtEnd, 4},    {Command::DeleteRow, 6},
+    {Command::ClearToLearn, 1}, {Command::ClearLearnt, 1},  {Command::Shuffle, 2},
+    {Command::MoveBack, 2},     {Command::Undo, 8},         {Command::Redo, 5},
+    {Command::Drill, 7},        {Command::MiddleButton, 3}, {Command::Load, 4},
+    {Command::EditCell, 5},
+};
+
+// The formats a load reads, each written small by the sequence (and now and then damaged).
+enum class Format { Dictionary, Csv, Tsv, Kvtml, Anki, KWordQuiz };
+
+// One seeded sequence of commands on a fresh window.
+class Sequence {
+public:
+    explicit Sequence(std::uint64_t seed) : m_seed(seed), m_rng(seed) {}
+
+    // The first failure, with the seed, the command and the commands before it; empty when
+    // every command kept the property.
+    QString run(bool wholeTrace) {
+        m_fx.journal = true;
+        writeStartFiles();
+        forms::TForm1& f = m_fx.start();
+        m_f = &f;
+        m_history.start(f.history().stack(), test::HistoryState::of(f));
+        if (QString fault = check(); !fault.isEmpty())
+            return failure(-1, QStringLiteral("at the start: ") + fault, wholeTrace);
+        const int length = 20 + pick(41);
+        Command command = Command::Undo;
+        for (int i = 0; i < length; ++i) {
+            topUpDraws();
+            const qsizetype errors = m_fx.errors.size();
+            // Undo and redo come several in a row now and then.
+            const bool again = (command == Command::Undo || command == Command::Redo) && chance(2);
+            if (!again || i == 0)
+                command = drawCommand();
+            m_trace << run(command);
+            // A sequence run alone shows the lists after each command too.
+            if (wholeTrace)
+                m_trace.last() +=
+                    QStringLiteral("\n      -> %1 / %2")
+                        .arg(rowsOf(*f.StringGrid3).join(' '), rowsOf(*f.StringGrid4).join(' '));
+            QString fault = check();
+            if (fault.isEmpty() && command != Command::Load && m_fx.errors.size() > errors)
+                fault = QStringLiteral("an error box: ") + m_fx.errors.last();
+            if (fault.isEmpty())
+                fault = m_history.follow(f.history().stack(), test::HistoryState::of(f),
+                                         historyCommand(command));
+            if (!fault.isEmpty())
+                return failure(i, fault, wholeTrace);
+        }
+        return {};
+    }
+
+    const test::HistoryExpectations& history() const { return m_history; }
+
+private:
+    static test::HistoryCommand historyCommand(Command command) {
+        switch (command) {
+        case Command::Undo:
+            return test::HistoryCommand::Undo;
+        case Command::Redo:
+            return test::HistoryCommand::Redo;
+        case Command::Drill:
+            return test::HistoryCommand::Drill;
+        default:
+            return test::HistoryCommand::Other;
+        }
+    }
+
+    int pick(int n) { return static_cast<int>(m_rng() % static_cast<std::uint64_t>(n)); }
+    bool chance(int oneIn) { return pick(oneIn) == 0; }
+    // A text met nowhere else in the sequence, so that every card can be told apart.
+    QString fresh(const char* prefix) {
+        ++m_texts;
+        return chance(3) ? QStringLiteral("%1%2ё").arg(QString::fromUtf8(prefix)).arg(m_texts)
+                         : QStringLiteral("%1%2").arg(QString::fromUtf8(prefix)).arg(m_texts);
+    }
+
+    Command drawCommand() {
+        int total = 0;
+        for (const auto& [command, weight] : kCommandWeights)
+            total += weight;
+        int at = pick(total);
+        for (const auto& [command, weight] : kCommandWeights) {
+            if (at < weight)
+                return command;
+            at -= weight;
+        }
+        return Command::Undo;
+    }
+
+    // The window's draws (the drill's cards, a shuffle) come from the sequence's own generator.
+    void topUpDraws() {
+        while (m_fx.random.values.size() < 400)
+            m_fx.random.values.push_back(static_cast<int>(m_rng() % 1'000'000));
+    }
+
+    void writeStartFiles() {
+        QByteArray study;
+        for (int i = pick(7); i > 0; --i)
+            study += fresh("s").toUtf8() + "\r\n" + fresh("t").toUtf8() + "\r\n";
+        m_fx.writeFile("study", study);
+        QByteArray learnt;
+        for (int i = pick(4); i > 0; --i)
+            learnt += fresh("l").toUtf8() + "\r\n" + fresh("m").toUtf8() + "\r\n";
+        m_fx.writeFile("learnt", learnt);
+    }
+
+    QString check() {
+        m_f->flushJournal();
+        const std::array<core::CardList, 2> started = startLists(m_fx.dir.path());
+        QString fault = firstDifference("to learn", started[0], *m_f->StringGrid3);
+        if (fault.isEmpty())
+            fault = firstDifference("learnt", started[1], *m_f->StringGrid4);
+        return fault;
+    }
+
+    QString failure(int index, const QString& fault, bool wholeTrace) const {
+        const qsizetype from = wholeTrace ? 0 : std::max<qsizetype>(0, m_trace.size() - kTraceTail);
+        QString text = QStringLiteral("LEXORIN_WINDOW_SEED=%1, command %2: %3\n")
+                           .arg(m_seed)
+                           .arg(index)
+                           .arg(fault);
+        for (qsizetype i = from; i < m_trace.size(); ++i)
+            text += QStringLiteral("  %1 %2\n").arg(i).arg(m_trace[i]);
+        return text;
+    }
+
+    QString run(Command command) {
+        forms::TForm1& f = *m_f;
+        switch (command) {
+        case Command::TypeAtTop:
+        case Command::TypeAtEnd:
+            return type(command == Command::TypeAtTop);
+        case Command::DeleteRow: {
+            const int row = pick(f.StringGrid3->rowCount());
+            f.StringGrid3->setRow(row);
+            f.Mn3Del->trigger();
+            return QStringLiteral("delete row %1").arg(row);
+        }
+        case Command::ClearToLearn:
+            f.Mn3Clear->trigger();
+            return QStringLiteral("clear to learn");
+        case Command::ClearLearnt:
+            f.Mn4Clear->trigger();
+            return QStringLiteral("clear learnt");
+        case Command::Shuffle:
+            f.Mn3Mix->trigger();
+            return QStringLiteral("shuffle");
+        case Command::MoveBack:
+            f.Mn3Move->trigger();
+            return QStringLiteral("move back");
+        case Command::Undo:
+        case Command::Redo:
+            (command == Command::Undo ? f.MnUndo : f.MnRedo)->trigger();
+            return command == Command::Undo ? QStringLiteral("undo") : QStringLiteral("redo");
+        case Command::Drill:
+            return drill();
+        case Command::MiddleButton: {
+            QString text = QStringLiteral("middle button");
+            if (chance(3)) {
+                f.CurRow = pick(f.StringGrid3->rowCount() + 1);
+                text += QStringLiteral(" on row %1").arg(f.CurRow);
+            }
+            vcl::guarded(&f, [&f] { f.Pn1MouseDown(Qt::MiddleButton); });
+            return text + QStringLiteral(" (CurRow %1)").arg(f.CurRow);
+        }
+        case Command::Load:
+            return load();
+        case Command::EditCell:
+            return editCell();
+        }
+        return {};
+    }
+
+    QString type(bool atTop) {
+        forms::TForm1& f = *m_f;
+        (atTop ? f.RadioButton4 : f.RadioButton5)->setChecked(true);
+        QString question = fresh("v");
+        QString answer = fresh("o");
+        switch (pick(6)) {
+        case 0:
+            question = QStringLiteral(" %1\n%2 ").arg(question, fresh("w"));
+            break;
+        case 1:
+            answer = QStringLiteral("  \n ");
+            break;
+        default:
+            break;
+        }
+        f.Mm1->setPlainText(question);
+        f.Mm2->setPlainText(answer);
+        f.ActAddLine.Execute();
+        return QStringLiteral("type at the %1: «%2» «%3»")
+            .arg(atTop ? "top" : "end", question, answer);
+    }
+
+    // The automatic drill from a start (or going on), with a low repeat count, its timers fired by
+    // hand, left running, paused or stopped.
+    QString drill() {
+        forms::TForm1& f = *m_f;
+        const int repeats = 1 + pick(3);
+        const int rotation = 1 + pick(6);
+        f.UpDown4->setPosition(repeats);
+        f.UpDown3->setPosition(rotation);
+        f.CheckBox2->setChecked(true);
+        QString text = QStringLiteral("drill: repeats %1, rotation %2").arg(repeats).arg(rotation);
+        // On an empty list a start offers the load dialog instead.
+        if (!f.Running && f.StringGrid3->rowCount() > 1) {
+            f.ActStart.Execute();
+            text += QStringLiteral(", start");
+        }
+        for (int ticks = pick(7); ticks > 0; --ticks) {
+            const bool second = f.Timer2->enabled() && (!f.Timer1->enabled() || chance(2));
+            if (second) {
+                f.Timer2->fire();
+            } else if (f.Timer1->enabled()) {
+                f.Timer1->fire();
+            } else {
+                break;
+            }
+            text += second ? QStringLiteral(", t2") : QStringLiteral(", t1");
+        }
+        switch (pick(3)) {
+        case 0:
+            f.ActStop.Execute();
+            return text + QStringLiteral(", pause");
+        case 1:
+            f.MnStopClick();
+            return text + QStringLiteral(", stop");
+        default:
+            return text;
+        }
+    }
+
+    QString editCell() {
+        forms::TForm1& f = *m_f;
+        const bool learnt = chance(3);
+        vcl::StringGrid& grid = learnt ? *f.StringGrid4 : *f.StringGrid3;
+        const int column = pick(core::kColumnCount);
+        const int row = pick(grid.rowCount() + 1);
+        QString text;
+        switch (pick(8)) {
+        case 0:
+            text = QString();
+            break;
+        case 1:
+            text = QStringLiteral(" ");
+            break;
+        case 2:
+            text = QString::number(pick(5));
+            break;
+        case 3:
+            text = fresh("x") + QStringLiteral("\n") + fresh("y");
+            break;
+        default:
+            text = fresh("e");
+            break;
+        }
+        edit(grid, column, row, text);
+        return QStringLiteral("edit %1 row %2 column %3: «%4»")
+            .arg(learnt ? "learnt" : "to learn")
+            .arg(row)
+            .arg(column)
+            .arg(text);
+    }
+
+    // A small file of the format, with cards of texts of their own; a blank card now and then.
+    QByteArray fileBytes(Format format, bool damaged) {
+        QByteArray bytes;
+        const int cards = 1 + pick(4);
+        const bool blank = chance(4);
+        auto card = [&](int i) {
+            if (blank && i == 0)
+                return std::pair<QByteArray, QByteArray>(" ", "");
+            return std::pair(fresh("f").toUtf8(), fresh("g").toUtf8());
+        };
+        switch (format) {
+        case Format::Dictionary:
+            for (int i = 0; i < cards; ++i) {
+                const auto [q, a] = card(i);
+                bytes += q + "\r\n" + a + "\r\n";
+            }
+            // A dictionary has no damage but an empty question line, which ends its reading.
+            if (damaged)
+                bytes += "\r\n" + fresh("z").toUtf8() + "\r\n";
+            return bytes;
+        case Format::Csv:
+        case Format::Tsv:
+        case Format::KWordQuiz: {
+            const char separator = format == Format::Csv ? ',' : '\t';
+            if (format == Format::KWordQuiz)
+                bytes += "Title:\t" + fresh("n").toUtf8() + "\nAuthor:\tlexorin\n";
+            for (int i = 0; i < cards; ++i) {
+                const auto [q, a] = card(i);
+                bytes += '"' + q + '"' + separator + a + "\r\n";
+            }
+            if (damaged)
+                bytes += "\"" + fresh("z").toUtf8() + separator + "open\n";
+            return bytes;
+        }
+        case Format::Kvtml:
+            bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\"><entries>";
+            for (int i = 0; i < cards; ++i) {
+                const auto [q, a] = card(i);
+                bytes += "<entry id=\"" + QByteArray::number(i) +
+                         "\"><translation id=\"0\"><text>" + q +
+                         "</text></translation><translation id=\"1\"><text>" + a +
+                         "</text></translation></entry>\n";
+            }
+            bytes += damaged ? "</entriez></kvtml>\n" : "</entries></kvtml>\n";
+            return bytes;
+        case Format::Anki:
+            bytes = damaged ? "#separator:tab\n#deck column:3\n" : "#separator:tab\n#html:true\n";
+            for (int i = 0; i < cards; ++i) {
+                const auto [q, a] = card(i);
+                bytes += q + '\t' + a + (damaged && i > 0 ? "" : "\tdeck") + "\n";
+            }
+            if (damaged)
+                bytes += fresh("z").toUtf8() + "\n";
+            return bytes;
+        }
+        return bytes;
+    }
+
+    QString writeLoadFile(Format format, bool damaged) {
+        static const char* const kNames[] = {"d%1.txt",   "t%1.csv",     "t%1.tsv",
+                                             "k%1.kvtml", "notes%1.txt", "q%1.csv"};
+        const QString name = QString::fromLatin1(kNames[static_cast<int>(format)]).arg(++m_files);
+        QFile file(m_in.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(fileBytes(format, damaged));
+        return file.fileName();
+    }
+
+    // Through the load dialog, or handed over by a later start; now and then the dialog is
+    // cancelled.
+    QString load() {
+        forms::TForm1& f = *m_f;
+        QString text = QStringLiteral("load");
+        QStringList paths;
+        for (int files = chance(4) ? 2 : 1; files > 0; --files) {
+            const auto format = static_cast<Format>(pick(6));
+            const bool damaged = chance(6);
+            paths << writeLoadFile(format, damaged);
+            text += QStringLiteral(" %1%2").arg(QFileInfo(paths.last()).fileName(),
+                                                damaged ? QStringLiteral(" (damaged)") : QString());
+        }
+        if (paths.size() > 1) {
+            f.ComeForward(paths);
+            return text + QStringLiteral(" handed over");
+        }
+        if (chance(10)) {
+            m_fx.dialogs.push(std::optional<QString>());
+            f.Mn3Load->trigger();
+            return text + QStringLiteral(": dialog cancelled");
+        }
+        m_fx.dialogs.push(std::optional<QString>(paths.first()));
+        f.Mn3Load->trigger();
+        return text;
+    }
+
+    const std::uint64_t m_seed;
+    std::mt19937_64 m_rng;
+    FormFixture m_fx;
+    QTemporaryDir m_in;
+    forms::TForm1* m_f = nullptr;
+    test::HistoryExpectations m_history;
+    QStringList m_trace;
+    int m_texts = 0;
+    int m_files = 0;
+};
+
+} // namespace
+
+class WindowJournalPropertyTest : public QObject {
+    Q_OBJECT
+private slots:
+    void anyCommands_crashThenStart_givesBackTheListsShown();
+};
+
+void WindowJournalPropertyTest::anyCommands_crashThenStart_givesBackTheListsShown() {
+    const int only = environmentNumber("LEXORIN_WINDOW_SEED", 0);
+    const int runs = only > 0 ? 1 : environmentNumber("LEXORIN_WINDOW_RUNS", kDefaultRuns);
+    const auto began = std::chrono::steady_clock::now();
+    int exact = 0;
+    int drift = 0;
+    for (int i = 0; i < runs; ++i) {
+        const auto seed = static_cast<std::uint64_t>(only > 0 ? only : i + 1);
+        Sequence sequence(seed);
+        const QString fault = sequence.run(only > 0);
+        if (!fault.isEmpty()) {
+            // The trace is longer than a failure's message may be.
+            qWarning().noquote() << fault;
+            QFAIL(qPrintable(QStringLiteral("the sequence of seed %1 failed").arg(seed)));
+        }
+        exact += sequence.history().exactChecks;
+        drift += sequence.history().driftChecks;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    qInfo("%d sequences in %.1f s; undo and redo checked %d times exactly, %d times after the "
+          "drill's changes",
+          runs, seconds, exact, drift);
+}
+
+QTEST_MAIN(WindowJournalPropertyTest)
+#include "window_journal_property_test.moc"
