@@ -56,42 +56,39 @@ public:
         const int index = stack.index();
         const int count = stack.count();
         QString fault;
+        // Whether the history's change is the one the command makes: one step undone, redone
+        // or added.
+        bool followed = index == m_index && count == m_count;
         if (command == HistoryCommand::Drill) {
             if (before.rows != now.rows) {
-                ++m_drift;
                 const QSet<QString> left(now.cards[0].begin(), now.cards[0].end());
                 for (const QString& card : before.cards[0])
                     if (!left.contains(card))
                         m_takenByDrill.insert(card);
             }
         } else if (command == HistoryCommand::Undo && index == m_index - 1 && count == m_count) {
+            followed = true;
             if (std::optional<Step>& step = m_steps[static_cast<std::size_t>(index)]) {
-                fault = expect("undo", before, now, step->before, step->madeAt);
+                fault = expect("undo", before, now, step->before, before.rows == step->after.rows);
                 step->after = before;
                 step->before = now;
             }
         } else if (command == HistoryCommand::Redo && index == m_index + 1 && count == m_count) {
+            followed = true;
             if (std::optional<Step>& step = m_steps[static_cast<std::size_t>(m_index)]) {
-                // A redo is held to exactly the lists before its undo only when the drill changed
-                // nothing across both: an undo that followed the drill's changes may rightly
-                // give the redo other lists (a clear made again clears what the drill added).
-                fault = expect("redo", before, now, step->after, step->madeAt);
+                fault = expect("redo", before, now, step->after, before.rows == step->before.rows);
                 step->before = before;
                 step->after = now;
-                step->madeAt = m_drift;
             }
         } else if (command == HistoryCommand::Other && index == m_index + 1 && count == index) {
+            followed = true;
             m_steps.resize(static_cast<std::size_t>(m_index));
-            m_steps.push_back(Step{before, now, m_drift});
-        } else if (command == HistoryCommand::Other && index == m_index && count == m_count) {
-            if (before.rows != now.rows)
-                fault = QStringLiteral("the lists changed without a step to take it back");
+            m_steps.push_back(Step{before, now});
+        } else if (command == HistoryCommand::Other && followed && before.rows != now.rows) {
+            fault = QStringLiteral("the lists changed without a step to take it back");
         }
-        if (index != m_index || count != m_count) {
-            const bool followed = static_cast<int>(m_steps.size()) == count;
-            if (!followed)
-                m_steps.assign(static_cast<std::size_t>(count), std::nullopt);
-        }
+        if (!followed)
+            m_steps.assign(static_cast<std::size_t>(count), std::nullopt);
         m_index = index;
         m_count = count;
         return fault;
@@ -102,18 +99,22 @@ public:
     int driftChecks = 0;
 
 private:
+    // The lists before the step was last made (or redone) and after it.
     struct Step {
         HistoryState before, after;
-        int madeAt = 0; // m_drift when it was last made
     };
 
+    // unchanged: the lists are exactly as the step's last making (for an undo) or its last undo
+    // (for a redo) left them; otherwise the drill's changes, or steps beneath undone and redone
+    // across them, came in between. A redo, say, may then rightly give other lists than before
+    // its undo: a clear made again clears what the drill added since.
     QString expect(const char* what, const HistoryState& before, const HistoryState& now,
-                   const HistoryState& expected, int since) {
-        if (since == m_drift) {
+                   const HistoryState& expected, bool unchanged) {
+        if (unchanged) {
             ++exactChecks;
             if (now.rows == expected.rows)
                 return {};
-            return QStringLiteral("%1 without the drill since: %2 / %3, expected %4 / %5")
+            return QStringLiteral("%1 of unchanged lists: %2 / %3, expected %4 / %5")
                 .arg(QString::fromLatin1(what), now.rows[0].join(' '), now.rows[1].join(' '),
                      expected.rows[0].join(' '), expected.rows[1].join(' '));
         }
@@ -184,7 +185,6 @@ private:
     std::vector<std::optional<Step>> m_steps;
     int m_index = 0;
     int m_count = 0;
-    int m_drift = 0;
     QSet<QString> m_takenByDrill;
     HistoryState m_current;
 };

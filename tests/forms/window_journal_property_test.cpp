@@ -10,8 +10,9 @@
 // still be given back faithfully. The undo and redo are therefore also held to what the user
 // expects of them (history_expectations.h).
 //
-// LEXORIN_WINDOW_SEED=n runs the sequence of seed n alone, with its whole trace on failure;
-// LEXORIN_WINDOW_RUNS=n runs n sequences, seeds 1..n.
+// LEXORIN_WINDOW_SEED=n runs the sequence of seed n alone, with its whole trace and the lists
+// after each command on failure; LEXORIN_WINDOW_RUNS=m runs m sequences, from seed n when given
+// (else 1) on.
 #include "history_expectations.h"
 #include "undo_fixture.h"
 
@@ -39,8 +40,9 @@ namespace {
 
 // Enough sequences to meet every command after every other many times over, in a few seconds.
 constexpr int kDefaultRuns = 300;
-// The trace a failure shows when the whole sequence was not asked for.
+// The trace a failure shows when the whole sequence was not asked for, and of how many failures.
 constexpr int kTraceTail = 16;
+constexpr int kTracesShown = 3;
 
 int environmentNumber(const char* name, int fallback) {
     bool ok = false;
@@ -489,31 +491,64 @@ class WindowJournalPropertyTest : public QObject {
     Q_OBJECT
 private slots:
     void anyCommands_crashThenStart_givesBackTheListsShown();
+    void editUndone_afterALaterStepUndoneAcrossTheDrill_touchesNoOtherCard();
 };
 
 void WindowJournalPropertyTest::anyCommands_crashThenStart_givesBackTheListsShown() {
-    const int only = environmentNumber("LEXORIN_WINDOW_SEED", 0);
-    const int runs = only > 0 ? 1 : environmentNumber("LEXORIN_WINDOW_RUNS", kDefaultRuns);
+    const int first = environmentNumber("LEXORIN_WINDOW_SEED", 0);
+    const bool one = first > 0 && qEnvironmentVariableIsEmpty("LEXORIN_WINDOW_RUNS");
+    const int runs = one ? 1 : environmentNumber("LEXORIN_WINDOW_RUNS", kDefaultRuns);
     const auto began = std::chrono::steady_clock::now();
     int exact = 0;
     int drift = 0;
+    QStringList failed;
     for (int i = 0; i < runs; ++i) {
-        const auto seed = static_cast<std::uint64_t>(only > 0 ? only : i + 1);
+        const auto seed = static_cast<std::uint64_t>(std::max(first, 1) + i);
         Sequence sequence(seed);
-        const QString fault = sequence.run(only > 0);
+        const QString fault = sequence.run(one);
         if (!fault.isEmpty()) {
-            // The trace is longer than a failure's message may be.
-            qWarning().noquote() << fault;
-            QFAIL(qPrintable(QStringLiteral("the sequence of seed %1 failed").arg(seed)));
+            // Every failure is named; the traces of the first few are shown too (a failure's
+            // own message could not hold one).
+            qWarning().noquote() << (failed.size() < kTracesShown ? fault
+                                                                  : fault.section('\n', 0, 0));
+            failed << QString::number(seed);
         }
         exact += sequence.history().exactChecks;
         drift += sequence.history().driftChecks;
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    qInfo("%d sequences in %.1f s; undo and redo checked %d times exactly, %d times after the "
-          "drill's changes",
+    qInfo("%d sequences in %.1f s; undo and redo checked %d times on unchanged lists, %d times "
+          "after other changes",
           runs, seconds, exact, drift);
+    QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("%1 of %2 sequences failed, seeds %3")
+                                              .arg(failed.size())
+                                              .arg(runs)
+                                              .arg(failed.join(' '))));
+}
+
+// The shortest sequence the property found of its kind: an edit, a later step, the drill retiring
+// the edited card, both steps undone. The edit's card is gone with the drill, so taking the edit
+// back must leave the other cards alone.
+void WindowJournalPropertyTest::
+    editUndone_afterALaterStepUndoneAcrossTheDrill_touchesNoOtherCard() {
+    FormFixture fx;
+    forms::TForm1& f = fx.startWithCards(3);
+    edit(*f.StringGrid3, 2, 3, QStringLiteral("правка"));
+    f.StringGrid3->setRow(2);
+    f.Mn3Del->trigger();
+    // The automatic drill draws the card now at row 2 and retires it at its first showing.
+    f.Edit3->setText(QStringLiteral("100"));
+    f.Edit4->setText(QStringLiteral("0"));
+    f.CheckBox2->setChecked(true);
+    fx.random.values = {1};
+    f.ActStart.Execute();
+    f.MnStopClick();
+    QCOMPARE(rowsOf(*f.StringGrid4), QStringList({"№|Вопрос|Ответ|", "1|q3|правка|"}));
+    f.MnUndo->trigger();
+    f.MnUndo->trigger();
+    QCOMPARE(rowsOf(*f.StringGrid3), QStringList({"№|Вопрос|Ответ|", "1|q1|a1|", "2|q2|a2|"}));
+    QCOMPARE(rowsOf(*f.StringGrid4), QStringList({"№|Вопрос|Ответ|", "1|q3|правка|"}));
 }
 
 QTEST_MAIN(WindowJournalPropertyTest)
