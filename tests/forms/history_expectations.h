@@ -69,14 +69,16 @@ public:
         } else if (command == HistoryCommand::Undo && index == m_index - 1 && count == m_count) {
             followed = true;
             if (std::optional<Step>& step = m_steps[static_cast<std::size_t>(index)]) {
-                fault = expect("undo", before, now, step->before, before.rows == step->after.rows);
+                step->undoneOnUnchanged = before.rows == step->after.rows;
+                fault = expect("undo", before, now, step->before, step->undoneOnUnchanged);
                 step->after = before;
                 step->before = now;
             }
         } else if (command == HistoryCommand::Redo && index == m_index + 1 && count == m_count) {
             followed = true;
             if (std::optional<Step>& step = m_steps[static_cast<std::size_t>(m_index)]) {
-                fault = expect("redo", before, now, step->after, before.rows == step->before.rows);
+                fault = expect("redo", before, now, step->after,
+                               step->undoneOnUnchanged && before.rows == step->before.rows);
                 step->before = before;
                 step->after = now;
             }
@@ -99,15 +101,17 @@ public:
     int driftChecks = 0;
 
 private:
-    // The lists before the step was last made (or redone) and after it.
+    // The lists before the step was last made (or redone) and after it, and whether its last undo
+    // found the lists as the step had left them.
     struct Step {
         HistoryState before, after;
+        bool undoneOnUnchanged = false;
     };
 
-    // unchanged: the lists are exactly as the step's last making (for an undo) or its last undo
-    // (for a redo) left them; otherwise the drill's changes, or steps beneath undone and redone
-    // across them, came in between. A redo, say, may then rightly give other lists than before
-    // its undo: a clear made again clears what the drill added since.
+    // unchanged: the lists are exactly as the step's last making left them (for an undo), or as
+    // its last undo left them after it had found them so (for a redo). Otherwise the drill's
+    // changes, or steps beneath undone and redone across them, came in between, and only the
+    // cards themselves are held to the lists expected.
     QString expect(const char* what, const HistoryState& before, const HistoryState& now,
                    const HistoryState& expected, bool unchanged) {
         if (unchanged) {

@@ -117,7 +117,7 @@ constexpr std::pair<Command, int> kCommandWeights[] = {
     {Command::ClearToLearn, 1}, {Command::ClearLearnt, 1},  {Command::Shuffle, 2},
     {Command::MoveBack, 2},     {Command::Undo, 8},         {Command::Redo, 5},
     {Command::Drill, 7},        {Command::MiddleButton, 3}, {Command::Load, 4},
-    {Command::EditCell, 5},
+    {Command::EditCell, 6},
 };
 
 // The formats a load reads, each written small by the sequence (and now and then damaged).
@@ -139,14 +139,11 @@ public:
         if (QString fault = check(); !fault.isEmpty())
             return failure(-1, QStringLiteral("at the start: ") + fault, wholeTrace);
         const int length = 20 + pick(41);
-        Command command = Command::Undo;
+        Command command = drawCommand();
         for (int i = 0; i < length; ++i) {
             topUpDraws();
             const qsizetype errors = m_fx.errors.size();
-            // Undo and redo come several in a row now and then.
-            const bool again = (command == Command::Undo || command == Command::Redo) && chance(2);
-            if (!again || i == 0)
-                command = drawCommand();
+            command = next(command);
             m_trace << run(command);
             // A sequence run alone shows the lists after each command too.
             if (wholeTrace)
@@ -188,6 +185,27 @@ private:
         ++m_texts;
         return chance(3) ? QStringLiteral("%1%2ё").arg(QString::fromUtf8(prefix)).arg(m_texts)
                          : QStringLiteral("%1%2").arg(QString::fromUtf8(prefix)).arg(m_texts);
+    }
+
+    // Undo and redo come several in a row, and in turns, more often than chance would have
+    // it, and an undo often follows the drill: that is where a step must follow its rows through
+    // the drill's changes.
+    Command next(Command last) {
+        const int choice = pick(3);
+        switch (last) {
+        case Command::Undo:
+        case Command::Redo:
+            if (choice < 2)
+                return choice == 0 ? Command::Undo : Command::Redo;
+            break;
+        case Command::Drill:
+            if (choice == 0)
+                return Command::Undo;
+            break;
+        default:
+            break;
+        }
+        return drawCommand();
     }
 
     Command drawCommand() {
