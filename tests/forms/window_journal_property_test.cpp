@@ -14,6 +14,7 @@
 // after each command on failure; LEXORIN_WINDOW_RUNS=m runs m sequences, from seed n when given
 // (else 1) on.
 #include "history_expectations.h"
+#include "load_file_samples.h"
 #include "undo_fixture.h"
 
 #include "core/dictionary.h"
@@ -119,9 +120,6 @@ constexpr std::pair<Command, int> kCommandWeights[] = {
     {Command::Drill, 7},        {Command::MiddleButton, 3}, {Command::Load, 4},
     {Command::EditCell, 6},
 };
-
-// The formats a load reads, each written small by the sequence (and now and then damaged).
-enum class Format { Dictionary, Csv, Tsv, Kvtml, Anki, KWordQuiz };
 
 // One seeded sequence of commands on a fresh window.
 class Sequence {
@@ -283,9 +281,15 @@ private:
             f.Mn3Move->trigger();
             return QStringLiteral("move back");
         case Command::Undo:
-        case Command::Redo:
-            (command == Command::Undo ? f.MnUndo : f.MnRedo)->trigger();
-            return command == Command::Undo ? QStringLiteral("undo") : QStringLiteral("redo");
+        case Command::Redo: {
+            // The item's text names the step it takes.
+            QAction* item = command == Command::Undo ? f.MnUndo : f.MnRedo;
+            const QString text = item->isEnabled() ? item->text() : QStringLiteral("(nothing)");
+            item->trigger();
+            return (command == Command::Undo ? QStringLiteral("undo: ")
+                                             : QStringLiteral("redo: ")) +
+                   text;
+        }
         case Command::Drill:
             return drill();
         case Command::MiddleButton: {
@@ -398,70 +402,15 @@ private:
     }
 
     // A small file of the format, with cards of texts of their own; a blank card now and then.
-    QByteArray fileBytes(Format format, bool damaged) {
-        QByteArray bytes;
-        const int cards = 1 + pick(4);
-        const bool blank = chance(4);
-        auto card = [&](int i) {
-            if (blank && i == 0)
-                return std::pair<QByteArray, QByteArray>(" ", "");
-            return std::pair(fresh("f").toUtf8(), fresh("g").toUtf8());
-        };
-        switch (format) {
-        case Format::Dictionary:
-            for (int i = 0; i < cards; ++i) {
-                const auto [q, a] = card(i);
-                bytes += q + "\r\n" + a + "\r\n";
-            }
-            // A dictionary has no damage but an empty question line, which ends its reading.
-            if (damaged)
-                bytes += "\r\n" + fresh("z").toUtf8() + "\r\n";
-            return bytes;
-        case Format::Csv:
-        case Format::Tsv:
-        case Format::KWordQuiz: {
-            const char separator = format == Format::Csv ? ',' : '\t';
-            if (format == Format::KWordQuiz)
-                bytes += "Title:\t" + fresh("n").toUtf8() + "\nAuthor:\tlexorin\n";
-            for (int i = 0; i < cards; ++i) {
-                const auto [q, a] = card(i);
-                bytes += '"' + q + '"' + separator + a + "\r\n";
-            }
-            if (damaged)
-                bytes += "\"" + fresh("z").toUtf8() + separator + "open\n";
-            return bytes;
-        }
-        case Format::Kvtml:
-            bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\"><entries>";
-            for (int i = 0; i < cards; ++i) {
-                const auto [q, a] = card(i);
-                bytes += "<entry id=\"" + QByteArray::number(i) +
-                         "\"><translation id=\"0\"><text>" + q +
-                         "</text></translation><translation id=\"1\"><text>" + a +
-                         "</text></translation></entry>\n";
-            }
-            bytes += damaged ? "</entriez></kvtml>\n" : "</entries></kvtml>\n";
-            return bytes;
-        case Format::Anki:
-            bytes = damaged ? "#separator:tab\n#deck column:3\n" : "#separator:tab\n#html:true\n";
-            for (int i = 0; i < cards; ++i) {
-                const auto [q, a] = card(i);
-                bytes += q + '\t' + a + (damaged && i > 0 ? "" : "\tdeck") + "\n";
-            }
-            if (damaged)
-                bytes += fresh("z").toUtf8() + "\n";
-            return bytes;
-        }
-        return bytes;
-    }
-
-    QString writeLoadFile(Format format, bool damaged) {
-        static const char* const kNames[] = {"d%1.txt",   "t%1.csv",     "t%1.tsv",
-                                             "k%1.kvtml", "notes%1.txt", "q%1.csv"};
-        const QString name = QString::fromLatin1(kNames[static_cast<int>(format)]).arg(++m_files);
-        QFile file(m_in.filePath(name));
+    QString writeLoadFile(test::LoadFormat format, bool damaged) {
+        std::vector<std::pair<QByteArray, QByteArray>> cards;
+        if (chance(4))
+            cards.emplace_back(" ", "");
+        for (int i = 1 + pick(4) - static_cast<int>(cards.size()); i > 0; --i)
+            cards.emplace_back(fresh("f").toUtf8(), fresh("g").toUtf8());
+        QFile file(m_in.filePath(test::loadFileName(format, ++m_files)));
         file.open(QIODevice::WriteOnly);
-        file.write(fileBytes(format, damaged));
+        file.write(test::loadFileBytes(format, cards, fresh("z").toUtf8(), damaged));
         return file.fileName();
     }
 
@@ -472,7 +421,7 @@ private:
         QString text = QStringLiteral("load");
         QStringList paths;
         for (int files = chance(4) ? 2 : 1; files > 0; --files) {
-            const auto format = static_cast<Format>(pick(6));
+            const auto format = static_cast<test::LoadFormat>(pick(test::kLoadFormats));
             const bool damaged = chance(6);
             paths << writeLoadFile(format, damaged);
             text += QStringLiteral(" %1%2").arg(QFileInfo(paths.last()).fileName(),
@@ -505,11 +454,15 @@ private:
 
 } // namespace
 
+Q_DECLARE_METATYPE(lexorin::test::Command)
+
 class WindowJournalPropertyTest : public QObject {
     Q_OBJECT
 private slots:
     void anyCommands_crashThenStart_givesBackTheListsShown();
-    void editUndone_afterALaterStepUndoneAcrossTheDrill_touchesNoOtherCard();
+    void stepsUndoneAcrossTheDrill_frontStepFollowsItsCards_data();
+    void stepsUndoneAcrossTheDrill_frontStepFollowsItsCards();
+    void clearUndoneAcrossTheDrill_thenRedone_givesBackTheListsBeforeTheUndo();
 };
 
 void WindowJournalPropertyTest::anyCommands_crashThenStart_givesBackTheListsShown() {
@@ -545,28 +498,106 @@ void WindowJournalPropertyTest::anyCommands_crashThenStart_givesBackTheListsShow
                                               .arg(failed.join(' '))));
 }
 
-// The shortest sequence the property found of its kind: an edit, a later step, the drill retiring
-// the edited card, both steps undone. The edit's card is gone with the drill, so taking the edit
-// back must leave the other cards alone.
-void WindowJournalPropertyTest::
-    editUndone_afterALaterStepUndoneAcrossTheDrill_touchesNoOtherCard() {
+// The shortest sequences the property found of their kind: steps, the drill retiring a card, the
+// steps undone. Each step must follow its own cards through what the drill did while later steps
+// were made: the edit's card is gone with the drill, so taking the edit back leaves the other
+// cards alone; a deleted card comes back between the cards it stood between, also where that
+// place lies past the end of the list the drill left; taking a load back never grows the list by
+// an empty row (which a start after a crash would not give back either).
+void WindowJournalPropertyTest::stepsUndoneAcrossTheDrill_frontStepFollowsItsCards_data() {
+    QTest::addColumn<test::Command>("steps");
+    QTest::addColumn<int>("drawn");
+    QTest::addColumn<int>("undos");
+    QTest::addColumn<QStringList>("toLearn");
+    const auto typeAtTop = [](forms::TForm1& f) {
+        f.RadioButton4->setChecked(true);
+        f.Mm1->setPlainText(QStringLiteral("новый"));
+        f.Mm2->setPlainText(QStringLiteral("new"));
+        f.ActAddLine.Execute();
+    };
+    const auto deleteRow = [](forms::TForm1& f, int row) {
+        f.StringGrid3->setRow(row);
+        f.Mn3Del->trigger();
+    };
+    QTest::newRow("an edit, then a delete") << test::Command([=](FormFixture&, forms::TForm1& f) {
+        edit(*f.StringGrid3, 2, 3, QStringLiteral("правка"));
+        deleteRow(f, 2);
+    }) << 2 << 2 << QStringList{"№|Вопрос|Ответ|", "1|q1|a1|", "2|q2|a2|", "4|q4|a4|"};
+    QTest::newRow("a delete, then the middle button")
+        << test::Command([=](FormFixture&, forms::TForm1& f) {
+               deleteRow(f, 3);
+               f.CurRow = 1;
+               f.Pn1MouseDown(Qt::MiddleButton);
+           })
+        << 2 << 2 << QStringList{"№|Вопрос|Ответ|", "1|q1|a1|", "2|q2|a2|", "3|q3|a3|"};
+    QTest::newRow("a delete, then a card typed at the top")
+        << test::Command([=](FormFixture&, forms::TForm1& f) {
+               deleteRow(f, 4);
+               typeAtTop(f);
+           })
+        << 4 << 2 << QStringList{"№|Вопрос|Ответ|", "1|q1|a1|", "2|q2|a2|", "4|q4|a4|"};
+    QTest::newRow("a load, two deletes, then a card typed at the top")
+        << test::Command([=](FormFixture& fx, forms::TForm1& f) {
+               fx.writeFile("more.txt", "f\r\ng\r\nh\r\ni\r\n");
+               fx.dialogs.push(std::optional<QString>(fx.path("more.txt")));
+               f.Mn3Load->trigger();
+               deleteRow(f, 6);
+               deleteRow(f, 5);
+               typeAtTop(f);
+           })
+        << 5 << 4 << QStringList{"№|Вопрос|Ответ|", "1|q1|a1|", "2|q2|a2|", "3|q3|a3|"};
+}
+
+void WindowJournalPropertyTest::stepsUndoneAcrossTheDrill_frontStepFollowsItsCards() {
+    QFETCH(test::Command, steps);
+    QFETCH(int, drawn);
+    QFETCH(int, undos);
+    QFETCH(QStringList, toLearn);
     FormFixture fx;
-    forms::TForm1& f = fx.startWithCards(3);
-    edit(*f.StringGrid3, 2, 3, QStringLiteral("правка"));
-    f.StringGrid3->setRow(2);
-    f.Mn3Del->trigger();
-    // The automatic drill draws the card now at row 2 and retires it at its first showing.
+    fx.journal = true;
+    forms::TForm1& f = fx.startWithCards(4);
+    steps(fx, f);
+    // The automatic drill draws the card of row `drawn` and retires it at its first showing.
     f.Edit3->setText(QStringLiteral("100"));
     f.Edit4->setText(QStringLiteral("0"));
     f.CheckBox2->setChecked(true);
-    fx.random.values = {1};
+    f.PrevRow = 0;
+    fx.random.values = {drawn - 1};
     f.ActStart.Execute();
     f.MnStopClick();
-    QCOMPARE(rowsOf(*f.StringGrid4), QStringList({"№|Вопрос|Ответ|", "1|q3|правка|"}));
+    for (int i = 0; i < undos; ++i)
+        f.MnUndo->trigger();
+    // A start after a crash gives back what the window shows, and that is what the user expects.
+    f.flushJournal();
+    const std::array<core::CardList, 2> started = startLists(fx.dir.path());
+    QCOMPARE(firstDifference("to learn", started[0], *f.StringGrid3), QString());
+    QCOMPARE(firstDifference("learnt", started[1], *f.StringGrid4), QString());
+    QCOMPARE(rowsOf(*f.StringGrid3), toLearn);
+}
+
+// Undo then redo gives back the lists as they were before the undo, also when the drill has put a
+// card into the cleared list since the clear: the redo must leave that card where the drill put
+// it.
+void WindowJournalPropertyTest::
+    clearUndoneAcrossTheDrill_thenRedone_givesBackTheListsBeforeTheUndo() {
+    FormFixture fx;
+    fx.writeFile("learnt", "l1\r\nm1\r\n");
+    forms::TForm1& f = fx.startWithCards(2);
+    f.Mn4Clear->trigger();
+    // The automatic drill draws the first card and retires it at its first showing.
+    f.Edit3->setText(QStringLiteral("100"));
+    f.Edit4->setText(QStringLiteral("0"));
+    f.CheckBox2->setChecked(true);
+    fx.random.values = {0};
+    f.ActStart.Execute();
+    f.MnStopClick();
+    const QStringList toLearn = rowsOf(*f.StringGrid3);
+    const QStringList learnt = rowsOf(*f.StringGrid4);
+    QCOMPARE(learnt, QStringList({"№|Вопрос|Ответ|", "1|q1|a1|"}));
     f.MnUndo->trigger();
-    f.MnUndo->trigger();
-    QCOMPARE(rowsOf(*f.StringGrid3), QStringList({"№|Вопрос|Ответ|", "1|q1|a1|", "2|q2|a2|"}));
-    QCOMPARE(rowsOf(*f.StringGrid4), QStringList({"№|Вопрос|Ответ|", "1|q3|правка|"}));
+    f.MnRedo->trigger();
+    QCOMPARE(rowsOf(*f.StringGrid3), toLearn);
+    QCOMPARE(rowsOf(*f.StringGrid4), learnt);
 }
 
 QTEST_MAIN(WindowJournalPropertyTest)
