@@ -12,7 +12,7 @@
 //
 // LEXORIN_WINDOW_SEED=n runs the sequence of seed n alone, with its whole trace and the lists
 // after each command on failure; LEXORIN_WINDOW_RUNS=m runs m sequences, from seed n when given
-// (else 1) on.
+// (else 1) on (a run of thousands needs a longer QTEST_FUNCTION_TIMEOUT than Qt Test's own).
 #include "history_expectations.h"
 #include "load_file_samples.h"
 #include "undo_fixture.h"
@@ -39,8 +39,9 @@ using lexorin::test::rowsOf;
 
 namespace {
 
-// Enough sequences to meet every command after every other many times over, in a few seconds.
-constexpr int kDefaultRuns = 300;
+// Enough sequences to meet every command after every other many times over, in about half a
+// minute.
+constexpr int kDefaultRuns = 250;
 // The trace a failure shows when the whole sequence was not asked for, and of how many failures.
 constexpr int kTraceTail = 16;
 constexpr int kTracesShown = 3;
@@ -225,14 +226,20 @@ private:
             m_fx.random.values.push_back(static_cast<int>(m_rng() % 1'000'000));
     }
 
+    // A card's two lines of a dictionary, the texts drawn one after the other.
+    QByteArray dictionaryCard(const char* question, const char* answer) {
+        const QByteArray q = fresh(question).toUtf8();
+        return q + "\r\n" + fresh(answer).toUtf8() + "\r\n";
+    }
+
     void writeStartFiles() {
         QByteArray study;
         for (int i = pick(7); i > 0; --i)
-            study += fresh("s").toUtf8() + "\r\n" + fresh("t").toUtf8() + "\r\n";
+            study += dictionaryCard("s", "t");
         m_fx.writeFile("study", study);
         QByteArray learnt;
         for (int i = pick(4); i > 0; --i)
-            learnt += fresh("l").toUtf8() + "\r\n" + fresh("m").toUtf8() + "\r\n";
+            learnt += dictionaryCard("l", "m");
         m_fx.writeFile("learnt", learnt);
     }
 
@@ -387,7 +394,8 @@ private:
             text = QString::number(pick(5));
             break;
         case 3:
-            text = fresh("x") + QStringLiteral("\n") + fresh("y");
+            text = fresh("x") + QStringLiteral("\n");
+            text += fresh("y");
             break;
         default:
             text = fresh("e");
@@ -406,8 +414,10 @@ private:
         std::vector<std::pair<QByteArray, QByteArray>> cards;
         if (chance(4))
             cards.emplace_back(" ", "");
-        for (int i = 1 + pick(4) - static_cast<int>(cards.size()); i > 0; --i)
-            cards.emplace_back(fresh("f").toUtf8(), fresh("g").toUtf8());
+        for (int i = 1 + pick(4) - static_cast<int>(cards.size()); i > 0; --i) {
+            const QByteArray question = fresh("f").toUtf8();
+            cards.emplace_back(question, fresh("g").toUtf8());
+        }
         QFile file(m_in.filePath(test::loadFileName(format, ++m_files)));
         file.open(QIODevice::WriteOnly);
         file.write(test::loadFileBytes(format, cards, fresh("z").toUtf8(), damaged));
