@@ -165,16 +165,11 @@ public:
 
 private:
     static test::HistoryCommand historyCommand(Command command) {
-        switch (command) {
-        case Command::Undo:
-            return test::HistoryCommand::Undo;
-        case Command::Redo:
-            return test::HistoryCommand::Redo;
-        case Command::Drill:
-            return test::HistoryCommand::Drill;
-        default:
-            return test::HistoryCommand::Other;
-        }
+        using H = test::HistoryCommand;
+        return command == Command::Undo    ? H::Undo
+               : command == Command::Redo  ? H::Redo
+               : command == Command::Drill ? H::Drill
+                                           : H::Other;
     }
 
     int pick(int n) { return static_cast<int>(m_rng() % static_cast<std::uint64_t>(n)); }
