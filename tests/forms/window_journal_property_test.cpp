@@ -39,9 +39,9 @@ using lexorin::test::rowsOf;
 
 namespace {
 
-// Enough sequences to meet every command after every other many times over, in about half a
-// minute.
-constexpr int kDefaultRuns = 250;
+// Enough sequences to meet every command after every other many times over, in seconds (about
+// fifty a second when the disk is idle: each command's journal is synced).
+constexpr int kDefaultRuns = 300;
 // The trace a failure shows when the whole sequence was not asked for, and of how many failures.
 constexpr int kTraceTail = 16;
 constexpr int kTracesShown = 3;
@@ -128,7 +128,7 @@ public:
     explicit Sequence(std::uint64_t seed) : m_seed(seed), m_rng(seed) {}
 
     // The first failure, with the seed, the command and the commands before it; empty when
-    // every command kept the property.
+    // every command kept the property. A failure of the journal comes before one of the undo.
     QString run(bool wholeTrace) {
         m_fx.journal = true;
         writeStartFiles();
@@ -138,6 +138,7 @@ public:
         if (QString fault = check(); !fault.isEmpty())
             return failure(-1, QStringLiteral("at the start: ") + fault, wholeTrace);
         const int length = 20 + pick(41);
+        QString historyFault;
         Command command = drawCommand();
         for (int i = 0; i < length; ++i) {
             topUpDraws();
@@ -152,13 +153,17 @@ public:
             QString fault = check();
             if (fault.isEmpty() && command != Command::Load && m_fx.errors.size() > errors)
                 fault = QStringLiteral("an error box: ") + m_fx.errors.last();
-            if (fault.isEmpty())
-                fault = m_history.follow(f.history().stack(), test::HistoryState::of(f),
-                                         historyCommand(command));
             if (!fault.isEmpty())
                 return failure(i, fault, wholeTrace);
+            // After the first fault of the undo and redo, the sequence goes on for the journal.
+            if (historyFault.isEmpty()) {
+                fault = m_history.follow(f.history().stack(), test::HistoryState::of(f),
+                                         historyCommand(command));
+                if (!fault.isEmpty())
+                    historyFault = failure(i, fault, wholeTrace);
+            }
         }
-        return {};
+        return historyFault;
     }
 
     const test::HistoryExpectations& history() const { return m_history; }
