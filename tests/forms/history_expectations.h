@@ -1,11 +1,12 @@
 #pragma once
 
 // What the user expects of undo and redo, kept beside the window's history as a plain model:
-// each step is remembered with the lists before and after it. Undoing a step gives back the
-// lists from before it, and redoing it the lists after it, exactly, as long as the drill has not
-// changed the lists since. Once it has (its counts, its retirements, its blank cards removed),
-// the cards still there that the drill never took away must be back in the lists and in the order
-// they had there, and no card may come out that was not in the lists before or after.
+// each step is remembered with the lists before and after it. Undoing a step that finds the lists
+// as it left them gives back the lists from before it, exactly; redoing it right after such an
+// undo gives back the lists the undo found. Once the drill has changed the lists in between (its
+// counts, its retirements, its blank cards removed), the cards that the drill never took away
+// must be in the lists they were in and in the order they had there, and no card may come out of
+// an undo or a redo that was neither in the lists it found nor in the lists expected.
 #include "form_fixture.h"
 
 #include <QHash>
@@ -96,9 +97,10 @@ public:
         return fault;
     }
 
-    // How many undo and redo steps were checked exactly and after the drill's changes.
-    int exactChecks = 0;
-    int driftChecks = 0;
+    // How many undos and redos were checked on the lists their step left, and after other
+    // changes.
+    int unchangedChecks = 0;
+    int changedChecks = 0;
 
 private:
     // The lists before the step was last made (or redone) and after it, and whether its last undo
@@ -115,20 +117,20 @@ private:
     QString expect(const char* what, const HistoryState& before, const HistoryState& now,
                    const HistoryState& expected, bool unchanged) {
         if (unchanged) {
-            ++exactChecks;
+            ++unchangedChecks;
             if (now.rows == expected.rows)
                 return {};
             return QStringLiteral("%1 of unchanged lists: %2 / %3, expected %4 / %5")
                 .arg(QString::fromLatin1(what), now.rows[0].join(' '), now.rows[1].join(' '),
                      expected.rows[0].join(' '), expected.rows[1].join(' '));
         }
-        ++driftChecks;
+        ++changedChecks;
         QString fault = cardsKnown(before, now, expected);
         if (fault.isEmpty())
             fault = orderKept(now, expected);
         if (fault.isEmpty())
             return {};
-        return QStringLiteral("%1 after the drill's changes: %2; %3 / %4, expected from %5 / %6")
+        return QStringLiteral("%1 after other changes: %2; %3 / %4, expected from %5 / %6")
             .arg(QString::fromLatin1(what), fault, now.rows[0].join(' '), now.rows[1].join(' '),
                  expected.rows[0].join(' '), expected.rows[1].join(' '));
     }
@@ -137,8 +139,8 @@ private:
         return QString(card).replace(QChar(0x1F), QLatin1Char('|'));
     }
 
-    // No card comes out of an undo or a redo that was neither in the lists it started from nor
-    // in the lists it gives back.
+    // No card comes out of an undo or a redo that was neither in the lists it found nor in the
+    // lists expected.
     static QString cardsKnown(const HistoryState& before, const HistoryState& now,
                               const HistoryState& expected) {
         QSet<QString> known;

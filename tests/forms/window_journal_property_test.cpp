@@ -480,8 +480,8 @@ void WindowJournalPropertyTest::anyCommands_crashThenStart_givesBackTheListsShow
     const bool one = first > 0 && qEnvironmentVariableIsEmpty("LEXORIN_WINDOW_RUNS");
     const int runs = one ? 1 : environmentNumber("LEXORIN_WINDOW_RUNS", kDefaultRuns);
     const auto began = std::chrono::steady_clock::now();
-    int exact = 0;
-    int drift = 0;
+    int unchanged = 0;
+    int changed = 0;
     QStringList failed;
     for (int i = 0; i < runs; ++i) {
         const auto seed = static_cast<std::uint64_t>(std::max(first, 1) + i);
@@ -494,14 +494,14 @@ void WindowJournalPropertyTest::anyCommands_crashThenStart_givesBackTheListsShow
                                                                   : fault.section('\n', 0, 0));
             failed << QString::number(seed);
         }
-        exact += sequence.history().exactChecks;
-        drift += sequence.history().driftChecks;
+        unchanged += sequence.history().unchangedChecks;
+        changed += sequence.history().changedChecks;
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     qInfo("%d sequences in %.1f s; undo and redo checked %d times on unchanged lists, %d times "
           "after other changes",
-          runs, seconds, exact, drift);
+          runs, seconds, unchanged, changed);
     QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("%1 of %2 sequences failed, seeds %3")
                                               .arg(failed.size())
                                               .arg(runs)
