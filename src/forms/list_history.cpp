@@ -55,11 +55,25 @@ private:
 };
 
 Step::Step(ListHistory& history, QString text)
-    : m_history(history), m_text(std::move(text)), m_since(history.mark()),
+    : m_history(history), m_text(std::move(text)), m_since(history.mark()), m_firstMade(m_since),
       m_before(currentRows()) {}
 
 void Step::redo() {
+    if (lost())
+        return;
+    const std::size_t undoneAt = m_since;
     makeChange(m_made);
+    if (m_made) {
+        // The drill's changes since the step was first made are told in the rows of the lists
+        // with it again, as the steps after it knew them.
+        if (const std::optional<RowShift> rows = shift())
+            m_history.putIn(*rows, m_firstMade);
+        // What the drill changed while it was undone cannot be told in the rows the steps after
+        // it knew.
+        if (const std::optional<ListId> list = reordersRows())
+            if (!m_history.removedSince(*list, undoneAt).empty())
+                m_history.forgetRowsAfter(*this, *list);
+    }
     // The command itself counts the cards as its own rules say; an undo or a redo always leaves
     // the count right.
     if (m_made) {
@@ -71,8 +85,18 @@ void Step::redo() {
 }
 
 void Step::undo() {
+    if (lost())
+        return;
     m_after = currentRows();
+    const std::size_t madeAt = m_since;
     takeBack();
+    // The drill's changes since the step was first made are told in the rows of the lists
+    // without it, as the steps before it knew them.
+    if (const std::optional<RowShift> rows = shift())
+        m_history.takeOut(*rows, m_firstMade);
+    if (const std::optional<ListId> list = reordersRows())
+        if (!m_history.removedSince(*list, madeAt).empty())
+            m_history.forgetRowsBefore(*this, *list);
     setCurrentRows(m_before);
     UpdateRemaining(form());
     m_since = m_history.mark();
@@ -216,6 +240,57 @@ void ListHistory::forgetRowsBefore(const Step& step, ListId list) {
         entryAt(i).step().forgetRows(list);
 }
 
+void ListHistory::forgetRowsAfter(const Step& step, ListId list) {
+    for (int i = m_stack.count() - 1; i >= 0 && &entryAt(i).step() != &step; --i)
+        entryAt(i).step().forgetRows(list);
+}
+
+// A removal noted with the step's row taken out is told in the rows with that row there: the
+// rows from the step's place on are one further down, and the place moves up past a row removed
+// before it. With the step's row put in, a removal of that very row is the drill's taking of the
+// step's card, which the lists without the step never had: it is noted as no change at all.
+void ListHistory::takeOut(const RowShift& shift, std::size_t since) {
+    int at = shift.row;
+    for (std::size_t i = since > m_firstMark ? since - m_firstMark : 0; i < m_drift.size(); ++i) {
+        Drift& d = m_drift[i];
+        if (d.list != shift.list || d.row < 0)
+            continue;
+        if (!shift.inserted) {
+            if (d.row < at)
+                --at;
+            else
+                ++d.row;
+        } else if (at >= 0) {
+            if (d.row < at) {
+                --at;
+            } else if (d.row == at) {
+                d.row = kNoChange;
+                at = -1;
+            } else {
+                --d.row;
+            }
+        }
+    }
+}
+
+void ListHistory::putIn(const RowShift& shift, std::size_t since) {
+    int at = shift.row;
+    for (std::size_t i = since > m_firstMark ? since - m_firstMark : 0; i < m_drift.size(); ++i) {
+        Drift& d = m_drift[i];
+        if (d.list != shift.list || d.row < 0)
+            continue;
+        if (d.row < at) {
+            --at;
+        } else if (!shift.inserted) {
+            // A removal of the step's own row made the step's redo void: it is never made again.
+            if (d.row > at)
+                --d.row;
+        } else {
+            ++d.row;
+        }
+    }
+}
+
 int ListHistory::followRow(ListId list, int row, std::size_t since) const {
     for (std::size_t i = since > m_firstMark ? since - m_firstMark : 0; i < m_drift.size(); ++i) {
         const Drift& d = m_drift[i];
@@ -253,7 +328,7 @@ void ListHistory::trimDrift() {
         return;
     std::size_t oldest = mark();
     for (int i = 0; i < m_stack.count(); ++i)
-        oldest = std::min(oldest, entryAt(i).step().since());
+        oldest = std::min({oldest, entryAt(i).step().since(), entryAt(i).step().firstMade()});
     const std::size_t drop = oldest - m_firstMark;
     if (drop == 0)
         return;
@@ -277,9 +352,10 @@ void ListHistory::dropVoidSteps() {
     for (;;) {
         const int index = m_stack.index();
         int drop = -1;
-        if (index > 0 && entryAt(index - 1).step().undoVoid())
+        if (index > 0 && (entryAt(index - 1).step().lost() || entryAt(index - 1).step().undoVoid()))
             drop = index - 1;
-        else if (index < m_stack.count() && entryAt(index).step().redoVoid())
+        else if (index < m_stack.count() &&
+                 (entryAt(index).step().lost() || entryAt(index).step().redoVoid()))
             drop = index;
         if (drop < 0)
             return;

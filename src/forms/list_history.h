@@ -15,6 +15,7 @@ namespace lexorin::forms {
 
 class TForm1;
 class Step;
+struct RowShift;
 
 // The undo history of the user's commands on the two card lists: one step per command, each
 // recording only what reverses it (a cleared list is kept, not copied; a shuffle is kept as the
@@ -69,8 +70,14 @@ public:
     int followRow(core::ListId list, int row, std::size_t since) const;
     // The place before row `row` as it was at `since`, followed the same way (never removed).
     int followPlace(core::ListId list, int row, std::size_t since) const;
-    // The steps before `step` can no longer follow the rows of `list` (Step::forgetRows).
+    // The steps before `step`, or after it, can no longer follow the rows of `list`
+    // (Step::forgetRows).
     void forgetRowsBefore(const Step& step, core::ListId list);
+    void forgetRowsAfter(const Step& step, core::ListId list);
+    // The drill's changes noted since `since`, kept in the rows of the lists with the step's row
+    // shift in place, told in the rows of the lists without it (takeOut), or back (putIn).
+    void takeOut(const RowShift& shift, std::size_t since);
+    void putIn(const RowShift& shift, std::size_t since);
     // The drill's removals in `list` since `since`, each as the row index it had then.
     std::vector<int> removedSince(core::ListId list, std::size_t since) const;
     TForm1& form() { return m_form; }
@@ -79,8 +86,9 @@ private:
     class Entry;
     struct Drift {
         core::ListId list;
-        int row; // the row removed, or -1 for a row appended at the end
+        int row; // the row removed, or -1 for a row appended at the end, or kNoChange
     };
+    static constexpr int kNoChange = -2;
     void noteDeleted(core::ListId list, int row);
     void noteAppended(core::ListId list);
     void trimDrift();

@@ -93,6 +93,14 @@ public:
         return m_gone || m_history.followRow(ListId::ToLearn, m_row, since()) < 0;
     }
     bool redoVoid() const override { return m_gone; }
+    bool followsRows(ListId list) const override { return list == ListId::ToLearn; }
+    // A card at the end moves no other row; at the top, every card moves down one row, as if
+    // the card were put in before row 1.
+    std::optional<RowShift> shift() const override {
+        if (m_place == core::AddPlace::Top)
+            return RowShift{ListId::ToLearn, 1, true};
+        return std::nullopt;
+    }
 
 private:
     std::string m_question, m_answer, m_number;
@@ -107,7 +115,7 @@ private:
 class DeleteRowStep final : public Step {
 public:
     DeleteRowStep(ListHistory& h, ListId list, int row)
-        : Step(h, QStringLiteral("удаление строки")), m_list(list), m_row(row) {}
+        : Step(h, QStringLiteral("удаление строки")), m_list(list), m_row(row), m_firstRow(row) {}
 
     void makeChange(bool again) override {
         if (again) {
@@ -137,10 +145,13 @@ public:
     bool redoVoid() const override {
         return m_gone || m_history.followRow(m_list, m_row, since()) < 0;
     }
+    bool followsRows(ListId list) const override { return list == m_list; }
+    std::optional<RowShift> shift() const override { return RowShift{m_list, m_firstRow, false}; }
 
 private:
     ListId m_list;
     int m_row;
+    const int m_firstRow;
     RowTexts m_texts;
     bool m_gone = false;
 };
@@ -154,8 +165,22 @@ public:
                                           : QStringLiteral("очистку словаря «Выучено»")),
           m_list(list) {}
 
-    void makeChange(bool) override {
-        m_kept = make(change::Clear{m_list, {}}).taken;
+    void makeChange(bool again) override {
+        // A redo clears the cards the undo brought back and still there; the cards the drill
+        // put in since the clear stay, as the undo found them.
+        const core::CardList& now = list(m_list);
+        const int brought = again && m_list == ListId::ToLearn
+                                ? blockLeft(m_history, 1, m_brought, since())
+                                : m_brought;
+        if (!again || brought >= now.rowCount() - 1) {
+            m_kept = make(change::Clear{m_list, {}}).taken;
+        } else {
+            core::CardList others = core::emptyLike(now);
+            others.appendRows(now, 1 + brought, now.rowCount());
+            const core::CardList was = make(change::Replace{m_list, std::move(others)}).rows;
+            m_kept = core::emptyLike(was);
+            m_kept.appendRows(was, 1, 1 + brought);
+        }
         // Clearing the to-learn list stops the drill fully, from any page.
         if (m_list == ListId::ToLearn) {
             form().ActStopFull.Execute();
@@ -166,6 +191,7 @@ public:
     void takeBack() override {
         // The cards put in since (the drill's retirements) follow the cards brought back.
         const core::CardList& now = list(m_list);
+        m_brought = m_kept.rowCount() - 1;
         m_kept.appendRows(now, 1, now.rowCount());
         make(change::Replace{m_list, std::move(m_kept)});
         m_kept = core::CardList();
@@ -176,6 +202,7 @@ public:
 private:
     ListId m_list;
     core::CardList m_kept;
+    int m_brought = 0;
 };
 
 // ---- Shuffling: kept as the random source that makes it again
@@ -232,6 +259,9 @@ public:
             make(change::Permute{1, std::move(order), false});
         }
     }
+
+    bool followsRows(ListId list) const override { return list == ListId::ToLearn; }
+    std::optional<ListId> reordersRows() const override { return ListId::ToLearn; }
 
 private:
     std::unique_ptr<core::RandomSource> m_source;
@@ -313,6 +343,7 @@ public:
     bool undoVoid() const override {
         return m_moved > 0 && blockLeft(m_history, m_first, m_moved, since()) == 0;
     }
+    bool followsRows(ListId) const override { return true; }
     // Let go of then, it leaves the cards it moved where the drill put them.
     std::optional<ListId> rowsLostIfDropped() const override {
         if (m_moved == 0)
@@ -336,7 +367,7 @@ private:
 class RetireStep final : public Step {
 public:
     RetireStep(ListHistory& h, int row)
-        : Step(h, QStringLiteral("перенос карточки в «Выучено»")), m_row(row) {}
+        : Step(h, QStringLiteral("перенос карточки в «Выучено»")), m_row(row), m_firstRow(row) {}
 
     void makeChange(bool again) override {
         TForm1& f = form();
@@ -366,9 +397,9 @@ public:
     bool undoVoid() const override {
         return m_gone || m_history.followRow(ListId::Learnt, m_learntRow, since()) <= 0;
     }
-    void forgetRows(ListId list) override {
-        if (list == ListId::Learnt)
-            m_gone = true;
+    bool followsRows(ListId) const override { return true; }
+    std::optional<RowShift> shift() const override {
+        return RowShift{ListId::ToLearn, m_firstRow, false};
     }
     // The card the undo brought back has been learnt by the drill since: it is in the learnt
     // list already.
@@ -378,6 +409,7 @@ public:
 
 private:
     int m_row;
+    const int m_firstRow;
     int m_learntRow = 0;
     RowTexts m_texts;
     bool m_gone = false;
@@ -395,16 +427,14 @@ public:
     void makeChange(bool) override { put(m_after); }
     void takeBack() override { put(m_before); }
     // The row of the cell has been learnt since.
-    bool undoVoid() const override {
-        return m_lost || m_history.followRow(m_list, m_row, since()) < 0;
-    }
+    bool undoVoid() const override { return m_history.followRow(m_list, m_row, since()) < 0; }
     bool redoVoid() const override { return undoVoid(); }
-    void forgetRows(ListId list) override { m_lost = m_lost || list == m_list; }
+    bool followsRows(ListId list) const override { return list == m_list; }
 
 private:
     void put(const QString& text) {
         const int row = m_history.followRow(m_list, m_row, since());
-        if (m_lost || row < 0)
+        if (row < 0)
             return;
         m_row = row;
         const std::string bytes = utf8(text);
@@ -415,7 +445,6 @@ private:
     core::Column m_column;
     int m_row;
     QString m_before, m_after;
-    bool m_lost = false;
 };
 
 // ---- A load: the rows it appended are kept in the step while it is undone
@@ -446,6 +475,7 @@ public:
 
     // Every card it loaded has been learnt since.
     bool undoVoid() const override { return blockLeft(m_history, m_first, m_count, since()) == 0; }
+    bool followsRows(ListId list) const override { return list == ListId::ToLearn; }
 
 private:
     int m_first = 0;

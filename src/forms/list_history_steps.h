@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -15,6 +16,13 @@ namespace lexorin::forms {
 
 class ListHistory;
 class TForm1;
+
+// A row a step takes out of a list, or puts in, while it is made.
+struct RowShift {
+    core::ListId list;
+    int row;
+    bool inserted;
+};
 
 // One step of the lists' history: a command, its undo and its redo. It keeps where the drill's
 // changes stood when it was last made or undone, and follows its rows through those made since.
@@ -28,6 +36,7 @@ public:
 
     const QString& text() const { return m_text; }
     std::size_t since() const { return m_since; }
+    std::size_t firstMade() const { return m_firstMade; }
 
     void redo();
     void undo();
@@ -38,10 +47,17 @@ public:
     virtual bool undoVoid() const { return false; }
     virtual bool redoVoid() const { return false; }
 
-    // A later step put the rows of `list` in an order this step cannot follow (a move back whose
-    // cards the drill has learnt again since): a step that would change a card there by its row
-    // changes nothing and leaves the history, rather than change another card.
-    virtual void forgetRows(core::ListId) {}
+    // A step follows its rows through the drill's changes as the lists stood when it last acted.
+    // Another step undone or redone in between moves rows too; when the drill changed the list
+    // while that step was in place, what the drill did can no longer be told apart in rows this
+    // step knows (nor can the order a move back whose cards were learnt again leaves behind). The
+    // step then has lost its rows there: rather than act on another card, it changes nothing and
+    // leaves the history when it comes next.
+    void forgetRows(core::ListId list) { m_lost[static_cast<std::size_t>(list)] = true; }
+    bool lost() const {
+        return (m_lost[0] && followsRows(core::ListId::ToLearn)) ||
+               (m_lost[1] && followsRows(core::ListId::Learnt));
+    }
     // The rows of a list that this step, dropped from the history while made, leaves in an order
     // that the steps before it cannot follow.
     virtual std::optional<core::ListId> rowsLostIfDropped() const { return std::nullopt; }
@@ -52,6 +68,16 @@ protected:
     // The command (again: its redo after an undo) and its undo.
     virtual void makeChange(bool again) = 0;
     virtual void takeBack() = 0;
+    // Whether the step finds rows of the list by following them (then it can lose them).
+    virtual bool followsRows(core::ListId) const { return false; }
+    // The one row the step takes out of a list or puts in while it is made, as the lists stood
+    // when it was first made: the drill's changes noted since then are kept in the rows of the
+    // lists as they are, with the step made or undone (ListHistory::takeOut, putIn).
+    virtual std::optional<RowShift> shift() const { return std::nullopt; }
+    // The list whose rows the step puts in another order while it is made, in a way the drill's
+    // changes cannot be followed through: the steps on the other side of it lose their rows
+    // there when the drill changed it meanwhile.
+    virtual std::optional<core::ListId> reordersRows() const { return std::nullopt; }
 
     TForm1& form();
     const core::CardList& list(core::ListId id);
@@ -72,7 +98,10 @@ private:
     void setCurrentRows(Rows rows);
 
     QString m_text;
+    std::array<bool, 2> m_lost{};
     std::size_t m_since;
+    // Where the drill's changes stood when the step was first made.
+    std::size_t m_firstMade;
     Rows m_before;
     Rows m_after;
     bool m_made = false;
