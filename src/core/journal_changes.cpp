@@ -29,15 +29,16 @@ enum class Code : std::uint8_t {
     MoveBack = 8,
     Retire = 9,
     ReturnCard = 10,
+    RetireAt = 11,
 };
-constexpr std::uint8_t kCodeCount = 11;
+constexpr std::uint8_t kCodeCount = 12;
 
 // The fields of a record, as they are laid out.
 struct Fields {
     Code code = Code::SetCell;
     ListId list = ListId::ToLearn;
     int row = 0;
-    int learntRow = 0; // ReturnCard only
+    int learntRow = 0; // ReturnCard and RetireAt only
     Column column = Column::Number;
     AddPlace place = AddPlace::End;
     std::array<std::uint64_t, 4> bulk{};
@@ -88,6 +89,8 @@ struct ToFields {
         return Fields{.code = Code::MoveBack};
     }
     std::optional<Fields> operator()(const change::Retire& c) const {
+        if (c.learntRow != 0)
+            return Fields{.code = Code::RetireAt, .row = c.row, .learntRow = c.learntRow};
         return Fields{.code = Code::Retire, .row = c.row};
     }
     std::optional<Fields> operator()(const change::ReturnCard& c) const {
@@ -133,8 +136,11 @@ bool toChange(const Fields& f, ListChange& change) {
         change = change::MoveBack{};
         return true;
     case Code::Retire:
-        change = change::Retire{f.row};
+        change = change::Retire{f.row, 0};
         return true;
+    case Code::RetireAt:
+        change = change::Retire{f.row, f.learntRow};
+        return f.learntRow != 0;
     case Code::ReturnCard:
         change = change::ReturnCard{f.learntRow, f.row, cells()};
         return f.textCount == kColumnCount;
@@ -166,7 +172,7 @@ std::optional<std::string> encodeChangePayload(const ListChange& change) {
     out += static_cast<char>(f.code);
     out += static_cast<char>(f.list);
     appendRow(out, f.row);
-    if (f.code == Code::ReturnCard)
+    if (f.code == Code::ReturnCard || f.code == Code::RetireAt)
         appendRow(out, f.learntRow);
     out += static_cast<char>(f.column);
     out += static_cast<char>(f.place);
@@ -188,7 +194,7 @@ bool decodeChangePayload(std::string_view payload, ListChange& change) {
         !readRow(in, f.row))
         return false;
     f.code = static_cast<Code>(code);
-    if (f.code == Code::ReturnCard && !readRow(in, f.learntRow))
+    if ((f.code == Code::ReturnCard || f.code == Code::RetireAt) && !readRow(in, f.learntRow))
         return false;
     if (!in.byte(column) || !in.byte(place) || column >= kColumnCount ||
         place > static_cast<std::uint8_t>(AddPlace::End))

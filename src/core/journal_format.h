@@ -27,7 +27,7 @@ namespace lexorin::core {
 // breaks the chain and reads as damage. Integers inside payloads are LEB128 varints unless said
 // otherwise.
 //
-//   Change         list change: kind, list, row (varint), [ReturnCard: learnt row (varint)],
+//   Change         list change: kind, list, row (varint), [ReturnCard, RetireAt: learnt row],
 //                  column, place, [Mix: 4 x 8 bytes LE of the generator state], text count
 //                  (0..4), each text as length + bytes
 //   SnapshotBegin  list, row count: the rows of that list follow, replacing it at SnapshotEnd

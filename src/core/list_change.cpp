@@ -103,11 +103,12 @@ struct Apply {
         return true;
     }
     bool operator()(change::Retire& c) const {
-        if (!within(c.row, 1, toLearn.rowCount() - 1))
+        if (!within(c.row, 1, toLearn.rowCount() - 1) ||
+            (c.learntRow != 0 && !within(c.learntRow, 1, learnt.rowCount())))
             return false;
-        const int at = learnt.rowCount();
-        learnt.appendRow(std::to_string(at), toLearn.cell(Column::Question, c.row),
-                         toLearn.cell(Column::Answer, c.row));
+        const int at = c.learntRow != 0 ? c.learntRow : learnt.rowCount();
+        learnt.insertRow(at, std::to_string(at), toLearn.cell(Column::Question, c.row),
+                         toLearn.cell(Column::Answer, c.row), {});
         toLearn.deleteRow(c.row);
         return true;
     }
@@ -185,9 +186,11 @@ struct Effects {
     ListEffects operator()(const change::Permute&) const { return whole(ListId::ToLearn); }
     ListEffects operator()(const change::MoveBack&) const { return {{Kind::Whole}, {Kind::Whole}}; }
     ListEffects operator()(const change::Retire& c) const {
-        if (!within(c.row, 1, toLearn.rowCount() - 1))
+        if (!within(c.row, 1, toLearn.rowCount() - 1) ||
+            (c.learntRow != 0 && !within(c.learntRow, 1, learnt.rowCount())))
             return {};
-        return {{Kind::RowRemoved, c.row}, {Kind::RowInserted, learnt.rowCount()}};
+        return {{Kind::RowRemoved, c.row},
+                {Kind::RowInserted, c.learntRow != 0 ? c.learntRow : learnt.rowCount()}};
     }
     ListEffects operator()(const change::ReturnCard& c) const {
         if (!within(c.learntRow, 1, learnt.rowCount() - 1) || !within(c.row, 1, toLearn.rowCount()))

@@ -101,10 +101,12 @@ struct MoveBack {
     CardList taken;
 };
 
-// The card of to-learn row `row` to the end of the learnt list, numbered with its new index,
+// The card of to-learn row `row` to the end of the learnt list or, when `learntRow` is set, in
+// before that learnt row (a retirement made again where it was), numbered with its new index,
 // without a counter.
 struct Retire {
     int row = 0;
+    int learntRow = 0;
 };
 
 // A retirement taken back: learnt row `learntRow` goes, and the to-learn row it came from is put

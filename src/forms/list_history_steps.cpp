@@ -211,9 +211,25 @@ class MixStep final : public Step {
 public:
     explicit MixStep(ListHistory& h) : Step(h, QStringLiteral("перемешивание")) {}
 
+    // The shuffle is made again with the same draws while the list holds just the cards it found
+    // and its undo put each of them straight back; otherwise the cards left go back into the
+    // order the undo found them in, and cards put in after them since stay after them.
     void makeChange(bool again) override {
         TForm1& f = form();
         const vcl::HourglassCursor hourglass;
+        if (again && !(m_cameFrom.empty() && list(ListId::ToLearn).rowCount() == m_rows &&
+                       m_history.removedSince(ListId::ToLearn, since()).empty())) {
+            if (m_cameFrom.empty()) {
+                // The undo put each card straight back: each came from the row the shuffle had
+                // taken it to.
+                const std::vector<int> from = shuffleOrder();
+                m_cameFrom.assign(from.size(), 0);
+                for (std::size_t i = 0; i < from.size(); ++i)
+                    m_cameFrom[static_cast<std::size_t>(from[i] - 1)] = static_cast<int>(i) + 1;
+            }
+            reorderBack();
+            return;
+        }
         // The first shuffle draws from the window's source, as the command always has; a redo
         // draws the same again.
         if (!again)
@@ -222,50 +238,75 @@ public:
         core::RandomSource& random = again ? *copy : f.random();
         m_rows = list(ListId::ToLearn).rowCount();
         make(change::Mix{random.bulkState(), &random});
+        m_cameFrom.clear();
+        m_byDraws = true;
     }
 
     void takeBack() override {
         const vcl::HourglassCursor hourglass;
-        // Where each card came from, for the rows the shuffle had, then without the rows the
-        // drill removed since; the cards left go back into the order they had among themselves.
-        std::vector<int> from;
-        if (m_source) {
-            const std::unique_ptr<core::RandomSource> copy = m_source->clone();
-            from = core::mixOrder(m_rows, *copy);
-        }
-        const std::vector<int> removedRows = m_history.removedSince(ListId::ToLearn, since());
-        for (const int removed : removedRows)
-            if (removed > 0 && removed < static_cast<int>(from.size()))
-                from.erase(from.begin() + removed);
-        const auto cards = static_cast<std::size_t>(list(ListId::ToLearn).rowCount() - 1);
-        if (from.size() != cards + 1)
+        if (!m_byDraws) {
+            reorderBack();
             return;
-        from.erase(from.begin());
-        if (removedRows.empty()) {
+        }
+        // Where each card came from, for the rows the shuffle had.
+        std::vector<int> from = shuffleOrder();
+        const auto cards = static_cast<std::size_t>(list(ListId::ToLearn).rowCount() - 1);
+        if (from.size() == cards && m_history.removedSince(ListId::ToLearn, since()).empty()) {
             // Every card is still there: each goes straight back to the row it came from.
             make(change::Permute{1, std::move(from), true});
+            m_cameFrom.clear();
             return;
         }
-        {
-            // Ranks of the original rows of the cards left, in their original order.
-            std::vector<int> rowOfOriginal(static_cast<std::size_t>(m_rows), 0);
-            for (std::size_t r = 0; r < from.size(); ++r)
-                rowOfOriginal[static_cast<std::size_t>(from[r])] = static_cast<int>(r) + 1;
-            std::vector<int> order;
-            order.reserve(cards);
-            for (const int row : rowOfOriginal)
-                if (row > 0)
-                    order.push_back(row);
-            make(change::Permute{1, std::move(order), false});
-        }
+        m_cameFrom = std::move(from);
+        reorderBack();
     }
 
     bool followsRows(ListId list) const override { return list == ListId::ToLearn; }
     std::optional<ListId> reordersRows() const override { return ListId::ToLearn; }
 
 private:
+    // For each card row after the shuffle, the row its card had before it.
+    std::vector<int> shuffleOrder() const {
+        if (!m_source || m_rows < 1)
+            return {};
+        const std::unique_ptr<core::RandomSource> copy = m_source->clone();
+        std::vector<int> from = core::mixOrder(m_rows, *copy);
+        from.erase(from.begin());
+        return from;
+    }
+
+    // The cards left put back into the order they had before the last make or undo: m_cameFrom
+    // gives, for each card row then, the row its card had before; the rows the drill removed
+    // since are left out.
+    void reorderBack() {
+        std::vector<int> cameFrom = std::move(m_cameFrom);
+        for (const int removed : m_history.removedSince(ListId::ToLearn, since()))
+            if (removed > 0 && removed <= static_cast<int>(cameFrom.size()))
+                cameFrom.erase(cameFrom.begin() + (removed - 1));
+        m_cameFrom.clear();
+        m_byDraws = false;
+        // Rows put in after them since (a move back made again, a load) stay where they are.
+        const int rows = list(ListId::ToLearn).rowCount() - 1;
+        if (static_cast<int>(cameFrom.size()) > rows)
+            return;
+        std::vector<int> order(static_cast<std::size_t>(rows));
+        for (std::size_t r = 0; r < order.size(); ++r)
+            order[r] = static_cast<int>(r) + 1;
+        std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(cameFrom.size()),
+                  [&](int a, int b) {
+                      return cameFrom[static_cast<std::size_t>(a - 1)] <
+                             cameFrom[static_cast<std::size_t>(b - 1)];
+                  });
+        // Row 1 + k takes the card of row order[k]: the card came from there, before this.
+        m_cameFrom = order;
+        make(change::Permute{1, std::move(order), false});
+    }
+
     std::unique_ptr<core::RandomSource> m_source;
     int m_rows = 0;
+    // Made by its draws (an undo works the order out from them again), or put in order by hand.
+    bool m_byDraws = false;
+    std::vector<int> m_cameFrom;
 };
 
 // ---- Moving the learnt cards back: their cards are in the to-learn list then, so the step keeps
@@ -377,8 +418,15 @@ public:
         }
         if (!m_gone) {
             m_texts = RowTexts::of(list(ListId::ToLearn), m_row);
-            m_learntRow = list(ListId::Learnt).rowCount();
-            RetireRow(f, m_row);
+            if (!again) {
+                m_learntRow = list(ListId::Learnt).rowCount();
+                RetireRow(f, m_row);
+            } else {
+                // Made again, the card goes back to the learnt row it had, among the cards
+                // retired since.
+                m_learntRow = m_history.followPlace(ListId::Learnt, m_learntRow, since());
+                make(change::Retire{m_row, m_learntRow});
+            }
         }
     }
 

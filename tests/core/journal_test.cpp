@@ -85,6 +85,10 @@ const RecordCase kRecordCases[] = {
      }},
     {"MoveBack", [](Lists& l, JournalWriter& w) { made(l, w, change::MoveBack{}); }},
     {"Retire", [](Lists& l, JournalWriter& w) { made(l, w, change::Retire{6}); }},
+    {"RetireAtALearntRow",
+     [](Lists& l, JournalWriter& w) {
+         made(l, w, change::Retire{4, 2});
+     }},
     {"ReturnCard",
      [](Lists& l, JournalWriter& w) {
          made(l, w, change::ReturnCard{2, 3, {"n", "вопрос", "answer", "4"}});

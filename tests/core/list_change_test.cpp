@@ -241,10 +241,14 @@ struct Reference {
                 study.push_back({std::to_string(study.size()), learnt[r][1], learnt[r][2], ""});
             learnt.resize(1);
         } else if (const auto* c = std::get_if<change::Retire>(&change)) {
-            if (!fits(c->row, 1, study.size() - 1))
+            if (!fits(c->row, 1, study.size() - 1) ||
+                (c->learntRow != 0 && !fits(c->learntRow, 1, learnt.size())))
                 return false;
             const Row card = study[static_cast<std::size_t>(c->row)];
-            learnt.push_back({std::to_string(learnt.size()), card[1], card[2], ""});
+            const std::size_t at =
+                c->learntRow != 0 ? static_cast<std::size_t>(c->learntRow) : learnt.size();
+            learnt.insert(learnt.begin() + static_cast<std::ptrdiff_t>(at),
+                          Row{std::to_string(at), card[1], card[2], ""});
             study.erase(study.begin() + c->row);
         } else if (const auto* c = std::get_if<change::ReturnCard>(&change)) {
             if (!fits(c->learntRow, 1, learnt.size() - 1) || !fits(c->row, 1, study.size()))
@@ -312,7 +316,8 @@ ListChange randomChange(std::mt19937& draw, const CardList (&lists)[2],
     case 9:
         return change::MoveBack{};
     case 10:
-        return change::Retire{below(studyRows + 1)};
+        return change::Retire{below(studyRows + 1),
+                              below(2) == 0 ? 0 : below(lists[1].rowCount() + 2)};
     case 11:
         return change::ReturnCard{
             below(lists[1].rowCount() + 1), below(studyRows + 2), {text(), text(), text(), text()}};
