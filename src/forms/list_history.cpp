@@ -245,36 +245,14 @@ void ListHistory::forgetRowsAfter(const Step& step, ListId list) {
         entryAt(i).step().forgetRows(list);
 }
 
-// A removal noted with the step's row taken out is told in the rows with that row there: the
-// rows from the step's place on are one further down, and the place moves up past a row removed
-// before it. With the step's row put in, a removal of that very row is the drill's taking of the
-// step's card, which the lists without the step never had: it is noted as no change at all.
+// A removal noted with the step's rows taken out is told in the rows with them there: the rows
+// from the step's place on are that many further down, and the place moves up past a row
+// removed before it. With the step's rows put in, a removal of one of them is the drill's taking
+// of a card the step put in, which the lists without the step never had: it is noted as no
+// change at all, and the step's rows are one fewer.
 void ListHistory::takeOut(const RowShift& shift, std::size_t since) {
     int at = shift.row;
-    for (std::size_t i = since > m_firstMark ? since - m_firstMark : 0; i < m_drift.size(); ++i) {
-        Drift& d = m_drift[i];
-        if (d.list != shift.list || d.row < 0)
-            continue;
-        if (!shift.inserted) {
-            if (d.row < at)
-                --at;
-            else
-                ++d.row;
-        } else if (at >= 0) {
-            if (d.row < at) {
-                --at;
-            } else if (d.row == at) {
-                d.row = kNoChange;
-                at = -1;
-            } else {
-                --d.row;
-            }
-        }
-    }
-}
-
-void ListHistory::putIn(const RowShift& shift, std::size_t since) {
-    int at = shift.row;
+    int count = shift.count;
     for (std::size_t i = since > m_firstMark ? since - m_firstMark : 0; i < m_drift.size(); ++i) {
         Drift& d = m_drift[i];
         if (d.list != shift.list || d.row < 0)
@@ -282,11 +260,34 @@ void ListHistory::putIn(const RowShift& shift, std::size_t since) {
         if (d.row < at) {
             --at;
         } else if (!shift.inserted) {
-            // A removal of the step's own row made the step's redo void: it is never made again.
-            if (d.row > at)
-                --d.row;
+            d.row += count;
+        } else if (d.row < at + count) {
+            d.row = kNoChange;
+            --count;
         } else {
-            ++d.row;
+            d.row -= count;
+        }
+    }
+}
+
+void ListHistory::putIn(const RowShift& shift, std::size_t since) {
+    int at = shift.row;
+    int count = shift.count;
+    for (std::size_t i = since > m_firstMark ? since - m_firstMark : 0; i < m_drift.size(); ++i) {
+        Drift& d = m_drift[i];
+        if (d.list != shift.list || d.row < 0)
+            continue;
+        if (d.row < at) {
+            --at;
+        } else if (shift.inserted) {
+            d.row += count;
+        } else if (d.row < at + count) {
+            // One of the rows the step takes out went while it was undone: the step takes out
+            // the others only.
+            d.row = kNoChange;
+            --count;
+        } else {
+            d.row -= count;
         }
     }
 }

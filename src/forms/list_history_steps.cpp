@@ -174,6 +174,8 @@ public:
                                 : m_brought;
         if (!again || brought >= now.rowCount() - 1) {
             m_kept = make(change::Clear{m_list, {}}).taken;
+            if (!again)
+                m_cleared = m_kept.rowCount() - 1;
         } else {
             core::CardList others = core::emptyLike(now);
             others.appendRows(now, 1 + brought, now.rowCount());
@@ -199,10 +201,14 @@ public:
             UpdateRemaining(form());
     }
 
+    // The cards it takes out come first when its undo brings them back.
+    std::optional<RowShift> shift() const override { return RowShift{m_list, 1, false, m_cleared}; }
+
 private:
     ListId m_list;
     core::CardList m_kept;
     int m_brought = 0;
+    int m_cleared = 0;
 };
 
 // ---- Shuffling: kept as the random source that makes it again
@@ -424,7 +430,8 @@ public:
             } else {
                 // Made again, the card goes back to the learnt row it had, among the cards
                 // retired since.
-                m_learntRow = m_history.followPlace(ListId::Learnt, m_learntRow, since());
+                m_learntRow = std::min(m_history.followPlace(ListId::Learnt, m_learntRow, since()),
+                                       list(ListId::Learnt).rowCount());
                 make(change::Retire{m_row, m_learntRow});
             }
         }
@@ -506,6 +513,10 @@ public:
         const vcl::HourglassCursor hourglass;
         m_first = list(ListId::ToLearn).rowCount();
         m_count = m_kept.rowCount() - 1;
+        if (!again) {
+            m_firstRow = m_first;
+            m_loaded = m_count;
+        }
         // Cards read from a file are numbered where they land; a redo brings back the rows the
         // undo took, as they were.
         make(change::Append{std::move(m_kept), 1, !again});
@@ -524,8 +535,13 @@ public:
     // Every card it loaded has been learnt since.
     bool undoVoid() const override { return blockLeft(m_history, m_first, m_count, since()) == 0; }
     bool followsRows(ListId list) const override { return list == ListId::ToLearn; }
+    std::optional<RowShift> shift() const override {
+        return RowShift{ListId::ToLearn, m_firstRow, true, m_loaded};
+    }
 
 private:
+    int m_firstRow = 0;
+    int m_loaded = 0;
     int m_first = 0;
     int m_count = 0;
     core::CardList m_kept;

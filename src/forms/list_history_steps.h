@@ -17,11 +17,12 @@ namespace lexorin::forms {
 class ListHistory;
 class TForm1;
 
-// A row a step takes out of a list, or puts in, while it is made.
+// The rows a step takes out of a list, or puts in, while it is made: `count` rows from `row` on.
 struct RowShift {
     core::ListId list;
     int row;
     bool inserted;
+    int count = 1;
 };
 
 // One step of the lists' history: a command, its undo and its redo. It keeps where the drill's
