@@ -324,8 +324,13 @@ public:
     explicit MoveBackStep(ListHistory& h)
         : Step(h, QStringLiteral("перемещение из «Выучено» в «Выучить»")) {}
 
-    void makeChange(bool) override {
+    void makeChange(bool again) override {
         const vcl::HourglassCursor hourglass;
+        // The steps after it knew the to-learn list with the cards it moved first; made again
+        // over cards learnt again or retired since, it moves others.
+        if (again &&
+            (std::exchange(m_reordered, false) || list(ListId::Learnt).rowCount() - 1 != m_moved))
+            m_history.forgetRowsAfter(*this, ListId::ToLearn);
         m_first = list(ListId::ToLearn).rowCount();
         const core::CardList moved = make(change::MoveBack{}).taken;
         m_moved = moved.rowCount() - 1;
@@ -354,8 +359,10 @@ public:
             else if (removed - first < static_cast<int>(left.size()))
                 left.erase(left.begin() + (removed - first));
         }
-        // The cards learnt again since come back after the others, not at their rows.
-        if (static_cast<int>(left.size()) < m_moved)
+        // The cards learnt again since come back after the others, not at their rows; made
+        // again, the move back brings them to the to-learn list in that other order.
+        m_reordered = static_cast<int>(left.size()) < m_moved;
+        if (m_reordered)
             m_history.forgetRowsBefore(*this, ListId::Learnt);
         {
             core::CardList restored;
@@ -407,6 +414,7 @@ private:
     std::vector<Unlike> m_unlike;
     int m_first = 0;
     int m_moved = 0;
+    bool m_reordered = false;
 };
 
 // ---- Retiring the card on display (the middle button)
@@ -479,21 +487,26 @@ public:
         : Step(h, QStringLiteral("изменение ячейки")), m_list(list), m_column(column), m_row(row),
           m_before(std::move(before)), m_after(std::move(after)) {}
 
-    void makeChange(bool) override { put(m_after); }
-    void takeBack() override { put(m_before); }
+    // Each puts back the text the other found: a step beneath may have changed the cell since
+    // (a move back taken back renumbers its rows).
+    void makeChange(bool) override { m_before = put(m_after); }
+    void takeBack() override { m_after = put(m_before); }
     // The row of the cell has been learnt since.
     bool undoVoid() const override { return m_history.followRow(m_list, m_row, since()) < 0; }
     bool redoVoid() const override { return undoVoid(); }
     bool followsRows(ListId list) const override { return list == m_list; }
 
 private:
-    void put(const QString& text) {
+    // Sets the cell and gives back the text it had (the text given, when the row is gone).
+    QString put(const QString& text) {
         const int row = m_history.followRow(m_list, m_row, since());
         if (row < 0)
-            return;
+            return text;
         m_row = row;
+        const std::string had = list(m_list).cell(m_column, row);
         const std::string bytes = utf8(text);
         make(change::SetCell{m_list, m_column, row, bytes});
+        return QString::fromStdString(had);
     }
 
     ListId m_list;
