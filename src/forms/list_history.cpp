@@ -360,10 +360,18 @@ void ListHistory::dropVoidSteps() {
             drop = index;
         if (drop < 0)
             return;
-        // A step let go while made leaves its changes in place for the steps before it.
-        if (drop < index)
-            if (const std::optional<ListId> lost = entryAt(drop).step().rowsLostIfDropped())
-                forgetRowsBefore(entryAt(drop).step(), *lost);
+        // A step let go while made leaves its changes in place for the steps before it, and one
+        // let go while undone never comes back under the steps after it: neither can follow their
+        // rows across it any longer.
+        const Step& dropped = entryAt(drop).step();
+        if (drop < index) {
+            if (const std::optional<ListId> lost = dropped.rowsLostIfDropped())
+                forgetRowsBefore(dropped, *lost);
+            if (const std::optional<RowShift> rows = dropped.shift())
+                forgetRowsBefore(dropped, rows->list);
+        } else if (const std::optional<RowShift> rows = dropped.shift()) {
+            forgetRowsAfter(dropped, rows->list);
+        }
         std::vector<std::unique_ptr<Step>> kept;
         kept.reserve(static_cast<std::size_t>(m_stack.count()));
         for (int i = 0; i < m_stack.count(); ++i)

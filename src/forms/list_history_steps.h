@@ -63,6 +63,11 @@ public:
     // that the steps before it cannot follow.
     virtual std::optional<core::ListId> rowsLostIfDropped() const { return std::nullopt; }
 
+    // The rows the step takes out of a list or puts in while it is made, as the lists stood
+    // when it was first made: the drill's changes noted since then are kept in the rows of the
+    // lists as they are, with the step made or undone (ListHistory::takeOut, putIn).
+    virtual std::optional<RowShift> shift() const { return std::nullopt; }
+
 protected:
     Step(ListHistory& history, QString text);
 
@@ -71,10 +76,6 @@ protected:
     virtual void takeBack() = 0;
     // Whether the step finds rows of the list by following them (then it can lose them).
     virtual bool followsRows(core::ListId) const { return false; }
-    // The one row the step takes out of a list or puts in while it is made, as the lists stood
-    // when it was first made: the drill's changes noted since then are kept in the rows of the
-    // lists as they are, with the step made or undone (ListHistory::takeOut, putIn).
-    virtual std::optional<RowShift> shift() const { return std::nullopt; }
     // The list whose rows the step puts in another order while it is made, in a way the drill's
     // changes cannot be followed through: the steps on the other side of it lose their rows
     // there when the drill changed it meanwhile.
