@@ -67,7 +67,8 @@ void Step::redo() {
         // The drill's changes since the step was first made are told in the rows of the lists
         // with it again, as the steps after it knew them.
         if (const std::optional<RowShift> rows = shift())
-            m_history.putIn(*rows, m_firstMade);
+            if (m_history.putIn(*rows, m_firstMade))
+                m_history.forgetRowsBefore(*this, rows->list);
         // What the drill changed while it was undone cannot be told in the rows the steps after
         // it knew.
         if (const std::optional<ListId> list = reordersRows())
@@ -93,7 +94,8 @@ void Step::undo() {
     // The drill's changes since the step was first made are told in the rows of the lists
     // without it, as the steps before it knew them.
     if (const std::optional<RowShift> rows = shift())
-        m_history.takeOut(*rows, m_firstMade);
+        if (m_history.takeOut(*rows, m_firstMade))
+            m_history.forgetRowsAfter(*this, rows->list);
     if (const std::optional<ListId> list = reordersRows())
         if (!m_history.removedSince(*list, madeAt).empty())
             m_history.forgetRowsBefore(*this, *list);
@@ -250,9 +252,10 @@ void ListHistory::forgetRowsAfter(const Step& step, ListId list) {
 // removed before it. With the step's rows put in, a removal of one of them is the drill's taking
 // of a card the step put in, which the lists without the step never had: it is noted as no
 // change at all, and the step's rows are one fewer.
-void ListHistory::takeOut(const RowShift& shift, std::size_t since) {
+bool ListHistory::takeOut(const RowShift& shift, std::size_t since) {
     int at = shift.row;
     int count = shift.count;
+    bool lost = false;
     for (std::size_t i = since > m_firstMark ? since - m_firstMark : 0; i < m_drift.size(); ++i) {
         Drift& d = m_drift[i];
         if (d.list != shift.list || d.row < 0)
@@ -264,15 +267,18 @@ void ListHistory::takeOut(const RowShift& shift, std::size_t since) {
         } else if (d.row < at + count) {
             d.row = kNoChange;
             --count;
+            lost = true;
         } else {
             d.row -= count;
         }
     }
+    return lost;
 }
 
-void ListHistory::putIn(const RowShift& shift, std::size_t since) {
+bool ListHistory::putIn(const RowShift& shift, std::size_t since) {
     int at = shift.row;
     int count = shift.count;
+    bool lost = false;
     for (std::size_t i = since > m_firstMark ? since - m_firstMark : 0; i < m_drift.size(); ++i) {
         Drift& d = m_drift[i];
         if (d.list != shift.list || d.row < 0)
@@ -286,10 +292,12 @@ void ListHistory::putIn(const RowShift& shift, std::size_t since) {
             // the others only.
             d.row = kNoChange;
             --count;
+            lost = true;
         } else {
             d.row -= count;
         }
     }
+    return lost;
 }
 
 int ListHistory::followRow(ListId list, int row, std::size_t since) const {

@@ -75,9 +75,11 @@ public:
     void forgetRowsBefore(const Step& step, core::ListId list);
     void forgetRowsAfter(const Step& step, core::ListId list);
     // The drill's changes noted since `since`, kept in the rows of the lists with the step's row
-    // shift in place, told in the rows of the lists without it (takeOut), or back (putIn).
-    void takeOut(const RowShift& shift, std::size_t since);
-    void putIn(const RowShift& shift, std::size_t since);
+    // shift in place, told in the rows of the lists without it (takeOut), or back (putIn). True
+    // when a change of one of the step's own rows had to be noted as none: the steps on the
+    // other side of it, which knew that row, cannot follow theirs across it any longer.
+    bool takeOut(const RowShift& shift, std::size_t since);
+    bool putIn(const RowShift& shift, std::size_t since);
     // The drill's removals in `list` since `since`, each as the row index it had then.
     std::vector<int> removedSince(core::ListId list, std::size_t since) const;
     TForm1& form() { return m_form; }
