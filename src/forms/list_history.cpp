@@ -247,35 +247,20 @@ void ListHistory::forgetRowsAfter(const Step& step, ListId list) {
         entryAt(i).step().forgetRows(list);
 }
 
-// A removal noted with the step's rows taken out is told in the rows with them there: the rows
-// from the step's place on are that many further down, and the place moves up past a row
-// removed before it. With the step's rows put in, a removal of one of them is the drill's taking
-// of a card the step put in, which the lists without the step never had: it is noted as no
-// change at all, and the step's rows are one fewer.
 bool ListHistory::takeOut(const RowShift& shift, std::size_t since) {
-    int at = shift.row;
-    int count = shift.count;
-    bool lost = false;
-    for (std::size_t i = since > m_firstMark ? since - m_firstMark : 0; i < m_drift.size(); ++i) {
-        Drift& d = m_drift[i];
-        if (d.list != shift.list || d.row < 0)
-            continue;
-        if (d.row < at) {
-            --at;
-        } else if (!shift.inserted) {
-            d.row += count;
-        } else if (d.row < at + count) {
-            d.row = kNoChange;
-            --count;
-            lost = true;
-        } else {
-            d.row -= count;
-        }
-    }
-    return lost;
+    return retell(shift, since, !shift.inserted);
 }
 
 bool ListHistory::putIn(const RowShift& shift, std::size_t since) {
+    return retell(shift, since, shift.inserted);
+}
+
+// The notes since `since`, kept in rows where the step's rows are not, told in rows where they
+// are (`into`), or the other way round. Rows the step's block adds move the rows after it down
+// by the block's size; rows it takes away move them up, and a removal of one of those rows is
+// a change the other rows never had (the drill's taking of a card the step put in, or of a card
+// it takes out made again): it is noted as no change, and the block is one row smaller.
+bool ListHistory::retell(const RowShift& shift, std::size_t since, bool into) {
     int at = shift.row;
     int count = shift.count;
     bool lost = false;
@@ -285,11 +270,9 @@ bool ListHistory::putIn(const RowShift& shift, std::size_t since) {
             continue;
         if (d.row < at) {
             --at;
-        } else if (shift.inserted) {
+        } else if (into) {
             d.row += count;
         } else if (d.row < at + count) {
-            // One of the rows the step takes out went while it was undone: the step takes out
-            // the others only.
             d.row = kNoChange;
             --count;
             lost = true;

@@ -91,6 +91,8 @@ private:
         int row; // the row removed, or -1 for a row appended at the end, or kNoChange
     };
     static constexpr int kNoChange = -2;
+    // The notes told in rows with the block of a step's rows there (into) or not (see takeOut).
+    bool retell(const RowShift& shift, std::size_t since, bool into);
     void noteDeleted(core::ListId list, int row);
     void noteAppended(core::ListId list);
     void trimDrift();
