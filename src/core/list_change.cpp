@@ -25,103 +25,94 @@ void insertCells(CardList& list, int row, const RowCells& cells) {
     list.insertRow(row, cells[0], cells[1], cells[2], cells[3]);
 }
 
-// Each kind made on the lists; false when it does not fit them.
+// Whether each kind can be made on the lists as they are: its rows lie in its lists.
+struct Fits {
+    const CardList& toLearn;
+    const CardList& learnt;
+
+    int rows(ListId id) const { return listOf(toLearn, learnt, id).rowCount(); }
+
+    bool operator()(const change::SetCell& c) const { return within(c.row, 0, rows(c.list) - 1); }
+    bool operator()(const change::AddCard&) const { return true; }
+    bool operator()(const change::DeleteRow& c) const { return within(c.row, 1, rows(c.list) - 1); }
+    bool operator()(const change::InsertRow& c) const { return within(c.row, 1, rows(c.list)); }
+    bool operator()(const change::RemoveCard& c) const {
+        return within(c.row, 1, rows(c.list) - 1);
+    }
+    bool operator()(const change::Truncate& c) const { return within(c.rows, 1, rows(c.list)); }
+    bool operator()(const change::Clear&) const { return true; }
+    bool operator()(const change::Mix& c) const { return c.draws != nullptr || c.bulk; }
+    bool operator()(const change::Permute& c) const {
+        return c.first >= 1 && c.first <= toLearn.rowCount() &&
+               c.from.size() == static_cast<std::size_t>(toLearn.rowCount() - c.first);
+    }
+    bool operator()(const change::MoveBack&) const { return true; }
+    bool operator()(const change::Retire& c) const {
+        return within(c.row, 1, toLearn.rowCount() - 1) &&
+               (c.learntRow == 0 || within(c.learntRow, 1, learnt.rowCount()));
+    }
+    bool operator()(const change::ReturnCard& c) const {
+        return within(c.learntRow, 1, learnt.rowCount() - 1) &&
+               within(c.row, 1, toLearn.rowCount());
+    }
+    bool operator()(const change::Append& c) const { return within(c.first, 1, c.rows.rowCount()); }
+    bool operator()(const change::Replace&) const { return true; }
+};
+
+// Each kind made on the lists, which it fits.
 struct Apply {
     CardList& toLearn;
     CardList& learnt;
 
     CardList& of(ListId id) const { return listOf(toLearn, learnt, id); }
 
-    bool operator()(change::SetCell& c) const {
-        CardList& list = of(c.list);
-        if (!within(c.row, 0, list.rowCount() - 1))
-            return false;
-        list.setCell(c.column, c.row, c.text);
-        return true;
-    }
-    bool operator()(change::AddCard& c) const {
+    void operator()(change::SetCell& c) const { of(c.list).setCell(c.column, c.row, c.text); }
+    void operator()(change::AddCard& c) const {
         c.madeRow = addCard(toLearn, c.question, c.answer, c.place);
-        return true;
     }
-    bool operator()(change::DeleteRow& c) const {
+    void operator()(change::DeleteRow& c) const { of(c.list).deleteRow(c.row); }
+    void operator()(change::InsertRow& c) const { insertCells(of(c.list), c.row, c.cells); }
+    void operator()(change::RemoveCard& c) const {
         CardList& list = of(c.list);
-        return within(c.row, 1, list.rowCount() - 1) && list.deleteRow(c.row);
-    }
-    bool operator()(change::InsertRow& c) const {
-        CardList& list = of(c.list);
-        if (!within(c.row, 1, list.rowCount()))
-            return false;
-        insertCells(list, c.row, c.cells);
-        return true;
-    }
-    bool operator()(change::RemoveCard& c) const {
-        CardList& list = of(c.list);
-        if (!within(c.row, 1, list.rowCount() - 1))
-            return false;
         list.rotateCardsUp(c.row);
         list.setRowCount(list.rowCount() - 1);
-        return true;
     }
-    bool operator()(change::Truncate& c) const {
-        CardList& list = of(c.list);
-        if (!within(c.rows, 1, list.rowCount()))
-            return false;
-        c.taken = cutFrom(list, c.rows);
-        return true;
-    }
-    bool operator()(change::Clear& c) const {
+    void operator()(change::Truncate& c) const { c.taken = cutFrom(of(c.list), c.rows); }
+    void operator()(change::Clear& c) const {
         CardList& list = of(c.list);
         c.taken = emptyLike(list);
         std::swap(list, c.taken);
-        return true;
     }
-    bool operator()(change::Mix& c) const {
+    void operator()(change::Mix& c) const {
         if (c.draws != nullptr) {
             mixCards(toLearn, *c.draws);
-            return true;
+            return;
         }
-        if (!c.bulk)
-            return false;
         BulkRandom random(*c.bulk);
         mixCards(toLearn, random);
-        return true;
     }
-    bool operator()(change::Permute& c) const {
-        if (c.first < 1 || c.first > toLearn.rowCount() ||
-            c.from.size() != static_cast<std::size_t>(toLearn.rowCount() - c.first))
-            return false;
+    void operator()(change::Permute& c) const {
         if (c.back)
             toLearn.unpermuteCards(c.first, c.from);
         else
             toLearn.permuteCards(c.first, c.from);
-        return true;
     }
-    bool operator()(change::MoveBack& c) const {
+    void operator()(change::MoveBack& c) const {
         c.taken = emptyLike(learnt);
         std::swap(learnt, c.taken);
         toLearn.appendCards(c.taken);
-        return true;
     }
-    bool operator()(change::Retire& c) const {
-        if (!within(c.row, 1, toLearn.rowCount() - 1) ||
-            (c.learntRow != 0 && !within(c.learntRow, 1, learnt.rowCount())))
-            return false;
+    void operator()(change::Retire& c) const {
         const int at = c.learntRow != 0 ? c.learntRow : learnt.rowCount();
         learnt.insertRow(at, std::to_string(at), toLearn.cell(Column::Question, c.row),
                          toLearn.cell(Column::Answer, c.row), {});
         toLearn.deleteRow(c.row);
-        return true;
     }
-    bool operator()(change::ReturnCard& c) const {
-        if (!within(c.learntRow, 1, learnt.rowCount() - 1) || !within(c.row, 1, toLearn.rowCount()))
-            return false;
+    void operator()(change::ReturnCard& c) const {
         learnt.deleteRow(c.learntRow);
         insertCells(toLearn, c.row, c.cells);
-        return true;
     }
-    bool operator()(change::Append& c) const {
-        if (!within(c.first, 1, c.rows.rowCount()))
-            return false;
+    void operator()(change::Append& c) const {
         const int first = toLearn.rowCount();
         if (first == 1 && c.first == 1) {
             // Into a list without cards the rows move whole, header cells and current row kept:
@@ -136,12 +127,8 @@ struct Apply {
         }
         if (c.numbered)
             toLearn.renumberRows(first, toLearn.rowCount());
-        return true;
     }
-    bool operator()(change::Replace& c) const {
-        std::swap(of(c.list), c.rows);
-        return true;
-    }
+    void operator()(change::Replace& c) const { std::swap(of(c.list), c.rows); }
 };
 
 // Each kind's effect on the lists it meets.
@@ -158,8 +145,6 @@ struct Effects {
     static ListEffects whole(ListId id) { return on(id, {Kind::Whole}); }
 
     ListEffects operator()(const change::SetCell& c) const {
-        if (!within(c.row, 0, listOf(toLearn, learnt, c.list).rowCount() - 1))
-            return {};
         return on(c.list, {Kind::Cell, c.row, static_cast<int>(c.column)});
     }
     ListEffects operator()(const change::AddCard& c) const {
@@ -170,13 +155,9 @@ struct Effects {
         return whole(ListId::ToLearn);
     }
     ListEffects operator()(const change::DeleteRow& c) const {
-        if (!within(c.row, 1, listOf(toLearn, learnt, c.list).rowCount() - 1))
-            return {};
         return on(c.list, {Kind::RowRemoved, c.row});
     }
     ListEffects operator()(const change::InsertRow& c) const {
-        if (!within(c.row, 1, listOf(toLearn, learnt, c.list).rowCount()))
-            return {};
         return on(c.list, {Kind::RowInserted, c.row});
     }
     ListEffects operator()(const change::RemoveCard& c) const { return whole(c.list); }
@@ -186,15 +167,10 @@ struct Effects {
     ListEffects operator()(const change::Permute&) const { return whole(ListId::ToLearn); }
     ListEffects operator()(const change::MoveBack&) const { return {{Kind::Whole}, {Kind::Whole}}; }
     ListEffects operator()(const change::Retire& c) const {
-        if (!within(c.row, 1, toLearn.rowCount() - 1) ||
-            (c.learntRow != 0 && !within(c.learntRow, 1, learnt.rowCount())))
-            return {};
         return {{Kind::RowRemoved, c.row},
                 {Kind::RowInserted, c.learntRow != 0 ? c.learntRow : learnt.rowCount()}};
     }
     ListEffects operator()(const change::ReturnCard& c) const {
-        if (!within(c.learntRow, 1, learnt.rowCount() - 1) || !within(c.row, 1, toLearn.rowCount()))
-            return {};
         return {{Kind::RowInserted, c.row}, {Kind::RowRemoved, c.learntRow}};
     }
     ListEffects operator()(const change::Append&) const { return whole(ListId::ToLearn); }
@@ -216,10 +192,15 @@ CardList emptyLike(const CardList& like) {
 }
 
 bool applyChange(CardList& toLearn, CardList& learnt, ListChange& change) {
-    return std::visit(Apply{toLearn, learnt}, change);
+    if (!std::visit(Fits{toLearn, learnt}, change))
+        return false;
+    std::visit(Apply{toLearn, learnt}, change);
+    return true;
 }
 
 ListEffects effectsOf(const ListChange& change, const CardList& toLearn, const CardList& learnt) {
+    if (!std::visit(Fits{toLearn, learnt}, change))
+        return {};
     return std::visit(Effects{toLearn, learnt}, change);
 }
 

@@ -158,7 +158,7 @@ struct ListEffects {
     ListEffect learnt;
 };
 // The effect the change will have on each list when it is made on these lists now; none for a
-// change of a cell or a row that does not fit them.
+// change that does not fit them.
 ListEffects effectsOf(const ListChange& change, const CardList& toLearn, const CardList& learnt);
 
 // The list a change is made on (the kinds that change both, or always the to-learn list, say
