@@ -73,17 +73,11 @@ loaded=100000
 for ((i = 1; i <= loaded; ++i)); do printf 'b%d\r\nba%d\r\n' "$i" "$i"; done >"$outside/big.txt"
 expected=$( (tr -d '\r' <"$folder/study" && tr -d '\r' <"$outside/big.txt") | paste -d' ' - - | sort)
 
-# The first start writes the settings record; its delays become the shortest (50 ms each) and
-# its repeat limit one (the record's 32-bit fields at offsets 24, 28 and 36).
+# The first start writes the settings record; its delays become the shortest and its repeat
+# limit one.
 startLogged
 endProgram
-python3 - "$folder/data.dat" <<'PY'
-import struct, sys
-path = sys.argv[1]
-record = bytearray(open(path, 'rb').read())
-struct.pack_into('<iiii', record, 24, 50, 50, 8, 1)
-open(path, 'wb').write(record)
-PY
+quickDrillRecord "$folder/data.dat"
 
 startLogged
 xdotool key Return

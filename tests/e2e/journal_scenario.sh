@@ -40,17 +40,11 @@ endProgram() {
     ((status == 0)) || fail "the program ended with status $status"
 }
 
-# The first start writes the settings record; its delays become the shortest (50 ms each) and
-# its repeat limit one (the record's 32-bit fields at offsets 24, 28 and 36).
+# The first start writes the settings record; its delays become the shortest and its repeat
+# limit one.
 startProgram
 endProgram
-python3 - "$folder/data.dat" <<'EOF'
-import struct, sys
-path = sys.argv[1]
-record = bytearray(open(path, 'rb').read())
-struct.pack_into('<iiii', record, 24, 50, 50, 8, 1)
-open(path, 'wb').write(record)
-EOF
+quickDrillRecord "$folder/data.dat"
 
 # Cards of a list file as "question answer" lines.
 cardsOf() { [[ -f $1 ]] && tr -d '\r' <"$1" | paste -d' ' - - || true; }

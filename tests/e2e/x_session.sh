@@ -40,6 +40,18 @@ waitFor() {
     return 1
 }
 
+# Gives the settings record (data.dat) written by a first start the shortest delays (50 ms
+# each) and a repeat limit of one: the record's 32-bit fields at offsets 24, 28 and 36.
+quickDrillRecord() {
+    python3 - "$1" <<'PY'
+import struct, sys
+path = sys.argv[1]
+record = bytearray(open(path, 'rb').read())
+struct.pack_into('<iiii', record, 24, 50, 50, 8, 1)
+open(path, 'wb').write(record)
+PY
+}
+
 visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 notVisible() { ! visible "$1"; }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
