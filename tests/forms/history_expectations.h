@@ -20,7 +20,8 @@
 namespace lexorin::test {
 
 // Both lists of the window: every row as rowsOf gives it, and each card's question and answer,
-// which tell the cards apart (a sequence gives every card texts of its own).
+// which tell the cards apart (a sequence gives every typed card texts of its own; cards read
+// from files can share theirs, and a card met more than once is left out of the order held).
 struct HistoryState {
     std::array<QStringList, 2> rows;
     std::array<QStringList, 2> cards;
@@ -62,9 +63,13 @@ public:
         bool followed = index == m_index && count == m_count;
         if (command == HistoryCommand::Drill) {
             if (before.rows != now.rows) {
-                const QSet<QString> left(now.cards[0].begin(), now.cards[0].end());
+                // Counted, not only looked up: two cards of the same texts (two files that
+                // give the same card) are one card fewer when the drill retires either.
+                QHash<QString, int> left;
+                for (const QString& card : now.cards[0])
+                    ++left[card];
                 for (const QString& card : before.cards[0])
-                    if (!left.contains(card))
+                    if (--left[card] < 0)
                         m_takenByDrill.insert(card);
             }
         } else if (command == HistoryCommand::Undo && index == m_index - 1 && count == m_count) {
