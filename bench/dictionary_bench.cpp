@@ -12,12 +12,12 @@
 
 #include "card_file.h"
 
-#include "core/card_file.h"
-#include "core/card_list.h"
-#include "core/cp1251.h"
-#include "core/dictionary.h"
-#include "core/list_editing.h"
-#include "core/random_source.h"
+#include "core/cards/card_list.h"
+#include "core/cards/list_editing.h"
+#include "core/cards/random_source.h"
+#include "core/formats/card_file.h"
+#include "core/formats/dictionary.h"
+#include "core/text/cp1251.h"
 
 #include <benchmark/benchmark.h>
 

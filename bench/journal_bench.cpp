@@ -4,8 +4,8 @@
 // delays follows from those bytes: the settings allow a question delay of 50 ms and an answer
 // delay of 0, so at most 72,000 cards are shown in an hour; with a repeat limit of one each
 // showing sets the counter (from empty to "0", then counted to "1") and retires the card.
-#include "core/journal_writer.h"
-#include "core/list_change.h"
+#include "core/cards/list_change.h"
+#include "core/journal/journal_writer.h"
 
 #include <benchmark/benchmark.h>
 

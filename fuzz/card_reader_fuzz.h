@@ -8,9 +8,9 @@
 //  - the cards read, written as a table, read back the same, and written as KVTML read back
 //    the same but for the characters XML cannot hold (which become U+FFFD).
 
-#include "core/card_file.h"
-#include "core/card_format_error.h"
-#include "core/cp1251.h"
+#include "core/formats/card_file.h"
+#include "core/formats/card_format_error.h"
+#include "core/text/cp1251.h"
 
 #include <cstdint>
 #include <cstdlib>

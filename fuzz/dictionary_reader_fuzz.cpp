@@ -14,10 +14,10 @@
 // into the text, k from the byte's other bits: the cards must then be the filler's and the
 // text's, whatever the piece edge cuts (a character, a CR LF, a surrogate pair, the line that
 // ends the list).
-#include "core/byte_order_mark.h"
-#include "core/card_list.h"
-#include "core/cp1251.h"
-#include "core/dictionary.h"
+#include "core/cards/card_list.h"
+#include "core/formats/dictionary.h"
+#include "core/text/byte_order_mark.h"
+#include "core/text/cp1251.h"
 #include "scratch_file.h"
 
 #include <algorithm>

@@ -10,8 +10,8 @@
 // The first byte chooses whether the rest is read as it is, or (when its low two bits are set)
 // also after a first line so long that the read limit falls k bytes into the rest, k from the
 // byte's other bits.
-#include "core/cp1251.h"
-#include "core/dir_file.h"
+#include "core/state/dir_file.h"
+#include "core/text/cp1251.h"
 #include "scratch_file.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -2,7 +2,7 @@
 // crash, undefined behaviour or memory out of proportion to the input, and whatever lists the
 // replay leaves must come back the same from a journal of their snapshots. The records are also
 // replayed with their checksums made right, which a fuzzer could not find by itself.
-#include "core/journal_format.h"
+#include "core/journal/journal_format.h"
 
 #include <algorithm>
 #include <cstddef>

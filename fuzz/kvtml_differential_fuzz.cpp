@@ -6,9 +6,9 @@
 //    characters a name may hold tell them apart: the core's reader follows the fifth edition of
 //    XML 1.0 there, expat the earlier one.
 #include "card_reader_fuzz.h"
-#include "core/card_reader.h"
-#include "core/kvtml_expat_reader.h"
-#include "core/xml_stream.h"
+#include "core/formats/card_reader.h"
+#include "core/formats/kvtml_expat_reader.h"
+#include "core/formats/xml_stream.h"
 
 #include <expat.h>
 

@@ -12,10 +12,10 @@
 //  - the bounds of a decoded window record, placed on screens made of the rest of the bytes,
 //    are kept when they share a pixel with a screen and otherwise moved by the least distance
 //    onto a nearest screen, where the window is then seen; placing again changes nothing.
-#include "core/cp1251.h"
-#include "core/settings_record.h"
-#include "core/state_file.h"
-#include "core/window_placement.h"
+#include "core/state/settings_record.h"
+#include "core/state/state_file.h"
+#include "core/state/window_placement.h"
+#include "core/text/cp1251.h"
 #include "scratch_file.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,7 +1,7 @@
 // The program's entry: one copy per desktop, the application object, the windows and the
 // event loop.
-#include "core/install_layout.h"
-#include "core/state_folder.h"
+#include "core/state/install_layout.h"
+#include "core/state/state_folder.h"
 #include "forms/command_line.h"
 #include "forms/design.h"
 #include "forms/program_icon.h"

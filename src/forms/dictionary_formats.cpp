@@ -2,8 +2,8 @@
 
 #include "main_unit.h"
 
-#include "core/card_file.h"
-#include "core/card_format_error.h"
+#include "core/formats/card_file.h"
+#include "core/formats/card_format_error.h"
 
 #include <QFileInfo>
 

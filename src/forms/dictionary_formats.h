@@ -3,7 +3,7 @@
 // (core/card_format.h): the file types their dialogs offer after their own two, which format a
 // load reads (the file's content decides) and which a save writes (the file type chosen).
 
-#include "core/card_format.h"
+#include "core/formats/card_format.h"
 #include "vcl/string_grid.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/list_change.h"
+#include "core/cards/list_change.h"
 
 #include <functional>
 #include <vector>

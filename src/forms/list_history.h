@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/card_list.h"
-#include "core/list_change.h"
-#include "core/list_editing.h"
+#include "core/cards/card_list.h"
+#include "core/cards/list_change.h"
+#include "core/cards/list_editing.h"
 
 #include <QString>
 #include <QUndoStack>

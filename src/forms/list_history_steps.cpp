@@ -6,7 +6,7 @@
 #include "main_unit.h"
 #include "tform1.h"
 
-#include "core/random_source.h"
+#include "core/cards/random_source.h"
 #include "vcl/screen_cursor.h"
 
 #include <algorithm>

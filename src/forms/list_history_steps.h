@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/list_change.h"
-#include "core/list_editing.h"
+#include "core/cards/list_change.h"
+#include "core/cards/list_editing.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/dictionary.h"
-#include "core/list_change.h"
-#include "core/settings_record.h"
+#include "core/cards/list_change.h"
+#include "core/formats/dictionary.h"
+#include "core/state/settings_record.h"
 #include "vcl/font.h"
 #include "vcl/string_grid.h"
 

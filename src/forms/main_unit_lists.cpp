@@ -2,7 +2,7 @@
 #include "grid_func.h"
 #include "main_unit.h"
 
-#include "core/dictionary.h"
+#include "core/formats/dictionary.h"
 
 #include <QFontInfo>
 

@@ -2,7 +2,7 @@
 
 #include "menu_table.h"
 
-#include "core/settings_record.h"
+#include "core/state/settings_record.h"
 #include "vcl/font.h"
 
 #include <QColor>

@@ -8,7 +8,7 @@
 #include "list_history.h"
 #include "program_icon.h"
 
-#include "core/journal_writer.h"
+#include "core/journal/journal_writer.h"
 #include "vcl/menu_bar_keyboard.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/journal_format.h"
-#include "core/list_change.h"
-#include "core/random_source.h"
-#include "core/settings_record.h"
+#include "core/cards/list_change.h"
+#include "core/cards/random_source.h"
+#include "core/journal/journal_format.h"
+#include "core/state/settings_record.h"
 #include "menu_table.h"
 #include "settings_table.h"
 #include "tform1_design.h"

@@ -5,7 +5,7 @@
 #include "main_unit.h"
 #include "settings_table.h"
 
-#include "core/layout_rules.h"
+#include "core/state/layout_rules.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

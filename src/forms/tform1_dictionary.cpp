@@ -12,7 +12,7 @@
 #include "list_history.h"
 #include "main_unit.h"
 
-#include "core/save_name.h"
+#include "core/formats/save_name.h"
 #include "vcl/event_guard.h"
 #include "vcl/screen_cursor.h"
 

@@ -2,7 +2,7 @@
 // activation, the dialogs' suspension of the drill, and the indicators and clocks.
 #include "tform1.h"
 
-#include "core/duration_text.h"
+#include "core/state/duration_text.h"
 #include "main_unit.h"
 
 namespace lexorin::forms {

@@ -6,9 +6,9 @@
 #include "list_changes.h"
 #include "main_unit.h"
 
-#include "core/dir_file.h"
-#include "core/journal_writer.h"
-#include "core/settings_record.h"
+#include "core/journal/journal_writer.h"
+#include "core/state/dir_file.h"
+#include "core/state/settings_record.h"
 #include "vcl/event_guard.h"
 #include "vcl/input_watch.h"
 #include "vcl/timer.h"

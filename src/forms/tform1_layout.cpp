@@ -5,8 +5,8 @@
 #include "design.h"
 #include "main_unit.h"
 
-#include "core/layout_rules.h"
-#include "core/window_placement.h"
+#include "core/state/layout_rules.h"
+#include "core/state/window_placement.h"
 
 #include <QGuiApplication>
 #include <QMenuBar>

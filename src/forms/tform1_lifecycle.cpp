@@ -4,8 +4,8 @@
 #include "main_unit.h"
 #include "settings_table.h"
 
-#include "core/atomic_file.h"
-#include "core/file_error.h"
+#include "core/files/atomic_file.h"
+#include "core/files/file_error.h"
 #include "vcl/termination_signals.h"
 
 #include <QCloseEvent>

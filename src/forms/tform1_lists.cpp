@@ -8,9 +8,9 @@
 #include "list_changes.h"
 #include "list_history.h"
 
-#include "core/card_entry.h"
-#include "core/list_change.h"
-#include "core/list_editing.h"
+#include "core/cards/card_entry.h"
+#include "core/cards/list_change.h"
+#include "core/cards/list_editing.h"
 
 #include <QSignalBlocker>
 #include <QUndoStack>

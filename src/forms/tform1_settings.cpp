@@ -5,11 +5,11 @@
 #include "design.h"
 #include "main_unit.h"
 
-#include "core/dir_file.h"
-#include "core/layout_rules.h"
-#include "core/state_file.h"
-#include "core/step_rule.h"
-#include "core/window_placement.h"
+#include "core/state/dir_file.h"
+#include "core/state/layout_rules.h"
+#include "core/state/state_file.h"
+#include "core/state/step_rule.h"
+#include "core/state/window_placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -2,7 +2,7 @@
 
 #include "event_guard.h"
 
-#include "core/file_error.h"
+#include "core/files/file_error.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "key_preview.h"
 
-#include "core/card_entry.h"
+#include "core/cards/card_entry.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

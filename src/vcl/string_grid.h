@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/card_list.h"
-#include "core/list_change.h"
+#include "core/cards/card_list.h"
+#include "core/cards/list_change.h"
 
 #include <QAbstractTableModel>
 #include <QColor>

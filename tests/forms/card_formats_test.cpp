@@ -3,8 +3,8 @@
 // writes, and a damaged file appends nothing and says why in Russian, naming file and line.
 #include "form_fixture.h"
 
-#include "core/card_file.h"
-#include "core/dictionary.h"
+#include "core/formats/card_file.h"
+#include "core/formats/dictionary.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/random_source.h"
+#include "core/cards/random_source.h"
 #include "forms/main_unit.h"
 #include "forms/tform1.h"
 #include "vcl/beep.h"

@@ -1,7 +1,7 @@
 // The crash journal through the window: every kind of list change and the state files, made by
 // the window's own commands, come back in a window started over the same folder after the first
 // went without closing (as after a crash); a normal close leaves no journal.
-#include "../core/failing_journal_files.h"
+#include "failing_journal_files.h"
 #include "form_fixture.h"
 #include "vcl/timer.h"
 

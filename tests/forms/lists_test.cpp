@@ -1,5 +1,5 @@
 // The list routines as the window uses them: deleting rows and cards, fonts, loading.
-#include "core/file_error.h"
+#include "core/files/file_error.h"
 #include "form_fixture.h"
 #include "forms/grid_func.h"
 #include "forms/main_unit.h"

@@ -3,7 +3,7 @@
 // hint while the to-learn list is empty.
 #include "form_fixture.h"
 
-#include "core/layout_rules.h"
+#include "core/state/layout_rules.h"
 #include "forms/design.h"
 #include "forms/empty_list_hint.h"
 

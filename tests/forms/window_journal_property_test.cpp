@@ -17,9 +17,9 @@
 #include "load_file_samples.h"
 #include "undo_fixture.h"
 
-#include "core/dictionary.h"
-#include "core/file_error.h"
-#include "core/journal_writer.h"
+#include "core/files/file_error.h"
+#include "core/formats/dictionary.h"
+#include "core/journal/journal_writer.h"
 #include "forms/list_history.h"
 #include "vcl/timer.h"
 

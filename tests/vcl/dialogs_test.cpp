@@ -1,5 +1,4 @@
 // The dialog components: scripted answers and the show and close events around a dialog.
-#include "vcl_tests.h"
 
 #include "vcl/dialogs.h"
 #include "vcl/event_guard.h"
@@ -9,9 +8,20 @@
 #include <memory>
 #include <stdexcept>
 
+class DialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Dialogs
+    void scriptedDialogs_severalRequests_answerInOrder();
+    void scriptedDialogs_unscriptedRequest_failLoudly();
+    void dialog_execute_bracketedByShowAndClose_data();
+    void dialog_execute_bracketedByShowAndClose();
+};
+
 using namespace lexorin::vcl;
 
-void VclTests::scriptedDialogs_severalRequests_answerInOrder() {
+void DialogsTest::scriptedDialogs_severalRequests_answerInOrder() {
     ScriptedDialogs script;
     const QFont chosenFont(QStringLiteral("DejaVu Serif"), 17);
     script.push(std::optional<QFont>(chosenFont));
@@ -39,7 +49,7 @@ void VclTests::scriptedDialogs_severalRequests_answerInOrder() {
     QVERIFY(script.empty());
 }
 
-void VclTests::scriptedDialogs_unscriptedRequest_failLoudly() {
+void DialogsTest::scriptedDialogs_unscriptedRequest_failLoudly() {
     ScriptedDialogs script;
     FontDialog font(nullptr);
     font.setBackend(&script);
@@ -60,7 +70,7 @@ void VclTests::scriptedDialogs_unscriptedRequest_failLoudly() {
     QCOMPARE(color.color, QColor(Qt::red));
 }
 
-void VclTests::dialog_execute_bracketedByShowAndClose_data() {
+void DialogsTest::dialog_execute_bracketedByShowAndClose_data() {
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<bool>("confirm");
     for (const char* dialog : {"font", "color", "open", "save"}) {
@@ -69,7 +79,7 @@ void VclTests::dialog_execute_bracketedByShowAndClose_data() {
     }
 }
 
-void VclTests::dialog_execute_bracketedByShowAndClose() {
+void DialogsTest::dialog_execute_bracketedByShowAndClose() {
     QFETCH(QString, dialog);
     QFETCH(bool, confirm);
 
@@ -109,3 +119,6 @@ void VclTests::dialog_execute_bracketedByShowAndClose() {
     QCOMPARE(steps, (QStringList{QStringLiteral("show"), QStringLiteral("open"),
                                  QStringLiteral("close")}));
 }
+
+QTEST_MAIN(DialogsTest)
+#include "dialogs_test.moc"

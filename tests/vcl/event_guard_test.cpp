@@ -1,5 +1,4 @@
 // The event guard, the error box's sink and the beep.
-#include "vcl_tests.h"
 
 #include "vcl/beep.h"
 #include "vcl/event_guard.h"
@@ -9,9 +8,22 @@
 #include <cerrno>
 #include <stdexcept>
 
+class EventGuardTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Error guard and beep
+    void guarded_handlerFails_failureReported_data();
+    void guarded_handlerFails_failureReported();
+    void guarded_fileFails_russianSentenceWithPath_data();
+    void guarded_fileFails_russianSentenceWithPath();
+    void silently_handlerFails_failureSwallowed();
+    void errorSinkAndBeep_replaced_returnThePreviousOne();
+};
+
 using namespace lexorin::vcl;
 
-void VclTests::guarded_handlerFails_failureReported_data() {
+void EventGuardTest::guarded_handlerFails_failureReported_data() {
     QTest::addColumn<int>("failure");
     QTest::addColumn<bool>("result");
     QTest::addColumn<QStringList>("reported");
@@ -20,7 +32,7 @@ void VclTests::guarded_handlerFails_failureReported_data() {
     QTest::newRow("anything else") << 2 << false << QStringList{QStringLiteral("Unknown error")};
 }
 
-void VclTests::guarded_handlerFails_failureReported() {
+void EventGuardTest::guarded_handlerFails_failureReported() {
     QFETCH(int, failure);
     QFETCH(bool, result);
     QFETCH(QStringList, reported);
@@ -44,7 +56,7 @@ void VclTests::guarded_handlerFails_failureReported() {
 
 // A failed file operation reaches the user as one Russian sentence: what was being done, the
 // file's full path and why.
-void VclTests::guarded_fileFails_russianSentenceWithPath_data() {
+void EventGuardTest::guarded_fileFails_russianSentenceWithPath_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<bool>("writing");
     QTest::addColumn<QString>("reported");
@@ -62,7 +74,7 @@ void VclTests::guarded_fileFails_russianSentenceWithPath_data() {
     QTest::newRow("any other") << EIO << false << read + "ошибка ввода-вывода (код 5).";
 }
 
-void VclTests::guarded_fileFails_russianSentenceWithPath() {
+void EventGuardTest::guarded_fileFails_russianSentenceWithPath() {
     QFETCH(int, code);
     QFETCH(bool, writing);
     QFETCH(QString, reported);
@@ -80,7 +92,7 @@ void VclTests::guarded_fileFails_russianSentenceWithPath() {
     QCOMPARE(texts, QStringList{reported});
 }
 
-void VclTests::silently_handlerFails_failureSwallowed() {
+void EventGuardTest::silently_handlerFails_failureSwallowed() {
     int reports = 0;
     const ErrorSink previous = setErrorSink([&](const QString&) { ++reports; });
     const bool failed = silently([] { throw std::runtime_error("ignored"); });
@@ -92,7 +104,7 @@ void VclTests::silently_handlerFails_failureSwallowed() {
     QCOMPARE(reports, 0);
 }
 
-void VclTests::errorSinkAndBeep_replaced_returnThePreviousOne() {
+void EventGuardTest::errorSinkAndBeep_replaced_returnThePreviousOne() {
     int first = 0, second = 0;
     const ErrorSink original = setErrorSink([&](const QString&) { ++first; });
     ErrorSink previous = setErrorSink([&](const QString&) { ++second; });
@@ -113,3 +125,6 @@ void VclTests::errorSinkAndBeep_replaced_returnThePreviousOne() {
     QCOMPARE(beeps, 3);
     QCOMPARE(otherBeeps, 1);
 }
+
+QTEST_MAIN(EventGuardTest)
+#include "event_guard_test.moc"

@@ -1,6 +1,5 @@
 // The open and save dialogs: the filter as the user sees it, the requests the components make,
 // and Qt's real dialogs driven as a user would.
-#include "vcl_tests.h"
 
 #include "vcl/dialogs.h"
 
@@ -22,6 +21,21 @@
 #include <QTreeView>
 
 #include <functional>
+
+class FileDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // File dialogs
+    void fileDialog_fileTypes_keepTheirTextsForQt_data();
+    void fileDialog_fileTypes_keepTheirTextsForQt();
+    void fileDialog_execute_requestsAndRemembers_data();
+    void fileDialog_execute_requestsAndRemembers();
+    void qtFileDialog_shown_designTextsAndChoiceTaken_data();
+    void qtFileDialog_shown_designTextsAndChoiceTaken();
+    void qtSaveDialog_existingFile_asksBeforeReplacing();
+    void qtFileDialog_opened_overItsWindowWithColumnsWhole();
+};
 
 using namespace lexorin::vcl;
 
@@ -68,7 +82,7 @@ void whenDialogOpens(Seen& seen, std::function<void(QFileDialog&, QComboBox&, QL
 
 } // namespace
 
-void VclTests::fileDialog_fileTypes_keepTheirTextsForQt_data() {
+void FileDialogTest::fileDialog_fileTypes_keepTheirTextsForQt_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QList<FileType>>("types");
     QTest::addColumn<QStringList>("qtFilters");
@@ -90,7 +104,7 @@ void VclTests::fileDialog_fileTypes_keepTheirTextsForQt_data() {
     QTest::newRow("empty") << QString() << QList<FileType>{} << QStringList{};
 }
 
-void VclTests::fileDialog_fileTypes_keepTheirTextsForQt() {
+void FileDialogTest::fileDialog_fileTypes_keepTheirTextsForQt() {
     QFETCH(QString, filter);
     QFETCH(QList<FileType>, types);
     QFETCH(QStringList, qtFilters);
@@ -102,7 +116,7 @@ void VclTests::fileDialog_fileTypes_keepTheirTextsForQt() {
     QCOMPARE(translated, qtFilters);
 }
 
-void VclTests::fileDialog_execute_requestsAndRemembers_data() {
+void FileDialogTest::fileDialog_execute_requestsAndRemembers_data() {
     QTest::addColumn<QString>("initialDir");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("shownDir"); // "." for the current folder
@@ -121,7 +135,7 @@ void VclTests::fileDialog_execute_requestsAndRemembers_data() {
                                                                << "old.txt";
 }
 
-void VclTests::fileDialog_execute_requestsAndRemembers() {
+void FileDialogTest::fileDialog_execute_requestsAndRemembers() {
     QFETCH(QString, initialDir);
     QFETCH(QString, fileName);
     QFETCH(QString, shownDir);
@@ -158,7 +172,7 @@ void VclTests::fileDialog_execute_requestsAndRemembers() {
     QCOMPARE(save.filterIndex, 2);
 }
 
-void VclTests::qtFileDialog_shown_designTextsAndChoiceTaken_data() {
+void FileDialogTest::qtFileDialog_shown_designTextsAndChoiceTaken_data() {
     QTest::addColumn<bool>("save");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("offeredName");
@@ -193,7 +207,7 @@ void VclTests::qtFileDialog_shown_designTextsAndChoiceTaken_data() {
         << "слова.txt";
 }
 
-void VclTests::qtFileDialog_shown_designTextsAndChoiceTaken() {
+void FileDialogTest::qtFileDialog_shown_designTextsAndChoiceTaken() {
     QFETCH(bool, save);
     QFETCH(QString, filter);
     QFETCH(QString, offeredName);
@@ -230,7 +244,7 @@ void VclTests::qtFileDialog_shown_designTextsAndChoiceTaken() {
     QCOMPARE(choice->filterIndex, chosenType);
 }
 
-void VclTests::qtSaveDialog_existingFile_asksBeforeReplacing() {
+void FileDialogTest::qtSaveDialog_existingFile_asksBeforeReplacing() {
     QTemporaryDir dir;
     QFile existing(dir.filePath(QStringLiteral("old.txt")));
     QVERIFY(existing.open(QIODevice::WriteOnly));
@@ -260,7 +274,7 @@ void VclTests::qtSaveDialog_existingFile_asksBeforeReplacing() {
 // Over a small window, the open dialog is centred on it and large enough that the file list's
 // columns lie side by side within the list, each showing its texts whole: a name, a size of
 // fifty megabytes, a type, a date.
-void VclTests::qtFileDialog_opened_overItsWindowWithColumnsWhole() {
+void FileDialogTest::qtFileDialog_opened_overItsWindowWithColumnsWhole() {
     QTemporaryDir dir;
     QFile big(dir.filePath(QStringLiteral("слова.txt")));
     QVERIFY(big.open(QIODevice::WriteOnly));
@@ -308,3 +322,6 @@ void VclTests::qtFileDialog_opened_overItsWindowWithColumnsWhole() {
     for (const int missing : shortOf)
         QVERIFY2(missing <= 0, qPrintable(QString::number(missing)));
 }
+
+QTEST_MAIN(FileDialogTest)
+#include "file_dialog_test.moc"

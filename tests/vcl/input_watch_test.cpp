@@ -1,4 +1,3 @@
-#include "vcl_tests.h"
 
 #include "vcl/input_watch.h"
 
@@ -7,6 +6,15 @@
 #include <QWidget>
 
 #include <functional>
+
+class InputWatchTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Input watch
+    void inputWatch_userInput_reportedOtherEventsNot_data();
+    void inputWatch_userInput_reportedOtherEventsNot();
+};
 
 using namespace lexorin::vcl;
 
@@ -55,13 +63,13 @@ const Happening kHappenings[] = {
 
 } // namespace
 
-void VclTests::inputWatch_userInput_reportedOtherEventsNot_data() {
+void InputWatchTest::inputWatch_userInput_reportedOtherEventsNot_data() {
     QTest::addColumn<int>("happening");
     for (int i = 0; i < static_cast<int>(std::size(kHappenings)); ++i)
         QTest::newRow(kHappenings[i].name) << i;
 }
 
-void VclTests::inputWatch_userInput_reportedOtherEventsNot() {
+void InputWatchTest::inputWatch_userInput_reportedOtherEventsNot() {
     QFETCH(int, happening);
     QWidget window;
     window.resize(200, 100);
@@ -75,3 +83,6 @@ void VclTests::inputWatch_userInput_reportedOtherEventsNot() {
     kHappenings[happening].make(window);
     QCOMPARE(reported > 0, kHappenings[happening].input);
 }
+
+QTEST_MAIN(InputWatchTest)
+#include "input_watch_test.moc"

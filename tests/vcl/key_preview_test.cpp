@@ -1,4 +1,3 @@
-#include "vcl_tests.h"
 
 #include "vcl/key_preview.h"
 #include "vcl/menu_bar_keyboard.h"
@@ -13,6 +12,23 @@
 #include <QVBoxLayout>
 
 #include <memory>
+
+class KeyPreviewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Key preview
+    void keyPreview_key_seenOnceBeforeTheFocusedControl_data();
+    void keyPreview_key_seenOnceBeforeTheFocusedControl();
+    void keyPreview_handlerMovesTheFocus_seesTheKeyOnce_data();
+    void keyPreview_handlerMovesTheFocus_seesTheKeyOnce();
+    void keyPreview_keyOfAnotherWindow_ignored();
+    void keyPreview_platformWindowMadeAnew_followed();
+    void keyPreview_menuBarKeys_leftToTheMenuBar();
+    void menuBarKeyboard_menuClosedByEscape_enterGoesWhereTheMenuWasOpenedFrom_data();
+    void menuBarKeyboard_menuClosedByEscape_enterGoesWhereTheMenuWasOpenedFrom();
+    void menuBarKeyboard_enteredWithAlt_showsTheCurrentEntryHighlighted();
+};
 
 using namespace lexorin::vcl;
 
@@ -52,7 +68,7 @@ struct PreviewedWindow {
 
 } // namespace
 
-void VclTests::keyPreview_key_seenOnceBeforeTheFocusedControl_data() {
+void KeyPreviewTest::keyPreview_key_seenOnceBeforeTheFocusedControl_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("seen"); // empty: no character, not previewed
     QTest::addColumn<QString>("typed");
@@ -74,7 +90,7 @@ void VclTests::keyPreview_key_seenOnceBeforeTheFocusedControl_data() {
                                   << "";
 }
 
-void VclTests::keyPreview_key_seenOnceBeforeTheFocusedControl() {
+void KeyPreviewTest::keyPreview_key_seenOnceBeforeTheFocusedControl() {
     QFETCH(int, key);
     QFETCH(QString, seen);
     QFETCH(QString, typed);
@@ -88,7 +104,7 @@ void VclTests::keyPreview_key_seenOnceBeforeTheFocusedControl() {
     QCOMPARE(w.edit->text(), typed);
 }
 
-void VclTests::keyPreview_handlerMovesTheFocus_seesTheKeyOnce_data() {
+void KeyPreviewTest::keyPreview_handlerMovesTheFocus_seesTheKeyOnce_data() {
     QTest::addColumn<QString>("handler");
     QTest::newRow("clears the focus") << "clear";
     QTest::newRow("leaves the focus in another window") << "other window";
@@ -98,7 +114,7 @@ void VclTests::keyPreview_handlerMovesTheFocus_seesTheKeyOnce_data() {
 // What a modal dialog leaves behind when it closes: no focus until the window system gives the
 // window its activation back, or the focus still in another window. The key, not accepted by the
 // focused control, then travels on up to the window; it must not be seen a second time there.
-void VclTests::keyPreview_handlerMovesTheFocus_seesTheKeyOnce() {
+void KeyPreviewTest::keyPreview_handlerMovesTheFocus_seesTheKeyOnce() {
     QFETCH(QString, handler);
     PreviewedWindow w;
     QVERIFY(w.showActive());
@@ -125,7 +141,7 @@ void VclTests::keyPreview_handlerMovesTheFocus_seesTheKeyOnce() {
     QCOMPARE(seen, 1);
 }
 
-void VclTests::keyPreview_keyOfAnotherWindow_ignored() {
+void KeyPreviewTest::keyPreview_keyOfAnotherWindow_ignored() {
     PreviewedWindow w;
     QVERIFY(w.showActive());
     QWidget other;
@@ -139,7 +155,7 @@ void VclTests::keyPreview_keyOfAnotherWindow_ignored() {
     QVERIFY(w.keys.isEmpty());
 }
 
-void VclTests::keyPreview_platformWindowMadeAnew_followed() {
+void KeyPreviewTest::keyPreview_platformWindowMadeAnew_followed() {
     PreviewedWindow w;
     QVERIFY(w.showActive());
     w.window.destroy();
@@ -152,7 +168,7 @@ void VclTests::keyPreview_platformWindowMadeAnew_followed() {
 }
 
 // After Alt the keys walk the menu bar: Enter opens the menu there, it is no key of the window.
-void VclTests::keyPreview_menuBarKeys_leftToTheMenuBar() {
+void KeyPreviewTest::keyPreview_menuBarKeys_leftToTheMenuBar() {
     PreviewedWindow w;
     auto* bar = new QMenuBar(&w.window);
     bar->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("Exit"));
@@ -174,7 +190,7 @@ void VclTests::keyPreview_menuBarKeys_leftToTheMenuBar() {
 // one it opened (the bar holds the focus for a moment while the first menu closes, and gets it
 // back as the last open menu goes). One opened from the keyboard (Alt, Enter) steps back to the
 // menu bar, where Enter opens it again.
-void VclTests::menuBarKeyboard_menuClosedByEscape_enterGoesWhereTheMenuWasOpenedFrom_data() {
+void KeyPreviewTest::menuBarKeyboard_menuClosedByEscape_enterGoesWhereTheMenuWasOpenedFrom_data() {
     QTest::addColumn<bool>("byMouse");
     QTest::addColumn<bool>("slidOn");
     QTest::addColumn<bool>("closedByClick");
@@ -185,7 +201,7 @@ void VclTests::menuBarKeyboard_menuClosedByEscape_enterGoesWhereTheMenuWasOpened
     QTest::newRow("opened from the keyboard") << false << false << false;
 }
 
-void VclTests::menuBarKeyboard_menuClosedByEscape_enterGoesWhereTheMenuWasOpenedFrom() {
+void KeyPreviewTest::menuBarKeyboard_menuClosedByEscape_enterGoesWhereTheMenuWasOpenedFrom() {
     QFETCH(bool, byMouse);
     QFETCH(bool, slidOn);
     QFETCH(bool, closedByClick);
@@ -241,7 +257,7 @@ void VclTests::menuBarKeyboard_menuClosedByEscape_enterGoesWhereTheMenuWasOpened
 }
 
 // Entered with Alt, the menu bar shows which entry the keys are on before any menu opens.
-void VclTests::menuBarKeyboard_enteredWithAlt_showsTheCurrentEntryHighlighted() {
+void KeyPreviewTest::menuBarKeyboard_enteredWithAlt_showsTheCurrentEntryHighlighted() {
     PreviewedWindow w;
     auto* bar = new QMenuBar(&w.window);
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
@@ -278,3 +294,6 @@ void VclTests::menuBarKeyboard_enteredWithAlt_showsTheCurrentEntryHighlighted() 
     QTest::keyClick(bar, Qt::Key_Escape);
     QCOMPARE(highlighted(view), 0);
 }
+
+QTEST_MAIN(KeyPreviewTest)
+#include "key_preview_test.moc"

@@ -1,5 +1,4 @@
 // The entry memo's key press and text, and the hourglass cursor.
-#include "vcl_tests.h"
 
 #include "vcl/memo.h"
 #include "vcl/screen_cursor.h"
@@ -14,9 +13,25 @@
 
 #include <stdexcept>
 
+class MemoTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Memo and hourglass cursor
+    void memo_keyPress_maySwallowTheKey_data();
+    void memo_keyPress_maySwallowTheKey();
+    void memo_text_holdsLineBreaksAsCrLf_data();
+    void memo_text_holdsLineBreaksAsCrLf();
+    void memo_returnWithoutHandler_breaksTheLine();
+    void historyKeys_memoOrCellEditor_ownEditElseTheWindow_data();
+    void historyKeys_memoOrCellEditor_ownEditElseTheWindow();
+    void hourglass_livesOrFails_showsWhileItLives();
+    void screenCursor_set_staysUntilSetAgainOrWorkEnds();
+};
+
 using namespace lexorin::vcl;
 
-void VclTests::memo_keyPress_maySwallowTheKey_data() {
+void MemoTest::memo_keyPress_maySwallowTheKey_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("seen"); // the character OnKeyPress saw, 0 for none
@@ -30,7 +45,7 @@ void VclTests::memo_keyPress_maySwallowTheKey_data() {
     QTest::newRow("a key without a character goes on") << int(Qt::Key_Left) << 0 << 0 << "ab";
 }
 
-void VclTests::memo_keyPress_maySwallowTheKey() {
+void MemoTest::memo_keyPress_maySwallowTheKey() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(int, seen);
@@ -49,7 +64,7 @@ void VclTests::memo_keyPress_maySwallowTheKey() {
     QCOMPARE(memo.toPlainText(), text);
 }
 
-void VclTests::memo_text_holdsLineBreaksAsCrLf_data() {
+void MemoTest::memo_text_holdsLineBreaksAsCrLf_data() {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("text");
     QTest::newRow("one line") << "вопрос"
@@ -64,7 +79,7 @@ void VclTests::memo_text_holdsLineBreaksAsCrLf_data() {
                                     << "a\r\n";
 }
 
-void VclTests::memo_text_holdsLineBreaksAsCrLf() {
+void MemoTest::memo_text_holdsLineBreaksAsCrLf() {
     QFETCH(QString, pasted);
     QFETCH(QString, text);
     Memo memo;
@@ -72,7 +87,7 @@ void VclTests::memo_text_holdsLineBreaksAsCrLf() {
     QCOMPARE(memo.text(), text);
 }
 
-void VclTests::memo_returnWithoutHandler_breaksTheLine() {
+void MemoTest::memo_returnWithoutHandler_breaksTheLine() {
     Memo memo;
     QTest::keyClicks(&memo, QStringLiteral("a"));
     QTest::keyClick(&memo, Qt::Key_Return);
@@ -145,7 +160,7 @@ Q_DECLARE_METATYPE(Own)
 
 // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z in a memo or a grid's cell editor: the text's own undo or redo
 // while it has one (a read-only memo has none), and otherwise the window's shortcut.
-void VclTests::historyKeys_memoOrCellEditor_ownEditElseTheWindow_data() {
+void MemoTest::historyKeys_memoOrCellEditor_ownEditElseTheWindow_data() {
     QTest::addColumn<Text>("text");
     QTest::addColumn<Own>("own");
     QTest::addColumn<int>("key");
@@ -185,7 +200,7 @@ void VclTests::historyKeys_memoOrCellEditor_ownEditElseTheWindow_data() {
         << Text::ReadOnlyMemo << Own::Redo << int(Qt::Key_Y) << ctrl << 0 << 1 << false;
 }
 
-void VclTests::historyKeys_memoOrCellEditor_ownEditElseTheWindow() {
+void MemoTest::historyKeys_memoOrCellEditor_ownEditElseTheWindow() {
     QFETCH(Text, text);
     QFETCH(Own, own);
     QFETCH(int, key);
@@ -216,7 +231,7 @@ void VclTests::historyKeys_memoOrCellEditor_ownEditElseTheWindow() {
     QCOMPARE(textOf(edited), typedShown ? first + QStringLiteral("xyz") : first);
 }
 
-void VclTests::hourglass_livesOrFails_showsWhileItLives() {
+void MemoTest::hourglass_livesOrFails_showsWhileItLives() {
     QVERIFY(!QGuiApplication::overrideCursor());
     {
         const HourglassCursor outer;
@@ -238,7 +253,7 @@ void VclTests::hourglass_livesOrFails_showsWhileItLives() {
 
 // The screen cursor is one shape for the whole program until it is set again; an hourglass shows
 // over it while work runs, and the work's end leaves the default behind.
-void VclTests::screenCursor_set_staysUntilSetAgainOrWorkEnds() {
+void MemoTest::screenCursor_set_staysUntilSetAgainOrWorkEnds() {
     QVERIFY(!QGuiApplication::overrideCursor());
     setScreenCursor(Qt::PointingHandCursor);
     setScreenCursor(Qt::PointingHandCursor);
@@ -256,3 +271,6 @@ void VclTests::screenCursor_set_staysUntilSetAgainOrWorkEnds() {
     QCOMPARE(screenCursor(), Qt::ArrowCursor);
     QVERIFY(!QGuiApplication::overrideCursor());
 }
+
+QTEST_MAIN(MemoTest)
+#include "memo_test.moc"

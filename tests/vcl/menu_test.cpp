@@ -1,10 +1,21 @@
-#include "vcl_tests.h"
 
 #include "vcl/menu.h"
 
 #include <QContextMenuEvent>
 #include <QStyleOptionMenuItem>
 #include <QTest>
+
+class MenuTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Menus
+    void menuItem_click_neverTogglesTheMarkByItself_data();
+    void menuItem_click_neverTogglesTheMarkByItself();
+    void menu_checkItems_showTheirMarks();
+    void popupMenu_opened_runsOnPopupThenOpensWhenItHasItems_data();
+    void popupMenu_opened_runsOnPopupThenOpensWhenItHasItems();
+};
 
 using namespace lexorin::vcl;
 
@@ -22,7 +33,7 @@ public:
 
 } // namespace
 
-void VclTests::menuItem_click_neverTogglesTheMarkByItself_data() {
+void MenuTest::menuItem_click_neverTogglesTheMarkByItself_data() {
     QTest::addColumn<bool>("handlerToggles");
     QTest::addColumn<bool>("throughTheMenu");
     QTest::newRow("handler toggles, clicked in the menu") << true << true;
@@ -33,7 +44,7 @@ void VclTests::menuItem_click_neverTogglesTheMarkByItself_data() {
 
 // A click runs the handler once and leaves the mark to it: the mark changes exactly as often as
 // the handler changes it, never by the click itself.
-void VclTests::menuItem_click_neverTogglesTheMarkByItself() {
+void MenuTest::menuItem_click_neverTogglesTheMarkByItself() {
     QFETCH(bool, handlerToggles);
     QFETCH(bool, throughTheMenu);
     Menu menu;
@@ -63,7 +74,7 @@ void VclTests::menuItem_click_neverTogglesTheMarkByItself() {
     QVERIFY(!item->isCheckable());
 }
 
-void VclTests::menu_checkItems_showTheirMarks() {
+void MenuTest::menu_checkItems_showTheirMarks() {
     ProbedMenu menu;
     auto* check = new MenuItem(QStringLiteral("check"), &menu);
     auto* plain = new MenuItem(QStringLiteral("plain"), &menu);
@@ -82,7 +93,7 @@ void VclTests::menu_checkItems_showTheirMarks() {
     QCOMPARE(menu.optionOf(plain).checkType, QStyleOptionMenuItem::NotCheckable);
 }
 
-void VclTests::popupMenu_opened_runsOnPopupThenOpensWhenItHasItems_data() {
+void MenuTest::popupMenu_opened_runsOnPopupThenOpensWhenItHasItems_data() {
     QTest::addColumn<QString>("items");
     QTest::addColumn<bool>("reveal");
     QTest::addColumn<bool>("opens");
@@ -93,7 +104,7 @@ void VclTests::popupMenu_opened_runsOnPopupThenOpensWhenItHasItems_data() {
     QTest::newRow("a visible item") << "visible" << false << true;
 }
 
-void VclTests::popupMenu_opened_runsOnPopupThenOpensWhenItHasItems() {
+void MenuTest::popupMenu_opened_runsOnPopupThenOpensWhenItHasItems() {
     QFETCH(QString, items);
     QFETCH(bool, reveal);
     QFETCH(bool, opens);
@@ -127,3 +138,6 @@ void VclTests::popupMenu_opened_runsOnPopupThenOpensWhenItHasItems() {
     QCOMPARE(menu.isVisible(), opens);
     menu.hide();
 }
+
+QTEST_MAIN(MenuTest)
+#include "menu_test.moc"

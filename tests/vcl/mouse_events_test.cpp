@@ -1,5 +1,4 @@
 // Mouse events of the components, and what labels do with them and with their looks.
-#include "vcl_tests.h"
 
 #include "vcl/label.h"
 #include "vcl/panel.h"
@@ -13,6 +12,19 @@
 #include <QWindow>
 
 #include <memory>
+
+class MouseEventsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Mouse events of Panel and Label
+    void components_mouseEvents_reachTheirHandlers_data();
+    void components_mouseEvents_reachTheirHandlers();
+    void label_noHandlers_consumesMouseEvents();
+    void label_contextMenu_reachesAnAncestor();
+    void label_longerText_doesNotGrow();
+    void label_inAColouredParent_showsItsParentsColour();
+};
 
 using namespace lexorin::vcl;
 
@@ -44,7 +56,7 @@ struct MouseLog {
 
 } // namespace
 
-void VclTests::components_mouseEvents_reachTheirHandlers_data() {
+void MouseEventsTest::components_mouseEvents_reachTheirHandlers_data() {
     QTest::addColumn<bool>("onLabel");
     QTest::addColumn<QString>("gesture");
     QTest::addColumn<int>("clicks");
@@ -68,7 +80,7 @@ void VclTests::components_mouseEvents_reachTheirHandlers_data() {
     }
 }
 
-void VclTests::components_mouseEvents_reachTheirHandlers() {
+void MouseEventsTest::components_mouseEvents_reachTheirHandlers() {
     QFETCH(bool, onLabel);
     QFETCH(QString, gesture);
     QFETCH(int, clicks);
@@ -124,7 +136,7 @@ void VclTests::components_mouseEvents_reachTheirHandlers() {
     QVERIFY(parentLog.downs.isEmpty());
 }
 
-void VclTests::label_noHandlers_consumesMouseEvents() {
+void MouseEventsTest::label_noHandlers_consumesMouseEvents() {
     Panel outer;
     outer.resize(200, 100);
     auto* label = new Label(QStringLiteral("caption"), &outer);
@@ -142,7 +154,7 @@ void VclTests::label_noHandlers_consumesMouseEvents() {
     QVERIFY(parentLog.downs.isEmpty());
 }
 
-void VclTests::label_contextMenu_reachesAnAncestor() {
+void MouseEventsTest::label_contextMenu_reachesAnAncestor() {
     MenuHost host;
     host.resize(300, 200);
     auto* panel = new Panel(&host);
@@ -161,7 +173,7 @@ void VclTests::label_contextMenu_reachesAnAncestor() {
     QCOMPARE(host.menus, 2);
 }
 
-void VclTests::label_longerText_doesNotGrow() {
+void MouseEventsTest::label_longerText_doesNotGrow() {
     QWidget host;
     auto* layout = new QHBoxLayout(&host);
     auto* label = new Label(QString(500, QLatin1Char('x')), &host);
@@ -174,7 +186,7 @@ void VclTests::label_longerText_doesNotGrow() {
     QVERIFY(!label->wordWrap());
 }
 
-void VclTests::label_inAColouredParent_showsItsParentsColour() {
+void MouseEventsTest::label_inAColouredParent_showsItsParentsColour() {
     Panel panel;
     panel.setBevel(Bevel::None, 0);
     panel.setColor(QColor(200, 30, 40));
@@ -186,3 +198,6 @@ void VclTests::label_inAColouredParent_showsItsParentsColour() {
     // A spot of the label away from its short caption shows the panel's colour.
     QCOMPARE(QColor(image.pixel(190, 50)), QColor(200, 30, 40));
 }
+
+QTEST_MAIN(MouseEventsTest)
+#include "mouse_events_test.moc"

@@ -1,5 +1,4 @@
 // The panel: anchored children, and OnResize of panels and wrapping engines.
-#include "vcl_tests.h"
 
 #include "vcl/panel.h"
 #include "vcl/wrap_engine.h"
@@ -8,6 +7,22 @@
 #include <QTest>
 
 #include <memory>
+
+class PanelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Panel anchoring
+    void panel_resized_anchoredChildrenFollow_data();
+    void panel_resized_anchoredChildrenFollow();
+    void panel_shrunkThenGrown_stretchedChildRecovers();
+    void panel_childMovedByCode_keepsItsNewDistances();
+    void panel_resizedWhileHidden_anchorsWhenShown();
+
+    // OnResize of Panel and WrapEngine
+    void onResize_panelOrWrapEngine_seesTheNewSize_data();
+    void onResize_panelOrWrapEngine_seesTheNewSize();
+};
 
 using namespace lexorin::vcl;
 
@@ -29,7 +44,7 @@ struct PanelWithChild {
 
 } // namespace
 
-void VclTests::panel_resized_anchoredChildrenFollow_data() {
+void PanelTest::panel_resized_anchoredChildrenFollow_data() {
     QTest::addColumn<unsigned>("anchors");
     QTest::addColumn<QSize>("newSize");
     QTest::addColumn<QRect>("expected");
@@ -56,7 +71,7 @@ void VclTests::panel_resized_anchoredChildrenFollow_data() {
     QTest::newRow("released") << 0u << bigger << QRect(10, 10, 50, 20);
 }
 
-void VclTests::panel_resized_anchoredChildrenFollow() {
+void PanelTest::panel_resized_anchoredChildrenFollow() {
     QFETCH(unsigned, anchors);
     QFETCH(QSize, newSize);
     QFETCH(QRect, expected);
@@ -73,7 +88,7 @@ void VclTests::panel_resized_anchoredChildrenFollow() {
     QCOMPARE(child->geometry(), expected);
 }
 
-void VclTests::panel_shrunkThenGrown_stretchedChildRecovers() {
+void PanelTest::panel_shrunkThenGrown_stretchedChildRecovers() {
     PanelWithChild p;
     QWidget& host = p.host;
     Panel* panel = p.panel;
@@ -87,7 +102,7 @@ void VclTests::panel_shrunkThenGrown_stretchedChildRecovers() {
     QCOMPARE(child->geometry(), QRect(10, 10, 50, 20));
 }
 
-void VclTests::panel_childMovedByCode_keepsItsNewDistances() {
+void PanelTest::panel_childMovedByCode_keepsItsNewDistances() {
     PanelWithChild p;
     QWidget& host = p.host;
     Panel* panel = p.panel;
@@ -104,7 +119,7 @@ void VclTests::panel_childMovedByCode_keepsItsNewDistances() {
     panel->resize(250, 100);
 }
 
-void VclTests::panel_resizedWhileHidden_anchorsWhenShown() {
+void PanelTest::panel_resizedWhileHidden_anchorsWhenShown() {
     PanelWithChild p;
     QWidget& host = p.host;
     Panel* panel = p.panel;
@@ -117,7 +132,7 @@ void VclTests::panel_resizedWhileHidden_anchorsWhenShown() {
 
 // ---- OnResize of Panel and WrapEngine
 
-void VclTests::onResize_panelOrWrapEngine_seesTheNewSize_data() {
+void PanelTest::onResize_panelOrWrapEngine_seesTheNewSize_data() {
     QTest::addColumn<bool>("engine");
     QTest::addColumn<QSize>("newSize");
     QTest::newRow("panel grown") << false << QSize(500, 300);
@@ -126,7 +141,7 @@ void VclTests::onResize_panelOrWrapEngine_seesTheNewSize_data() {
     QTest::newRow("engine shrunk") << true << QSize(120, 80);
 }
 
-void VclTests::onResize_panelOrWrapEngine_seesTheNewSize() {
+void PanelTest::onResize_panelOrWrapEngine_seesTheNewSize() {
     QFETCH(bool, engine);
     QFETCH(QSize, newSize);
     QWidget host;
@@ -165,3 +180,6 @@ void VclTests::onResize_panelOrWrapEngine_seesTheNewSize() {
     component->move(5, 5);
     QCOMPARE(seen.size(), 1);
 }
+
+QTEST_MAIN(PanelTest)
+#include "panel_test.moc"

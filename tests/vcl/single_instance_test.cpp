@@ -1,4 +1,3 @@
-#include "vcl_tests.h"
 
 #include "vcl/single_instance.h"
 
@@ -25,6 +24,25 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+class SingleInstanceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Single instance
+    void singleInstance_anyKey_safeNames();
+    void singleInstance_secondCopy_activatesTheFirst();
+    void singleInstance_filesGiven_handedToTheFirst_data();
+    void singleInstance_filesGiven_handedToTheFirst();
+    void singleInstance_noRequest_ignored_data();
+    void singleInstance_noRequest_ignored();
+    void singleInstance_firstCopyEnds_lockFreed();
+    void singleInstance_staleLock_takenOver();
+    void singleInstance_hungCopy_neverStartsBeside();
+    void singleInstance_race_hasOneWinner();
+    void singleInstance_lockTrouble_outcomeAndReason_data();
+    void singleInstance_lockTrouble_outcomeAndReason();
+};
 
 using namespace lexorin::vcl;
 
@@ -85,7 +103,7 @@ template <class F> bool runBesideTheEventLoop(F&& work) {
 
 } // namespace
 
-void VclTests::singleInstance_anyKey_safeNames() {
+void SingleInstanceTest::singleInstance_anyKey_safeNames() {
     RuntimeDir dir;
     QVERIFY(dir.isValid());
     SingleInstance instance(QStringLiteral("Lexorin / Главное окно:1"));
@@ -101,7 +119,7 @@ void VclTests::singleInstance_anyKey_safeNames() {
     QVERIFY(SingleInstance(QStringLiteral("Other")).serverName() != name);
 }
 
-void VclTests::singleInstance_secondCopy_activatesTheFirst() {
+void SingleInstanceTest::singleInstance_secondCopy_activatesTheFirst() {
     RuntimeDir dir;
     QVERIFY(dir.isValid());
     const QString identity = uniqueIdentity();
@@ -118,7 +136,7 @@ void VclTests::singleInstance_secondCopy_activatesTheFirst() {
     QCOMPARE(activations, 1);
 }
 
-void VclTests::singleInstance_filesGiven_handedToTheFirst_data() {
+void SingleInstanceTest::singleInstance_filesGiven_handedToTheFirst_data() {
     QTest::addColumn<QStringList>("files");
     QTest::newRow("none") << QStringList{};
     QTest::newRow("one") << QStringList{"/home/u/words.txt"};
@@ -129,7 +147,7 @@ void VclTests::singleInstance_filesGiven_handedToTheFirst_data() {
     QTest::newRow("the same file twice") << QStringList{"/a.txt", "/a.txt"};
 }
 
-void VclTests::singleInstance_filesGiven_handedToTheFirst() {
+void SingleInstanceTest::singleInstance_filesGiven_handedToTheFirst() {
     QFETCH(QStringList, files);
     RuntimeDir dir;
     QVERIFY(dir.isValid());
@@ -145,14 +163,14 @@ void VclTests::singleInstance_filesGiven_handedToTheFirst() {
     QCOMPARE(handed, QList<QStringList>{files});
 }
 
-void VclTests::singleInstance_noRequest_ignored_data() {
+void SingleInstanceTest::singleInstance_noRequest_ignored_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("another word") << QByteArray("activated /a.txt\n");
     QTest::newRow("empty line") << QByteArray("\n");
 }
 
 // A line from a client that is no request brings nothing forward and opens nothing.
-void VclTests::singleInstance_noRequest_ignored() {
+void SingleInstanceTest::singleInstance_noRequest_ignored() {
     QFETCH(QByteArray, bytes);
     RuntimeDir dir;
     QVERIFY(dir.isValid());
@@ -177,7 +195,7 @@ void VclTests::singleInstance_noRequest_ignored() {
     QCOMPARE(activations, 0);
 }
 
-void VclTests::singleInstance_firstCopyEnds_lockFreed() {
+void SingleInstanceTest::singleInstance_firstCopyEnds_lockFreed() {
     RuntimeDir dir;
     QVERIFY(dir.isValid());
     const QString identity = uniqueIdentity();
@@ -199,7 +217,7 @@ void VclTests::singleInstance_firstCopyEnds_lockFreed() {
     QCOMPARE(activations, 1);
 }
 
-void VclTests::singleInstance_staleLock_takenOver() {
+void SingleInstanceTest::singleInstance_staleLock_takenOver() {
     RuntimeDir dir;
     QVERIFY(dir.isValid());
     const QString identity = uniqueIdentity();
@@ -231,7 +249,7 @@ void VclTests::singleInstance_staleLock_takenOver() {
     QCOMPARE(activations, 1);
 }
 
-void VclTests::singleInstance_hungCopy_neverStartsBeside() {
+void SingleInstanceTest::singleInstance_hungCopy_neverStartsBeside() {
     RuntimeDir dir;
     QVERIFY(dir.isValid());
     SingleInstance instance(uniqueIdentity());
@@ -241,7 +259,7 @@ void VclTests::singleInstance_hungCopy_neverStartsBeside() {
     QCOMPARE(instance.claim(), ClaimOutcome::AnotherCopy);
 }
 
-void VclTests::singleInstance_race_hasOneWinner() {
+void SingleInstanceTest::singleInstance_race_hasOneWinner() {
     RuntimeDir dir;
     QVERIFY(dir.isValid());
     const QString identity = uniqueIdentity();
@@ -264,7 +282,7 @@ void VclTests::singleInstance_race_hasOneWinner() {
     QCOMPARE(winners.load(), 1);
 }
 
-void VclTests::singleInstance_lockTrouble_outcomeAndReason_data() {
+void SingleInstanceTest::singleInstance_lockTrouble_outcomeAndReason_data() {
     QTest::addColumn<QString>("lock");
     QTest::addColumn<ClaimOutcome>("outcome");
     QTest::addColumn<QString>("reason");
@@ -282,7 +300,7 @@ void VclTests::singleInstance_lockTrouble_outcomeAndReason_data() {
 
 // Only a live copy that holds the lock sends a start away; any other trouble with the lock is
 // a failure that says what went wrong, and no lock is left behind by it.
-void VclTests::singleInstance_lockTrouble_outcomeAndReason() {
+void SingleInstanceTest::singleInstance_lockTrouble_outcomeAndReason() {
     QFETCH(QString, lock);
     QFETCH(ClaimOutcome, outcome);
     QFETCH(QString, reason);
@@ -326,3 +344,6 @@ void VclTests::singleInstance_lockTrouble_outcomeAndReason() {
         QCOMPARE(pid, QCoreApplication::applicationPid());
     }
 }
+
+QTEST_MAIN(SingleInstanceTest)
+#include "single_instance_test.moc"

@@ -1,6 +1,5 @@
 // The grid as the user edits and points at it: edits in place keep each text on one line, only
 // the left button chooses cells, and the current cell's column survives bulk changes.
-#include "vcl_tests.h"
 
 #include "vcl/string_grid.h"
 
@@ -9,6 +8,23 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
+
+class StringGridEditTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // String grid under the user's edits and clicks
+    void grid_editInPlace_keepsTheTextOnOneLine_data();
+    void grid_editInPlace_keepsTheTextOnOneLine();
+    void grid_editorPastesLines_committedOnOneLine();
+    void grid_mouseButtons_leftAndRightOnACardChooseIt_data();
+    void grid_mouseButtons_leftAndRightOnACardChooseIt();
+    void grid_rightClickPastTheLastRow_keepsTheCurrentCell();
+    void grid_deleteKey_runsTheHandlerUnlessEditing();
+    void grid_bulkChanges_currentColumnKept();
+    void grid_tab_movesTheFocusOn();
+    void grid_onResize_seesTheNewWidth();
+};
 
 using namespace lexorin::vcl;
 
@@ -28,7 +44,7 @@ QPoint cellCentre(const StringGrid& grid, int column, int row) {
 
 } // namespace
 
-void VclTests::grid_editInPlace_keepsTheTextOnOneLine_data() {
+void StringGridEditTest::grid_editInPlace_keepsTheTextOnOneLine_data() {
     QTest::addColumn<QString>("edited");
     QTest::addColumn<QString>("stored");
     QTest::newRow("plain, blanks kept") << " слово "
@@ -43,7 +59,7 @@ void VclTests::grid_editInPlace_keepsTheTextOnOneLine_data() {
                          << "a b";
 }
 
-void VclTests::grid_editInPlace_keepsTheTextOnOneLine() {
+void StringGridEditTest::grid_editInPlace_keepsTheTextOnOneLine() {
     QFETCH(QString, edited);
     QFETCH(QString, stored);
     StringGrid grid;
@@ -56,7 +72,7 @@ void VclTests::grid_editInPlace_keepsTheTextOnOneLine() {
     QCOMPARE(grid.cell(2, 2), edited);
 }
 
-void VclTests::grid_editorPastesLines_committedOnOneLine() {
+void StringGridEditTest::grid_editorPastesLines_committedOnOneLine() {
     StringGrid grid;
     showFilledGrid(grid, 3);
     const QModelIndex at = grid.model()->index(1, 2);
@@ -72,7 +88,7 @@ void VclTests::grid_editorPastesLines_committedOnOneLine() {
     QCOMPARE(grid.cell(2, 1), QStringLiteral("first  second  third"));
 }
 
-void VclTests::grid_mouseButtons_leftAndRightOnACardChooseIt_data() {
+void StringGridEditTest::grid_mouseButtons_leftAndRightOnACardChooseIt_data() {
     QTest::addColumn<int>("button");
     QTest::addColumn<bool>("doubleClick");
     QTest::addColumn<int>("clickedRow");
@@ -84,7 +100,7 @@ void VclTests::grid_mouseButtons_leftAndRightOnACardChooseIt_data() {
     QTest::newRow("right, double") << int(Qt::RightButton) << true << 4 << 4;
 }
 
-void VclTests::grid_mouseButtons_leftAndRightOnACardChooseIt() {
+void StringGridEditTest::grid_mouseButtons_leftAndRightOnACardChooseIt() {
     QFETCH(int, button);
     QFETCH(bool, doubleClick);
     QFETCH(int, clickedRow);
@@ -105,7 +121,7 @@ void VclTests::grid_mouseButtons_leftAndRightOnACardChooseIt() {
 }
 
 // Below the last row there is no card: a right click there keeps the current cell.
-void VclTests::grid_rightClickPastTheLastRow_keepsTheCurrentCell() {
+void StringGridEditTest::grid_rightClickPastTheLastRow_keepsTheCurrentCell() {
     StringGrid grid;
     showFilledGrid(grid, 2);
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
@@ -119,7 +135,7 @@ void VclTests::grid_rightClickPastTheLastRow_keepsTheCurrentCell() {
 
 // The Delete key runs the grid's delete handler, unless a cell is being edited: the editor then
 // takes the key.
-void VclTests::grid_deleteKey_runsTheHandlerUnlessEditing() {
+void StringGridEditTest::grid_deleteKey_runsTheHandlerUnlessEditing() {
     StringGrid grid;
     showFilledGrid(grid, 3);
     int deletes = 0;
@@ -142,7 +158,7 @@ void VclTests::grid_deleteKey_runsTheHandlerUnlessEditing() {
     QCOMPARE(deletes, 1);
 }
 
-void VclTests::grid_bulkChanges_currentColumnKept() {
+void StringGridEditTest::grid_bulkChanges_currentColumnKept() {
     StringGrid grid;
     showFilledGrid(grid, 6);
     grid.setRow(3);
@@ -157,7 +173,7 @@ void VclTests::grid_bulkChanges_currentColumnKept() {
     QCOMPARE(grid.currentIndex(), grid.model()->index(3, 2));
 }
 
-void VclTests::grid_tab_movesTheFocusOn() {
+void StringGridEditTest::grid_tab_movesTheFocusOn() {
     QWidget window;
     auto* grid = new StringGrid(&window);
     auto* next = new QLineEdit(&window);
@@ -175,7 +191,7 @@ void VclTests::grid_tab_movesTheFocusOn() {
     QCOMPARE(grid->currentIndex(), before);
 }
 
-void VclTests::grid_onResize_seesTheNewWidth() {
+void StringGridEditTest::grid_onResize_seesTheNewWidth() {
     QList<int> widths;
     StringGrid grid;
     grid.OnResize = [&] { widths << grid.width(); };
@@ -185,3 +201,6 @@ void VclTests::grid_onResize_seesTheNewWidth() {
     QCOMPARE(widths.value(widths.size() - 1), 611);
     QVERIFY(widths.contains(300));
 }
+
+QTEST_MAIN(StringGridEditTest)
+#include "string_grid_edit_test.moc"

@@ -1,4 +1,3 @@
-#include "vcl_tests.h"
 
 #include "vcl/string_grid.h"
 
@@ -11,6 +10,36 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+
+class StringGridTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // String grid
+    void grid_rowCountSet_countAndCurrentRow_data();
+    void grid_rowCountSet_countAndCurrentRow();
+    void grid_droppedRows_comeBackEmpty();
+    void grid_userMoves_chooseTheCurrentRow();
+    void grid_setRow_movesAndShowsTheCurrentCell();
+    void grid_deleteRow_rowsAfterMoveUp_data();
+    void grid_deleteRow_rowsAfterMoveUp();
+    void grid_cells_roundTripUtf8();
+    void grid_editor_writesTheList();
+    void grid_columnWidthSet_widthShown_data();
+    void grid_columnWidthSet_widthShown();
+    void grid_defaultRowHeightSet_everyRowTakesIt_data();
+    void grid_defaultRowHeightSet_everyRowTakesIt();
+    void grid_modify_keepsTopAndCurrentRow();
+    void grid_modifyThrows_viewStillUpdated();
+    void grid_millionRows_filledAndShown();
+    void grid_longListChangedWhileHidden_shownRight_data();
+    void grid_longListChangedWhileHidden_shownRight();
+    void grid_modifiedWhileHidden_shownRight_data();
+    void grid_modifiedWhileHidden_shownRight();
+    void grid_displayText_isABoundedPrefix_data();
+    void grid_displayText_isABoundedPrefix();
+    void grid_hugeCell_drawsLikeItsBeginning();
+};
 
 using namespace lexorin::vcl;
 
@@ -42,7 +71,7 @@ QStringList column0(const StringGrid& grid) {
 
 } // namespace
 
-void VclTests::grid_rowCountSet_countAndCurrentRow_data() {
+void StringGridTest::grid_rowCountSet_countAndCurrentRow_data() {
     QTest::addColumn<int>("initialCount");
     QTest::addColumn<int>("initialRow");
     QTest::addColumn<int>("request");
@@ -58,7 +87,7 @@ void VclTests::grid_rowCountSet_countAndCurrentRow_data() {
     QTest::newRow("unchanged") << 5 << 2 << 5 << 5 << 2;
 }
 
-void VclTests::grid_rowCountSet_countAndCurrentRow() {
+void StringGridTest::grid_rowCountSet_countAndCurrentRow() {
     QFETCH(int, initialCount);
     QFETCH(int, initialRow);
     QFETCH(int, request);
@@ -83,7 +112,7 @@ void VclTests::grid_rowCountSet_countAndCurrentRow() {
     QVERIFY(grid.selectionModel()->isSelected(grid.currentIndex()));
 }
 
-void VclTests::grid_droppedRows_comeBackEmpty() {
+void StringGridTest::grid_droppedRows_comeBackEmpty() {
     StringGrid grid;
     grid.setRowCount(5);
     grid.setCell(2, 4, QStringLiteral("answer"));
@@ -100,7 +129,7 @@ void VclTests::grid_droppedRows_comeBackEmpty() {
     QCOMPARE(grid.cell(2, 4), QString());
 }
 
-void VclTests::grid_userMoves_chooseTheCurrentRow() {
+void StringGridTest::grid_userMoves_chooseTheCurrentRow() {
     StringGrid grid;
     grid.setRowCount(20);
     showGrid(grid);
@@ -116,7 +145,7 @@ void VclTests::grid_userMoves_chooseTheCurrentRow() {
     QCOMPARE(grid.currentIndex().column(), 2);
 }
 
-void VclTests::grid_setRow_movesAndShowsTheCurrentCell() {
+void StringGridTest::grid_setRow_movesAndShowsTheCurrentCell() {
     StringGrid grid;
     grid.setRowCount(200);
     showGrid(grid);
@@ -145,7 +174,7 @@ void VclTests::grid_setRow_movesAndShowsTheCurrentCell() {
     QVERIFY(fullyVisible(grid, 120));
 }
 
-void VclTests::grid_deleteRow_rowsAfterMoveUp_data() {
+void StringGridTest::grid_deleteRow_rowsAfterMoveUp_data() {
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("current");
     QTest::addColumn<int>("index");
@@ -163,7 +192,7 @@ void VclTests::grid_deleteRow_rowsAfterMoveUp_data() {
     QTest::newRow("negative") << 3 << 1 << -1 << false << QStringList{"0", "1", "2"} << 1;
 }
 
-void VclTests::grid_deleteRow_rowsAfterMoveUp() {
+void StringGridTest::grid_deleteRow_rowsAfterMoveUp() {
     QFETCH(int, rows);
     QFETCH(int, current);
     QFETCH(int, index);
@@ -205,7 +234,7 @@ void VclTests::grid_deleteRow_rowsAfterMoveUp() {
     QCOMPARE(grid.currentIndex().row(), row);
 }
 
-void VclTests::grid_cells_roundTripUtf8() {
+void StringGridTest::grid_cells_roundTripUtf8() {
     StringGrid grid;
     grid.setRowCount(3);
     QSignalSpy changed(grid.model(), &QAbstractItemModel::dataChanged);
@@ -231,7 +260,7 @@ void VclTests::grid_cells_roundTripUtf8() {
     QCOMPARE(grid.rowCount(), 3);
 }
 
-void VclTests::grid_editor_writesTheList() {
+void StringGridTest::grid_editor_writesTheList() {
     StringGrid grid;
     grid.setRowCount(4);
     showGrid(grid);
@@ -250,7 +279,7 @@ void VclTests::grid_editor_writesTheList() {
     QCOMPARE(grid.row(), 2);
 }
 
-void VclTests::grid_columnWidthSet_widthShown_data() {
+void StringGridTest::grid_columnWidthSet_widthShown_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("expected");
@@ -260,7 +289,7 @@ void VclTests::grid_columnWidthSet_widthShown_data() {
     QTest::newRow("negative hides") << 3 << -4 << 0;
 }
 
-void VclTests::grid_columnWidthSet_widthShown() {
+void StringGridTest::grid_columnWidthSet_widthShown() {
     QFETCH(int, column);
     QFETCH(int, width);
     QFETCH(int, expected);
@@ -276,7 +305,7 @@ void VclTests::grid_columnWidthSet_widthShown() {
     QVERIFY(!grid.isColumnHidden(column));
 }
 
-void VclTests::grid_defaultRowHeightSet_everyRowTakesIt_data() {
+void StringGridTest::grid_defaultRowHeightSet_everyRowTakesIt_data() {
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("expected");
     QTest::newRow("tall") << 40 << 40;
@@ -284,7 +313,7 @@ void VclTests::grid_defaultRowHeightSet_everyRowTakesIt_data() {
     QTest::newRow("zero") << 0 << 1;
 }
 
-void VclTests::grid_defaultRowHeightSet_everyRowTakesIt() {
+void StringGridTest::grid_defaultRowHeightSet_everyRowTakesIt() {
     QFETCH(int, height);
     QFETCH(int, expected);
     StringGrid grid;
@@ -299,7 +328,7 @@ void VclTests::grid_defaultRowHeightSet_everyRowTakesIt() {
     QCOMPARE(grid.rowHeight(1099), expected);
 }
 
-void VclTests::grid_modify_keepsTopAndCurrentRow() {
+void StringGridTest::grid_modify_keepsTopAndCurrentRow() {
     StringGrid grid;
     grid.setRowCount(1000);
     showGrid(grid);
@@ -337,7 +366,7 @@ void VclTests::grid_modify_keepsTopAndCurrentRow() {
     QCOMPARE(grid.row(), 148);
 }
 
-void VclTests::grid_modifyThrows_viewStillUpdated() {
+void StringGridTest::grid_modifyThrows_viewStillUpdated() {
     StringGrid grid;
     showGrid(grid);
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, grid.modify([](lexorin::core::CardList& list) {
@@ -351,7 +380,7 @@ void VclTests::grid_modifyThrows_viewStillUpdated() {
     QCOMPARE(grid.currentIndex().row(), 39);
 }
 
-void VclTests::grid_millionRows_filledAndShown() {
+void StringGridTest::grid_millionRows_filledAndShown() {
     StringGrid grid;
     showGrid(grid);
     constexpr int kRows = 1'000'000;
@@ -381,13 +410,13 @@ void VclTests::grid_millionRows_filledAndShown() {
 
 // Rows removed from and added to a long list reach a grid that is not shown when it is shown
 // again: then its view has the list's rows, its current cell on the list's current row.
-void VclTests::grid_longListChangedWhileHidden_shownRight_data() {
+void StringGridTest::grid_longListChangedWhileHidden_shownRight_data() {
     QTest::addColumn<bool>("shown");
     QTest::newRow("shown") << true;
     QTest::newRow("hidden") << false;
 }
 
-void VclTests::grid_longListChangedWhileHidden_shownRight() {
+void StringGridTest::grid_longListChangedWhileHidden_shownRight() {
     QFETCH(bool, shown);
     StringGrid grid;
     showGrid(grid);
@@ -422,7 +451,7 @@ void VclTests::grid_longListChangedWhileHidden_shownRight() {
 // A bulk change of a grid that is not shown reaches its view only when it is shown, as one
 // reset: until then the view keeps no state for the new rows; afterwards it has the list's rows,
 // its current cell on the list's current row and the top row where it was.
-void VclTests::grid_modifiedWhileHidden_shownRight_data() {
+void StringGridTest::grid_modifiedWhileHidden_shownRight_data() {
     QTest::addColumn<bool>("shownBefore");
     QTest::addColumn<bool>("throws");
     QTest::newRow("never shown") << false << false;
@@ -430,7 +459,7 @@ void VclTests::grid_modifiedWhileHidden_shownRight_data() {
     QTest::newRow("change that throws") << true << true;
 }
 
-void VclTests::grid_modifiedWhileHidden_shownRight() {
+void StringGridTest::grid_modifiedWhileHidden_shownRight() {
     QFETCH(bool, shownBefore);
     QFETCH(bool, throws);
     StringGrid grid;
@@ -472,7 +501,7 @@ void VclTests::grid_modifiedWhileHidden_shownRight() {
     QVERIFY(fullyVisible(grid, 2299));
 }
 
-void VclTests::grid_displayText_isABoundedPrefix_data() {
+void StringGridTest::grid_displayText_isABoundedPrefix_data() {
     QTest::addColumn<QString>("head");
     QTest::addColumn<QString>("unit");
     QTest::addColumn<int>("repeat");
@@ -488,7 +517,7 @@ void VclTests::grid_displayText_isABoundedPrefix_data() {
         << QStringLiteral("x") << QStringLiteral("\U0001F600") << 100'000;
 }
 
-void VclTests::grid_displayText_isABoundedPrefix() {
+void StringGridTest::grid_displayText_isABoundedPrefix() {
     QFETCH(QString, head);
     QFETCH(QString, unit);
     QFETCH(int, repeat);
@@ -515,7 +544,7 @@ void VclTests::grid_displayText_isABoundedPrefix() {
 }
 
 // A 50 MB question costs no more on screen than its beginning, and stays in its own cell.
-void VclTests::grid_hugeCell_drawsLikeItsBeginning() {
+void StringGridTest::grid_hugeCell_drawsLikeItsBeginning() {
     auto gridWith = [](const std::string& question) {
         auto grid = std::make_unique<StringGrid>();
         grid->setRowCount(4);
@@ -544,3 +573,6 @@ void VclTests::grid_hugeCell_drawsLikeItsBeginning() {
     }
     QVERIFY(hugeImage.copy(cell) != emptyImage.copy(cell));
 }
+
+QTEST_MAIN(StringGridTest)
+#include "string_grid_test.moc"

@@ -1,4 +1,3 @@
-#include "vcl_tests.h"
 
 #include "vcl/termination_signals.h"
 
@@ -8,9 +7,20 @@
 
 #include <csignal>
 
+class TerminationSignalsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Termination signals
+    void terminationRequest_received_reachesOnTerminate_data();
+    void terminationRequest_received_reachesOnTerminate();
+    void terminationRequest_duringAClose_endsTheProcess_data();
+    void terminationRequest_duringAClose_endsTheProcess();
+};
+
 using namespace lexorin::vcl;
 
-void VclTests::terminationRequest_received_reachesOnTerminate_data() {
+void TerminationSignalsTest::terminationRequest_received_reachesOnTerminate_data() {
     QTest::addColumn<QList<int>>("raised");
     QTest::addColumn<int>("requests");
     QTest::newRow("SIGTERM") << QList<int>{SIGTERM} << 1;
@@ -23,7 +33,7 @@ void VclTests::terminationRequest_received_reachesOnTerminate_data() {
 }
 
 // Each request is handed over once, on the event loop, and the process goes on.
-void VclTests::terminationRequest_received_reachesOnTerminate() {
+void TerminationSignalsTest::terminationRequest_received_reachesOnTerminate() {
     QFETCH(QList<int>, raised);
     QFETCH(int, requests);
     QVERIFY(TerminationSignals::install());
@@ -41,7 +51,7 @@ void VclTests::terminationRequest_received_reachesOnTerminate() {
     QVERIFY(!ClosingScope::active());
 }
 
-void VclTests::terminationRequest_duringAClose_endsTheProcess_data() {
+void TerminationSignalsTest::terminationRequest_duringAClose_endsTheProcess_data() {
     QTest::addColumn<QString>("scenario");
     QTest::addColumn<int>("signalNumber");
     QTest::addColumn<int>("exitCode");
@@ -55,7 +65,7 @@ void VclTests::terminationRequest_duringAClose_endsTheProcess_data() {
         << "queued-into-close" << SIGTERM << 128 + SIGTERM;
 }
 
-void VclTests::terminationRequest_duringAClose_endsTheProcess() {
+void TerminationSignalsTest::terminationRequest_duringAClose_endsTheProcess() {
     QFETCH(QString, scenario);
     QFETCH(int, signalNumber);
     QFETCH(int, exitCode);
@@ -67,3 +77,6 @@ void VclTests::terminationRequest_duringAClose_endsTheProcess() {
     QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
     QCOMPARE(probe.exitCode(), exitCode);
 }
+
+QTEST_MAIN(TerminationSignalsTest)
+#include "termination_signals_test.moc"

@@ -1,5 +1,4 @@
 // The timer: enabling, intervals, ticks by the clock and by hand.
-#include "vcl_tests.h"
 
 #include "vcl/timer.h"
 
@@ -7,6 +6,21 @@
 #include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
+
+class TimerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Timer
+    void timer_switchedOnAgain_keepsTheIntervalUnderWay();
+    void timer_intervalChangedWhileRunning_restarts();
+    void timer_intervalZero_doesNotTick();
+    void timer_tick_runsOnTimer();
+    void timer_firedByHand_runsOnTimerInAnyState_data();
+    void timer_firedByHand_runsOnTimerInAnyState();
+    void timer_started_countsOnlyFreshIntervals_data();
+    void timer_started_countsOnlyFreshIntervals();
+};
 
 using namespace lexorin::vcl;
 
@@ -25,7 +39,7 @@ bool letTheClockAdvance(const Timer& timer) {
 
 } // namespace
 
-void VclTests::timer_switchedOnAgain_keepsTheIntervalUnderWay() {
+void TimerTest::timer_switchedOnAgain_keepsTheIntervalUnderWay() {
     Timer timer;
     timer.setInterval(60000);
     QCOMPARE(timer.remainingTime(), -1);
@@ -44,7 +58,7 @@ void VclTests::timer_switchedOnAgain_keepsTheIntervalUnderWay() {
     QVERIFY(timer.remainingTime() > before);
 }
 
-void VclTests::timer_intervalChangedWhileRunning_restarts() {
+void TimerTest::timer_intervalChangedWhileRunning_restarts() {
     Timer timer;
     timer.setInterval(60000);
     timer.setEnabled(true);
@@ -61,7 +75,7 @@ void VclTests::timer_intervalChangedWhileRunning_restarts() {
     QVERIFY(timer.remainingTime() > 0 && timer.remainingTime() <= 30000);
 }
 
-void VclTests::timer_intervalZero_doesNotTick() {
+void TimerTest::timer_intervalZero_doesNotTick() {
     Timer timer;
     timer.setEnabled(true);
     timer.setInterval(0);
@@ -71,7 +85,7 @@ void VclTests::timer_intervalZero_doesNotTick() {
     QVERIFY(timer.remainingTime() > 0 && timer.remainingTime() <= 500);
 }
 
-void VclTests::timer_tick_runsOnTimer() {
+void TimerTest::timer_tick_runsOnTimer() {
     Timer timer;
     int ticks = 0;
     timer.OnTimer = [&] { ++ticks; };
@@ -86,7 +100,7 @@ void VclTests::timer_tick_runsOnTimer() {
     QCOMPARE(ticks, 1);
 }
 
-void VclTests::timer_firedByHand_runsOnTimerInAnyState_data() {
+void TimerTest::timer_firedByHand_runsOnTimerInAnyState_data() {
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<int>("interval");
     QTest::newRow("off") << false << 1000;
@@ -94,7 +108,7 @@ void VclTests::timer_firedByHand_runsOnTimerInAnyState_data() {
     QTest::newRow("on, interval 0") << true << 0;
 }
 
-void VclTests::timer_firedByHand_runsOnTimerInAnyState() {
+void TimerTest::timer_firedByHand_runsOnTimerInAnyState() {
     QFETCH(bool, enabled);
     QFETCH(int, interval);
     Timer timer;
@@ -108,7 +122,7 @@ void VclTests::timer_firedByHand_runsOnTimerInAnyState() {
     QCOMPARE(timer.enabled(), enabled);
 }
 
-void VclTests::timer_started_countsOnlyFreshIntervals_data() {
+void TimerTest::timer_started_countsOnlyFreshIntervals_data() {
     QTest::addColumn<QString>("steps");
     QTest::addColumn<int>("starts");
     // on / off: switch; i<ms>: new interval; tick: a tick of a running timer; fire: a tick by hand.
@@ -123,7 +137,7 @@ void VclTests::timer_started_countsOnlyFreshIntervals_data() {
     QTest::newRow("ticks go on by themselves") << "on tick tick fire" << 1;
 }
 
-void VclTests::timer_started_countsOnlyFreshIntervals() {
+void TimerTest::timer_started_countsOnlyFreshIntervals() {
     QFETCH(QString, steps);
     QFETCH(int, starts);
     Timer timer;
@@ -143,3 +157,6 @@ void VclTests::timer_started_countsOnlyFreshIntervals() {
     }
     QCOMPARE(timer.starts(), starts);
 }
+
+QTEST_MAIN(TimerTest)
+#include "timer_test.moc"

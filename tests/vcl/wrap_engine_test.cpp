@@ -1,4 +1,3 @@
-#include "vcl_tests.h"
 
 #include "vcl/wrap_engine.h"
 
@@ -7,6 +6,21 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QTest>
+
+class WrapEngineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Word wrapping
+    void wrapText_textAtAWidth_displayLines_data();
+    void wrapText_textAtAWidth_displayLines();
+    void wrapText_longTexts_handled_data();
+    void wrapText_longTexts_handled();
+    void wrapEngine_border_wrapWidthFollows_data();
+    void wrapEngine_border_wrapWidthFollows();
+    void wrapEngine_textWidthOrFontChanged_followed();
+    void wrapEngine_copy_copiesTheWholeText();
+};
 
 using namespace lexorin::vcl;
 
@@ -28,7 +42,7 @@ int widthOf(double chars, const QFont& font) {
 
 } // namespace
 
-void VclTests::wrapText_textAtAWidth_displayLines_data() {
+void WrapEngineTest::wrapText_textAtAWidth_displayLines_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("widthInChars"); // below 0: a width of 0 pixels
     QTest::addColumn<QStringList>("lines");
@@ -54,7 +68,7 @@ void VclTests::wrapText_textAtAWidth_displayLines_data() {
     QTest::newRow("no width") << "abc" << -1.0 << QStringList{"a", "b", "c"};
 }
 
-void VclTests::wrapText_textAtAWidth_displayLines() {
+void WrapEngineTest::wrapText_textAtAWidth_displayLines() {
     QFETCH(QString, text);
     QFETCH(double, widthInChars);
     QFETCH(QStringList, lines);
@@ -68,7 +82,7 @@ void VclTests::wrapText_textAtAWidth_displayLines() {
         QCOMPARE(lexorin::vcl::wrapTextHead(text, font, width, count), lines.mid(0, count));
 }
 
-void VclTests::wrapText_longTexts_handled_data() {
+void WrapEngineTest::wrapText_longTexts_handled_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("lineCount");
     QTest::addColumn<QString>("firstLine");
@@ -85,7 +99,7 @@ void VclTests::wrapText_longTexts_handled_data() {
         << QString(40, QLatin1Char('y'));
 }
 
-void VclTests::wrapText_longTexts_handled() {
+void WrapEngineTest::wrapText_longTexts_handled() {
     QFETCH(QString, text);
     QFETCH(int, lineCount);
     QFETCH(QString, firstLine);
@@ -100,7 +114,7 @@ void VclTests::wrapText_longTexts_handled() {
                  lines.mid(0, count));
 }
 
-void VclTests::wrapEngine_border_wrapWidthFollows_data() {
+void WrapEngineTest::wrapEngine_border_wrapWidthFollows_data() {
     QTest::addColumn<int>("border");
     QTest::addColumn<int>("wrapWidth");
     // Frame of 2 pixels and the border, on each side of a 200 pixel wide widget.
@@ -110,7 +124,7 @@ void VclTests::wrapEngine_border_wrapWidthFollows_data() {
     QTest::newRow("negative border") << -5 << 196;
 }
 
-void VclTests::wrapEngine_border_wrapWidthFollows() {
+void WrapEngineTest::wrapEngine_border_wrapWidthFollows() {
     QFETCH(int, border);
     QFETCH(int, wrapWidth);
     WrapEngine engine;
@@ -120,7 +134,7 @@ void VclTests::wrapEngine_border_wrapWidthFollows() {
     QCOMPARE(engine.wrapWidth(), wrapWidth);
 }
 
-void VclTests::wrapEngine_textWidthOrFontChanged_followed() {
+void WrapEngineTest::wrapEngine_textWidthOrFontChanged_followed() {
     QWidget owner;
     WrapEngine engine(&owner); // never shown, as in the program
     const QFont font = fixedFont();
@@ -159,7 +173,7 @@ void VclTests::wrapEngine_textWidthOrFontChanged_followed() {
     QCOMPARE(engine.lines(), (QStringList{"gam", "ma"}));
 }
 
-void VclTests::wrapEngine_copy_copiesTheWholeText() {
+void WrapEngineTest::wrapEngine_copy_copiesTheWholeText() {
     WrapEngine engine;
     engine.resize(60, 40);
     const QString text = QStringLiteral("Вопрос\nс переводом строки и длинным текстом");
@@ -168,3 +182,6 @@ void VclTests::wrapEngine_copy_copiesTheWholeText() {
     engine.copyToClipboard();
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
 }
+
+QTEST_MAIN(WrapEngineTest)
+#include "wrap_engine_test.moc"

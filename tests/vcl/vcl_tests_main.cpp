@@ -1,5 +1,0 @@
-#include "vcl_tests.h"
-
-#include <QTest>
-
-QTEST_MAIN(VclTests)
