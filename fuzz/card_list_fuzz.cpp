@@ -1,7 +1,9 @@
 // The two card lists and a plain reference driven by the same commands (see list_model.h): the
 // fuzzer looks for a sequence of commands after which a list holds, saves or reads back other
-// cards than the reference's.
+// cards than the reference's, on the processor's wide steps and on their plain twins.
 #include "list_model.h"
+
+#include "core/text/simd.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,13 +29,17 @@ const std::filesystem::path& scratchFolder() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    lexorin::core::model::ByteStream stream({data, size});
-    // Files of a few cards: the reading of long files in pieces is the model test's.
-    lexorin::core::model::ListModel lists(scratchFolder(), false);
-    const std::string fault = lists.run(stream, 100);
-    if (!fault.empty()) {
-        std::fprintf(stderr, "%s\n", fault.c_str());
-        std::abort();
+    // The same commands with the processor's wide steps and with their plain twins alone.
+    for (const bool plain : {false, true}) {
+        const lexorin::core::simd::PlainPaths paths(plain);
+        lexorin::core::model::ByteStream stream({data, size});
+        // Files of a few cards: the reading of long files in pieces is the model test's.
+        lexorin::core::model::ListModel lists(scratchFolder(), false);
+        const std::string fault = lists.run(stream, 100);
+        if (!fault.empty()) {
+            std::fprintf(stderr, "%s (%s paths)\n", fault.c_str(), plain ? "plain" : "wide");
+            std::abort();
+        }
     }
     return 0;
 }

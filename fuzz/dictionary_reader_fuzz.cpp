@@ -8,7 +8,8 @@
 //    bytes copied through from the file follow the writing rules), in CR LF lines, in
 //    Windows-1251 or in UTF-8 after a mark; a file that fileHoldsList says holds the list does
 //    hold those bytes;
-//  - what is written reads back as the same cards, to its end.
+//  - what is written reads back as the same cards, to its end;
+//  - the processor's wide steps and their plain twins give the same cards.
 // The first byte chooses whether the rest is read as it is, or (when its low two bits are set)
 // also after a filler card that makes the file's first piece (kDictionaryPiece) end k bytes
 // into the text, k from the byte's other bits: the cards must then be the filler's and the
@@ -18,6 +19,7 @@
 #include "core/formats/dictionary.h"
 #include "core/text/byte_order_mark.h"
 #include "core/text/cp1251.h"
+#include "core/text/simd.h"
 #include "scratch_file.h"
 
 #include <algorithm>
@@ -203,6 +205,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const Outcome plain = checkReading(text);
+    {
+        // The processor's wide steps left out: the same cards and report.
+        const simd::PlainPaths plainPaths;
+        const Outcome narrow = checkReading(text);
+        check(narrow.cards == plain.cards && narrow.report.cards == plain.report.cards &&
+                  narrow.report.readWhole == plain.report.readWhole,
+              "the wide and the plain paths read the same cards");
+    }
     // A quarter of the inputs: a file of a whole piece costs many times a short one.
     if ((data[0] & 3) != 3)
         return 0;

@@ -1,12 +1,10 @@
 #include "core/cards/card_sink.h"
 #include "core/text/cp1251.h"
+#include "core/text/simd.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace lexorin::core {
 
@@ -18,27 +16,11 @@ namespace {
 constexpr std::size_t kLargestBlock = std::size_t{2} << 20;
 constexpr std::string_view kLineEnd = "\r\n";
 
-// Sixteen bytes at a time where there are as many, then byte by byte: the texts are mostly
-// short, and nearly all need nothing.
+// The texts are mostly short, and nearly all need nothing.
 bool needsCleaning(std::string_view text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-#if defined(__SSE2__)
-    for (; left >= 16; p += 16, left -= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')),
-                                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
-                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
-        if (_mm_movemask_epi8(hits) != 0)
-            return true;
-    }
-#endif
-    for (; left != 0; ++p, --left) {
-        const char c = *p;
-        if (c == '\t' || c == '\n' || c == '\r')
-            return true;
-    }
-    return false;
+    constexpr std::array<char, 3> kBreaks = {'\t', '\n', '\r'};
+    const char* const end = text.data() + text.size();
+    return simd::findFirstOf(text.data(), end, kBreaks) != end;
 }
 
 void appendCleaned(std::string_view text, std::string& out) {

@@ -1,14 +1,12 @@
 #include "core/formats/delimited_text.h"
 
 #include "core/formats/card_format_error.h"
+#include "core/text/simd.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace lexorin::core {
 
@@ -67,26 +65,8 @@ void DelimitedText::endRecord() {
 
 // The first of the separator, LF, '"', CR and tab in [p, end), or end.
 const char* DelimitedText::nextStop(const char* p, const char* end) const {
-#if defined(__SSE2__)
-    const __m128i separator = _mm_set1_epi8(m_separator);
-    for (; end - p >= 16; p += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hits = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(v, separator), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
-            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
-                         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
-                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')))));
-        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
-        if (mask != 0)
-            return p + std::countr_zero(mask);
-    }
-#endif
-    for (; p != end; ++p) {
-        const char c = *p;
-        if (c == m_separator || c == '\n' || c == '"' || c == '\r' || c == '\t')
-            return p;
-    }
-    return end;
+    const std::array<char, 5> stops = {m_separator, '\n', '"', '\r', '\t'};
+    return simd::findFirstOf(p, end, stops);
 }
 
 std::size_t DelimitedText::readPlainRecord(std::string_view text) {

@@ -57,7 +57,7 @@ public:
             reserveRows();
             const std::size_t from = m_at;
             takeCards(bytes.substr(0, end), atEnd);
-            m_carriageReturns += countByte(bytes.substr(from, m_at - from), '\r');
+            m_carriageReturns += simd::countByte(bytes.substr(from, m_at - from), '\r');
             m_looked = m_at;
         }
         if (m_stopped && !m_textFollows) {

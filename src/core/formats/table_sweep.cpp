@@ -1,39 +1,19 @@
 #include "core/formats/table_sweep.h"
 
 #include "core/formats/card_reader.h"
+#include "core/text/simd.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <tmmintrin.h>
-#define LEXORIN_TABLE_SWEEP 1
-#endif
-
 namespace lexorin::core {
 
-#if defined(LEXORIN_TABLE_SWEEP)
+#if defined(LEXORIN_SIMD_SSSE3)
 
 namespace {
 
-// Shuffles that gather the bytes of eight whose bit in the index is set to the front, the rest
-// of the sixteen zero.
-constexpr std::array<std::array<unsigned char, 16>, 256> makeGathers() {
-    std::array<std::array<unsigned char, 16>, 256> gathers{};
-    for (std::size_t mask = 0; mask < 256; ++mask) {
-        std::size_t to = 0;
-        for (unsigned char from = 0; from < 8; ++from) {
-            if ((mask >> from) & 1)
-                gathers[mask][to++] = from;
-        }
-        for (; to < 16; ++to)
-            gathers[mask][to] = 0x80;
-    }
-    return gathers;
-}
-alignas(16) constexpr std::array<std::array<unsigned char, 16>, 256> kGathers = makeGathers();
 alignas(16) constexpr std::array<unsigned char, 16> kIdentity = {0, 1, 2,  3,  4,  5,  6,  7,
                                                                  8, 9, 10, 11, 12, 13, 14, 15};
 
@@ -45,36 +25,34 @@ constexpr std::ptrdiff_t kStepRoom = 80;
 // A record longer than this is left to the plainer path.
 constexpr std::size_t kLongestRecord = std::size_t{16} << 20;
 
-__attribute__((target("ssse3,popcnt"))) inline __m128i load(const void* p) {
+LEXORIN_SSSE3_TARGET inline __m128i load(const void* p) {
     return _mm_loadu_si128(static_cast<const __m128i*>(p));
 }
-__attribute__((target("ssse3,popcnt"))) inline unsigned maskOf(__m128i v) {
+LEXORIN_SSSE3_TARGET inline unsigned maskOf(__m128i v) {
     return static_cast<unsigned>(_mm_movemask_epi8(v));
 }
 
 // The step's converted bytes from index `from` on, stored at out (sixteen bytes, of which those
 // past the step's end are of no use).
-__attribute__((target("ssse3,popcnt"))) inline void put(char* out, __m128i converted,
-                                                        __m128i identity, unsigned from) {
+LEXORIN_SSSE3_TARGET inline void put(char* out, __m128i converted, __m128i identity,
+                                     unsigned from) {
     const __m128i shifted =
         _mm_shuffle_epi8(converted, _mm_add_epi8(identity, _mm_set1_epi8(static_cast<char>(from))));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), shifted);
 }
 
-const bool kHasInstructions = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
-
 } // namespace
 
 bool canSweepTables() {
-    return kHasInstructions;
+    return simd::ssse3();
 }
 
 // Each step of sixteen bytes is converted whole: the letters' lead bytes dropped and their
 // second bytes moved to Windows-1251, the rest gathered to the front of one register; then the
 // separators and line ends among the sixteen cut it into the fields' pieces, each stored with
 // one shuffle. A record ends anywhere in a step and the next one goes on in the same step.
-__attribute__((target("ssse3,popcnt"))) SweptRecords
-sweepTableRecords(std::string_view text, char separator, CardSink& sink) {
+LEXORIN_SSSE3_TARGET SweptRecords sweepTableRecords(std::string_view text, char separator,
+                                                    CardSink& sink) {
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     const __m128i identity = load(kIdentity.data());
@@ -144,9 +122,10 @@ sweepTableRecords(std::string_view text, char separator, CardSink& sink) {
                 _mm_add_epi8(bytes, _mm_or_si128(_mm_and_si128(afterD0, _mm_set1_epi8(0x30)),
                                                  _mm_and_si128(afterD1, _mm_set1_epi8(0x70))));
             kept = ~leads & 0xFFFF;
-            const __m128i front = _mm_shuffle_epi8(converted, load(kGathers[kept & 0xFF].data()));
-            const __m128i back =
-                _mm_shuffle_epi8(_mm_srli_si128(converted, 8), load(kGathers[kept >> 8].data()));
+            const __m128i front =
+                _mm_shuffle_epi8(converted, load(simd::kGathers[kept & 0xFF].data()));
+            const __m128i back = _mm_shuffle_epi8(_mm_srli_si128(converted, 8),
+                                                  load(simd::kGathers[kept >> 8].data()));
             const int frontCount = std::popcount(kept & 0xFF);
             converted = _mm_or_si128(
                 front,

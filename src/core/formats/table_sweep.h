@@ -7,7 +7,7 @@ namespace lexorin::core {
 
 class CardSink;
 
-// Whether this processor has the instructions sweepTableRecords needs (SSSE3 and POPCNT);
+// Whether sweepTableRecords may run: the processor has SSSE3 and POPCNT (simd::ssse3());
 // where it has not, the table reader keeps to its plainer path.
 bool canSweepTables();
 

@@ -7,14 +7,11 @@
 
 #include "core/formats/card_format_error.h"
 #include "core/formats/xml_chars.h"
+#include "core/text/simd.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace lexorin::core {
 
@@ -63,26 +60,9 @@ void appendUtf8(char32_t c, std::string& out) {
     }
 }
 
-std::size_t countByte(std::string_view s, char byte) {
-    const char* p = s.data();
-    std::size_t left = s.size();
-    std::size_t count = 0;
-#if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi8(byte);
-    for (; left >= 16; p += 16, left -= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        count += static_cast<std::size_t>(
-            __builtin_popcount(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))));
-    }
-#endif
-    for (; left != 0; ++p, --left)
-        count += *p == byte ? 1 : 0;
-    return count;
-}
-
 // The line breaks (LF, CR LF or a lone CR) in s; crBefore: the text before s ended with CR.
 std::size_t lineBreaks(std::string_view s, bool crBefore) {
-    std::size_t breaks = countByte(s, '\n');
+    std::size_t breaks = simd::countByte(s, '\n');
     if (std::memchr(s.data(), '\r', s.size()) == nullptr)
         return breaks;
     // Each CR is a break, and an LF right after one is not another.

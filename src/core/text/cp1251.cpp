@@ -1,17 +1,12 @@
 #include "core/text/cp1251.h"
 
+#include "core/text/simd.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <tmmintrin.h>
-#endif
 
 namespace lexorin::core {
 
@@ -155,7 +150,7 @@ std::size_t decodeUtf8(const unsigned char* data, std::size_t size, char32_t& cp
     return length;
 }
 
-#if defined(__SSE2__)
+#if defined(LEXORIN_SIMD_SSE2)
 // The Windows-1251 bytes of the Cyrillic letters А..я that the bytes at src spell, two bytes
 // each, as far as they do within the next sixteen (wide) or eight bytes; returns how many.
 // Eight bytes are always stored at out.
@@ -229,8 +224,8 @@ template <class Run, class Byte> bool walkAsCp1251(std::string_view utf8, Run&& 
             continue;
         }
         if ((lead & 0xFE) == 0xD0 && end - src >= 2) {
-#if defined(__SSE2__)
-            if (end - src >= 8) {
+#if defined(LEXORIN_SIMD_SSE2)
+            if (end - src >= 8 && simd::sse2()) {
                 unsigned char letters[8];
                 const std::size_t count = cyrillicLetters(src, end - src >= 16, letters);
                 if (count != 0) {
@@ -367,28 +362,12 @@ char* writeCp1251AsUtf8Unless(std::string_view cp1251, const AsciiStops& stops, 
 
 namespace {
 
-#if defined(__x86_64__) && defined(__GNUC__)
-// Shuffles that gather the bytes of eight whose bit in the index is set to the front.
-constexpr std::array<std::array<unsigned char, 8>, 256> makeGathers() {
-    std::array<std::array<unsigned char, 8>, 256> gathers{};
-    for (std::size_t mask = 0; mask < 256; ++mask) {
-        std::size_t to = 0;
-        for (unsigned char from = 0; from < 8; ++from) {
-            if ((mask >> from) & 1)
-                gathers[mask][to++] = from;
-        }
-        for (; to < 8; ++to)
-            gathers[mask][to] = 0x80;
-    }
-    return gathers;
-}
-constexpr std::array<std::array<unsigned char, 8>, 256> kGathers = makeGathers();
-
+#if defined(LEXORIN_SIMD_SSSE3)
 // Sixteen bytes at src, from a character's start, converted as far as they are ASCII bytes other
 // than the stops and the Cyrillic letters А..я: returns how many bytes of src that is (0 when
 // none) and advances out by the bytes written (sixteen may be stored).
-__attribute__((target("ssse3,popcnt"))) inline std::size_t
-sixteenPlain(const unsigned char* src, const AsciiStops& stops, char*& out) {
+LEXORIN_SSSE3_TARGET inline std::size_t sixteenPlain(const unsigned char* src,
+                                                     const AsciiStops& stops, char*& out) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
     const auto mask = [](__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); };
     __m128i stopHits = _mm_setzero_si128();
@@ -424,17 +403,16 @@ sixteenPlain(const unsigned char* src, const AsciiStops& stops, char*& out) {
     const unsigned highKeep = keep >> 8;
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out),
                      _mm_shuffle_epi8(values, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(
-                                                  kGathers[lowKeep].data()))));
+                                                  simd::kGathers[lowKeep].data()))));
     out += std::popcount(lowKeep);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out),
                      _mm_shuffle_epi8(_mm_srli_si128(values, 8),
                                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(
-                                          kGathers[highKeep].data()))));
+                                          simd::kGathers[highKeep].data()))));
     out += std::popcount(highKeep);
     return n;
 }
 
-const bool kHasSsse3 = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
 #endif
 
 // The conversion, with steps of sixteen bytes where the processor has their instructions.
@@ -445,7 +423,7 @@ inline Cp1251UpToStops::Result convertUpToStops(const AsciiStops& stops, std::st
     const auto* src = begin;
     const auto* const end = src + utf8.size();
     while (src != end) {
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(LEXORIN_SIMD_SSSE3)
         if constexpr (kSixteen) {
             if (end - src >= 16) {
                 const std::size_t plain = sixteenPlain(src, stops, out);
@@ -474,8 +452,8 @@ inline Cp1251UpToStops::Result convertUpToStops(const AsciiStops& stops, std::st
             continue;
         }
         if ((lead & 0xFE) == 0xD0 && end - src >= 2) {
-#if defined(__SSE2__)
-            if (end - src >= 8) {
+#if defined(LEXORIN_SIMD_SSE2)
+            if (end - src >= 8 && simd::sse2()) {
                 const std::size_t count =
                     cyrillicLetters(src, end - src >= 16, reinterpret_cast<unsigned char*>(out));
                 if (count != 0) {
@@ -504,7 +482,7 @@ inline Cp1251UpToStops::Result convertUpToStops(const AsciiStops& stops, std::st
     return {static_cast<std::size_t>(src - begin), out};
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(LEXORIN_SIMD_SSSE3)
 __attribute__((target("ssse3,popcnt"), flatten)) Cp1251UpToStops::Result
 convertUpToStopsBySixteen(const AsciiStops& stops, std::string_view utf8, char* out) {
     return convertUpToStops<true>(stops, utf8, out);
@@ -514,8 +492,8 @@ convertUpToStopsBySixteen(const AsciiStops& stops, std::string_view utf8, char* 
 } // namespace
 
 Cp1251UpToStops::Result Cp1251UpToStops::operator()(std::string_view utf8, char* out) const {
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (kHasSsse3)
+#if defined(LEXORIN_SIMD_SSSE3)
+    if (simd::ssse3())
         return convertUpToStopsBySixteen(m_stops, utf8, out);
 #endif
     return convertUpToStops<false>(m_stops, utf8, out);
@@ -532,8 +510,8 @@ Utf8Scan scanUtf8(std::string_view bytes) {
     const auto* src = begin;
     bool multiByte = false;
     while (src != end) {
-#if defined(__SSE2__)
-        if (end - src >= 16) {
+#if defined(LEXORIN_SIMD_SSE2)
+        if (end - src >= 16 && simd::sse2()) {
             const std::size_t whole = shortSequences(src, multiByte);
             if (whole != 0) {
                 src += whole;

@@ -6,42 +6,9 @@
 #include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "core/text/simd.h"
 
 namespace lexorin::core {
-
-// Bit i is set when byte i of the 64 bytes at `at` equals `byte`.
-inline std::uint64_t byteBits(const char* at, char byte) noexcept {
-#if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi8(byte);
-    std::uint64_t bits = 0;
-    for (int part = 0; part < 4; ++part) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
-        const auto mask =
-            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
-        bits |= std::uint64_t{mask} << (16 * part);
-    }
-    return bits;
-#else
-    std::uint64_t bits = 0;
-    for (std::size_t i = 0; i < 64; ++i)
-        bits |= std::uint64_t{at[i] == byte} << i;
-    return bits;
-#endif
-}
-
-// How many bytes of the text equal `byte`.
-inline std::size_t countByte(std::string_view text, char byte) noexcept {
-    std::size_t count = 0;
-    std::size_t at = 0;
-    for (; at + 64 <= text.size(); at += 64)
-        count += static_cast<std::size_t>(std::popcount(byteBits(text.data() + at, byte)));
-    for (; at < text.size(); ++at)
-        count += text[at] == byte ? 1 : 0;
-    return count;
-}
 
 // Finds the line feeds of a text one after the other, for a reader that asks for the end of
 // each short line in turn: the text is looked at 64 bytes at a time and the positions of all
@@ -61,7 +28,7 @@ public:
                 return tail(from);
             if (block != m_block) {
                 m_block = block;
-                m_bits = byteBits(m_text.data() + block, '\n');
+                m_bits = simd::byteBits(m_text.data() + block, '\n');
             }
             const std::uint64_t ahead = m_bits & (~std::uint64_t{0} << (from - block));
             if (ahead != 0)

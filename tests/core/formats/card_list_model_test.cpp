@@ -5,6 +5,8 @@
 #include "list_model.h"
 #include "temp_dir.h"
 
+#include "core/text/simd.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -30,7 +32,11 @@ constexpr std::uint64_t kDefaultRuns = 60;
 constexpr std::uint64_t kDefaultRuns = 300;
 #endif
 
-TEST(CardListModel, SavingAnyListWritesExactlyItsCards) {
+// Both ways of reading and writing the texts: with the processor's wide steps and without.
+class CardListModel : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CardListModel, SavingAnyListWritesExactlyItsCards) {
+    const simd::PlainPaths paths(GetParam());
     const std::uint64_t runs = environmentNumber("LEXORIN_MODEL_RUNS", kDefaultRuns);
     const std::uint64_t firstSeed = environmentNumber("LEXORIN_MODEL_SEED", 1);
     for (std::uint64_t seed = firstSeed; seed < firstSeed + runs; ++seed) {
@@ -46,6 +52,11 @@ TEST(CardListModel, SavingAnyListWritesExactlyItsCards) {
                                    << " LEXORIN_MODEL_RUNS=1 repeats it): " << fault;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, CardListModel, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "plain" : "wide";
+                         });
 
 // The reference itself, on the cases that decide it: a model test is only as good as it.
 struct ReferenceCase {

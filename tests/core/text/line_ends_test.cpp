@@ -57,7 +57,7 @@ TEST_P(LineEndsBlocks, FindsTheNextLineFeedFromEveryPosition) {
 TEST_P(LineEndsBlocks, CountsBytes) {
     const std::string text = textOf(GetParam());
     for (const char byte : {'\n', '\r', 'x', '\0'}) {
-        EXPECT_EQ(countByte(text, byte),
+        EXPECT_EQ(simd::countByte(text, byte),
                   static_cast<std::size_t>(std::count(text.begin(), text.end(), byte)))
             << int(byte);
     }
@@ -82,8 +82,8 @@ TEST(LineEnds, HighBytesAreNotLineEnds) {
     text[7] = '\r';
     LineEnds ends(text);
     EXPECT_EQ(ends.next(0), 100u);
-    EXPECT_EQ(countByte(text, '\r'), 1u);
-    EXPECT_EQ(countByte(text, '\x8A'), 126u);
+    EXPECT_EQ(simd::countByte(text, '\r'), 1u);
+    EXPECT_EQ(simd::countByte(text, '\x8A'), 126u);
 }
 
 } // namespace
