@@ -54,14 +54,8 @@ core::CardFormat saveFormatOf(int filterIndex) {
 }
 
 core::CardFormat LoadCards(core::CardList& cards, const QString& fileName) {
-    const auto path = toPath(fileName);
-    const core::CardFormat format = core::cardFormatOfFile(path);
-    if (format == core::CardFormat::Dictionary) {
-        core::loadDictionary(path, cards);
-        return format;
-    }
     try {
-        core::loadCardFile(path, format, cards);
+        return core::loadAnyCardFile(toPath(fileName), cards).format;
     } catch (const core::CardFormatError& error) {
         const QString text =
             QStringLiteral("Файл «%1» повреждён, строка %2: %3. Карточки из него не добавлены.")
@@ -70,7 +64,6 @@ core::CardFormat LoadCards(core::CardList& cards, const QString& fileName) {
                 .arg(QString::fromStdString(error.description()));
         throw std::runtime_error(text.toStdString());
     }
-    return format;
 }
 
 QString noCardsMessage(const QString& fileName) {

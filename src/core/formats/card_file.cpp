@@ -224,16 +224,35 @@ std::size_t appendBytes(std::string_view bytes, const CardReaderMaker& makeReade
 
 } // namespace
 
+namespace {
+
+std::size_t readCardFile(const RegularFile& opened, CardFormat format, CardList& list) {
+    return readCards(
+        [&opened](char* buffer, std::size_t size, std::size_t offset) {
+            return readAt(opened.fd.get(), buffer, size, offset);
+        },
+        [format](CardSink& sink) { return makeCardReader(format, sink); }, leastCardBytesOf(format),
+        list, kCardFilePiece, static_cast<std::size_t>(opened.info.st_size));
+}
+
+} // namespace
+
 std::size_t loadCardFile(const std::filesystem::path& file, CardFormat format, CardList& list) {
     return withFileContext(FileOperation::Read, file, [&]() -> std::size_t {
+        return readCardFile(openRegularFile(file), format, list);
+    });
+}
+
+CardFileLoad loadAnyCardFile(const std::filesystem::path& file, CardList& list) {
+    return withFileContext(FileOperation::Read, file, [&]() -> CardFileLoad {
         const RegularFile opened = openRegularFile(file);
-        return readCards(
-            [&opened](char* buffer, std::size_t size, std::size_t offset) {
-                return readAt(opened.fd.get(), buffer, size, offset);
-            },
-            [format](CardSink& sink) { return makeCardReader(format, sink); },
-            leastCardBytesOf(format), list, kCardFilePiece,
-            static_cast<std::size_t>(opened.info.st_size));
+        CardFileLoad load;
+        load.format = cardFormatOfFile(opened, file);
+        if (load.format == CardFormat::Dictionary)
+            load.report = loadDictionary(opened, list);
+        else
+            load.report.cards = readCardFile(opened, load.format, list);
+        return load;
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/cards/card_list.h"
 #include "core/formats/card_format.h"
+#include "core/formats/dictionary.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -35,6 +36,16 @@ inline constexpr std::size_t kCardFilePiece = std::size_t{256} << 10;
 // Appends the cards of the file to list and returns how many there were. format is not
 // CardFormat::Dictionary.
 std::size_t loadCardFile(const std::filesystem::path& file, CardFormat format, CardList& list);
+
+// The load of a file of any format, as the load command reads it: the file is opened once, its
+// format told by its first bytes and its name (cardFormatOf), and then read through the same
+// descriptor, so that the file whose start chose the reader is the file read. Errors as for
+// loadDictionary and loadCardFile. What was read, and in which format.
+struct CardFileLoad {
+    CardFormat format = CardFormat::Dictionary;
+    LoadReport report;
+};
+CardFileLoad loadAnyCardFile(const std::filesystem::path& file, CardList& list);
 
 // The same for a file's bytes held in memory, decoded and read `piece` bytes at a time.
 std::size_t appendCardFile(std::string_view bytes, CardFormat format, CardList& list,

@@ -92,19 +92,21 @@ bool isKWordQuizHeader(std::string_view firstLine, std::string_view secondLine) 
 
 CardFormat cardFormatOfFile(const std::filesystem::path& file) {
     return withFileContext(FileOperation::Read, file, [&]() -> CardFormat {
-        const RegularFile opened = openRegularFile(file);
-        std::string head(kFormatHeadBytes, '\0');
-        std::size_t got = 0;
-        while (got < head.size()) {
-            const std::size_t n =
-                readAt(opened.fd.get(), head.data() + got, head.size() - got, got);
-            if (n == 0)
-                break;
-            got += n;
-        }
-        head.resize(got);
-        return cardFormatOf(head, file);
+        return cardFormatOfFile(openRegularFile(file), file);
     });
+}
+
+CardFormat cardFormatOfFile(const RegularFile& opened, const std::filesystem::path& name) {
+    std::string head(kFormatHeadBytes, '\0');
+    std::size_t got = 0;
+    while (got < head.size()) {
+        const std::size_t n = readAt(opened.fd.get(), head.data() + got, head.size() - got, got);
+        if (n == 0)
+            break;
+        got += n;
+    }
+    head.resize(got);
+    return cardFormatOf(head, name);
 }
 
 CardFormatError::CardFormatError(std::size_t line, const std::string& description)

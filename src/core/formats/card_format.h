@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/files/regular_file.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <string_view>
@@ -46,5 +48,7 @@ bool isKWordQuizTitleLine(std::string_view line);
 // The same for a file on disk, whose first bytes are read. Only a regular file is opened (as for
 // a dictionary). Throws FileError.
 CardFormat cardFormatOfFile(const std::filesystem::path& file);
+// The same for a file already open, named `name`: its first bytes are read through `opened`.
+CardFormat cardFormatOfFile(const RegularFile& opened, const std::filesystem::path& name);
 
 } // namespace lexorin::core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/cards/card_list.h"
+#include "core/files/regular_file.h"
 #include "core/text/text_encoding.h"
 
 #include <cstddef>
@@ -59,6 +60,8 @@ LoadReport appendDictionary(std::string_view fileBytes, CardList& list);
 // stay in the list. The list grows with the cards read, never with what the file could hold
 // past the line where reading stops.
 LoadReport loadDictionary(const std::filesystem::path& file, CardList& list);
+// The same for a regular file already open (openRegularFile).
+LoadReport loadDictionary(const RegularFile& opened, CardList& list);
 
 // The bytes of the file that holds all cards (rows 1..n) of list; an empty list gives no bytes.
 std::string dictionaryBytes(const CardList& list);

@@ -331,9 +331,12 @@ LoadReport appendDictionary(std::string_view fileBytes, CardList& list) {
 
 LoadReport loadDictionary(const std::filesystem::path& file, CardList& list) {
     return withFileContext(FileOperation::Read, file, [&]() -> LoadReport {
-        const RegularFile opened = openRegularFile(file);
-        return readFile(opened.fd.get(), opened.info, list);
+        return loadDictionary(openRegularFile(file), list);
     });
+}
+
+LoadReport loadDictionary(const RegularFile& opened, CardList& list) {
+    return readFile(opened.fd.get(), opened.info, list);
 }
 
 } // namespace lexorin::core
