@@ -17,7 +17,9 @@ program=$1
 # shellcheck source=x_session.sh
 source "$(dirname "$0")/x_session.sh"
 
-if ! mount -t tmpfs -o size=24m,mode=0700 lexorin-journal "$folder" 2>/dev/null; then
+# Room for the program's copy (a sanitizer build is larger than the rest together) and 24 MiB.
+size_mib=$((($(stat -c %s "$program") >> 20) + 1 + 24))
+if ! mount -t tmpfs -o "size=${size_mib}m,mode=0700" lexorin-journal "$folder" 2>/dev/null; then
     echo "SKIP: a tmpfs cannot be mounted here (it takes root); the full-disk journal scenario did not run"
     exit 77
 fi
