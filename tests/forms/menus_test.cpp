@@ -94,6 +94,22 @@ void togglesIndicators(Walk& w) {
     QCOMPARE(marks, (QList<bool>{false, true}));
 }
 
+// Clicked in its open menu: the mark changes once per click; checked, the speech engine is
+// started, and unchecked, what it says stops.
+void togglesSpeech(Walk& w) {
+    forms::TForm1& f = w.f;
+    vcl::MenuItem* item = f.*(w.row->item);
+    for (const bool on : {true, false}) {
+        w.fx.speaker.calls.clear();
+        QMenu* owner = f.findChild<QMenu*>(w.where);
+        owner->popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(owner));
+        QTest::mouseClick(owner, Qt::LeftButton, {}, owner->actionGeometry(item).center());
+        QCOMPARE(item->isChecked(), on);
+        QCOMPARE(w.fx.speaker.calls, QStringList{on ? "start" : "stop"});
+    }
+}
+
 // Closed the ordinary way, through the shutdown sequence.
 void closesWindow(Walk& w) {
     QVERIFY(!QFile::exists(w.fx.path("learnt")));
@@ -346,6 +362,9 @@ const Expected kDesign[] = {
     {"N28",       "N5",        "-",                             true,  Mark::None,   noEffect},
     {"mn1col3",   "N5",        "Цвет индикаторов",              true,  Mark::None,   indicatorColour},
     {"MnShowInd", "N5",        "Показывать индикаторы",         true,  Mark::Ticked, togglesIndicators},
+    {"NSpeech",   "N5",        "-",                             true,  Mark::None,   noEffect},
+    {"MnSayQuestion", "N5",    "Произносить вопрос",            true,  Mark::Clear,  togglesSpeech},
+    {"MnSayAnswer", "N5",      "Произносить ответ",             true,  Mark::Clear,  togglesSpeech},
     {"MnAbout",   "MainMenu1", "&О программе",                  true,  Mark::None,   opensAbout},
     {"mnHelp",    "MainMenu1", "&?",                            true,  Mark::None,   opensHelp},
     {"N46",       "MainMenu2", "&Файл",                         true,  Mark::None,   noEffect},
