@@ -33,7 +33,7 @@ QString errorReason(QTextToSpeech::ErrorReason reason) {
     case QTextToSpeech::ErrorReason::Initialization:
         return unavailable(QStringLiteral("нет связи со службой речи (speech-dispatcher)"));
     case QTextToSpeech::ErrorReason::Configuration:
-        return unavailable(QStringLiteral("в службе речи нет ни одного модуля или голоса"));
+        return unavailable(QStringLiteral("в службе речи нет ни одного голоса"));
     case QTextToSpeech::ErrorReason::Input:
         return unavailable(QStringLiteral("служба речи не приняла текст"));
     case QTextToSpeech::ErrorReason::Playback:
@@ -99,10 +99,16 @@ public:
     bool startEngine(const QString& engine) {
         m_tts = engine.isEmpty() ? std::make_unique<QTextToSpeech>()
                                  : std::make_unique<QTextToSpeech>(engine);
-        if (m_tts->state() == QTextToSpeech::Error) {
+        // Qt's engine also reports an error when it has no voice of the system's locale (a
+        // desktop in C or German with Russian and English voices only): it still says what it
+        // has voices for.
+        if (m_tts->state() == QTextToSpeech::Error &&
+            (m_tts->errorReason() != QTextToSpeech::ErrorReason::Configuration ||
+             m_tts->availableLocales().isEmpty())) {
             fail();
             return false;
         }
+        // None when the system's locale has no voice.
         m_defaultVoice = m_tts->voice();
         connect(m_tts.get(), &QTextToSpeech::stateChanged, this,
                 [this](QTextToSpeech::State state) { silently([&] { engineState(state); }); });
@@ -181,7 +187,7 @@ private:
                 m_tts->setLocale(*locale);
             return;
         }
-        if (m_tts->voice() == m_defaultVoice)
+        if (m_defaultVoice == QVoice() || m_tts->voice() == m_defaultVoice)
             return;
         if (available.contains(m_defaultVoice.locale()))
             m_tts->setLocale(m_defaultVoice.locale());
