@@ -76,6 +76,15 @@ void stopsDrillFully(Walk& w) {
     QVERIFY(displayEmpty(w.f));
 }
 
+// Clicks the row's item in its own menu, opened.
+void clickInOpenMenu(Walk& w) {
+    QMenu* owner = w.f.findChild<QMenu*>(w.where);
+    owner->popup(QPoint(0, 0));
+    QVERIFY(QTest::qWaitForWindowExposed(owner));
+    QTest::mouseClick(owner, Qt::LeftButton, {},
+                      owner->actionGeometry(w.f.*(w.row->item)).center());
+}
+
 // Clicked in its open menu: the mark changes once per click, by the handler alone.
 void togglesIndicators(Walk& w) {
     forms::TForm1& f = w.f;
@@ -83,10 +92,7 @@ void togglesIndicators(Walk& w) {
     QList<bool> marks;
     QObject::connect(item, &QAction::changed, [&] { marks << item->isChecked(); });
     for (const bool shown : {false, true}) {
-        QMenu* owner = f.findChild<QMenu*>(w.where);
-        owner->popup(QPoint(0, 0));
-        QVERIFY(QTest::qWaitForWindowExposed(owner));
-        QTest::mouseClick(owner, Qt::LeftButton, {}, owner->actionGeometry(item).center());
+        clickInOpenMenu(w);
         QCOMPARE(item->isChecked(), shown);
         QCOMPARE(f.Lbl444->isHidden(), !shown);
         QCOMPARE(f.Lbl333->isHidden(), !shown);
@@ -94,18 +100,12 @@ void togglesIndicators(Walk& w) {
     QCOMPARE(marks, (QList<bool>{false, true}));
 }
 
-// Clicked in its open menu: the mark changes once per click; checked, the speech engine is
-// started, and unchecked, what it says stops.
+// Likewise; checked, the speech engine is started, and unchecked, what it says stops.
 void togglesSpeech(Walk& w) {
-    forms::TForm1& f = w.f;
-    vcl::MenuItem* item = f.*(w.row->item);
     for (const bool on : {true, false}) {
         w.fx.speaker.calls.clear();
-        QMenu* owner = f.findChild<QMenu*>(w.where);
-        owner->popup(QPoint(0, 0));
-        QVERIFY(QTest::qWaitForWindowExposed(owner));
-        QTest::mouseClick(owner, Qt::LeftButton, {}, owner->actionGeometry(item).center());
-        QCOMPARE(item->isChecked(), on);
+        clickInOpenMenu(w);
+        QCOMPARE((w.f.*(w.row->item))->isChecked(), on);
         QCOMPARE(w.fx.speaker.calls, QStringList{on ? "start" : "stop"});
     }
 }
