@@ -201,7 +201,6 @@ public:
     void silence();
     // The two choices as the items hold them (kept in the state file "speech").
     core::SpeechChoices speechChoices() const;
-    vcl::Speaker& speaker() { return *m_speaker; }
 
     // ---- Settings page and the window record (tform1_settings.cpp)
     // The change handling of the two delays: the step of the next press and the timer.
