@@ -20,6 +20,7 @@ program=$1
 source "$(dirname "$0")/x_session.sh"
 
 # ---- The speech service
+speechd=
 makeFolder speechd
 mkdir -p "$speechd/conf/modules" "$speechd/log"
 spoken=$speechd/spoken
@@ -49,11 +50,12 @@ stopService() {
     local modules
     modules=$(pgrep -P "$daemon" || true)
     kill -TERM "$daemon" 2>/dev/null || true
-    waitFor eval '! kill -0 "$daemon" 2>/dev/null' || kill -KILL "$daemon" 2>/dev/null || true
+    waitFor serviceEnded || kill -KILL "$daemon" 2>/dev/null || true
     for module in $modules; do
         kill -KILL "$module" 2>/dev/null || true
     done
 }
+serviceEnded() { ! kill -0 "$daemon" 2>/dev/null; }
 serviceLog() { tail -n 20 "$speechd/log/speech-dispatcher.log" "$speechd/log/stdout" >&2 || true; }
 trap 'stopService; cleanup' EXIT
 
@@ -83,7 +85,11 @@ endProgram() {
 }
 
 # Lines of the service's record, as "LANGUAGE VOICE TEXT".
-spokenLines() { [[ -f $spoken ]] && tr '\t' ' ' <"$spoken" || true; }
+spokenLines() {
+    if [[ -f $spoken ]]; then
+        tr '\t' ' ' <"$spoken"
+    fi
+}
 saidTimes() { spokenLines | grep -cxF "$1" || true; }
 # Whether the service has been given the card's question in Russian and its answer in English,
 # each at least $1 times.
