@@ -22,10 +22,13 @@ the list learnt. Cards are typed in or loaded from dictionary files. Its user
 interface is in Russian.")
 # The libraries the executable links, computed by dpkg-shlibdeps (libqt6gui6 among them, which
 # holds the X11 platform plugin), and what it loads at run time that no link names: the SVG
-# image plugin that draws its icon, Qt's Russian translations, and the fonts it substitutes for
-# the design's.
+# image plugin that draws its icon, Qt's Russian translations, the fonts it substitutes for
+# the design's, and the speech of cards: Qt's speech-dispatcher engine plugin, and the service
+# with an output module that speaks Russian and English (espeak-ng, or another the user has).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6svg6, qt6-translations-l10n, fonts-urw-base35, fonts-liberation | fonts-dejavu-core")
+    "libqt6svg6, qt6-translations-l10n, fonts-urw-base35, fonts-liberation | fonts-dejavu-core, \
+qt6-speech-speechd-plugin, speech-dispatcher, \
+speech-dispatcher-espeak-ng | speech-dispatcher-flite | speech-dispatcher-festival")
 
 include(CPack)

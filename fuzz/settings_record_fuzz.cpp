@@ -9,10 +9,14 @@
 //    without their top byte, up-down positions as their low 16 bits, flags as they were, face
 //    names as storedFaceName gives them, which a plain model of its rule checks;
 //  - a state file gives back its head or its record as written, or nothing when it is short;
+//  - the spoken sides' record (speech_choices.h) gives choices only for the exact bytes of one
+//    of its four records, and both sides silent for anything else; its file reads as its bytes
+//    decode, and any choices written are read back;
 //  - the bounds of a decoded window record, placed on screens made of the rest of the bytes,
 //    are kept when they share a pixel with a screen and otherwise moved by the least distance
 //    onto a nearest screen, where the window is then seen; placing again changes nothing.
 #include "core/state/settings_record.h"
+#include "core/state/speech_choices.h"
 #include "core/state/state_file.h"
 #include "core/state/window_placement.h"
 #include "core/text/cp1251.h"
@@ -275,6 +279,24 @@ void checkStateFile(std::string_view bytes) {
     check(readFileHead(written, bytes.size() + 1) == bytes, "a state file holds what is written");
 }
 
+// ---- The spoken sides
+
+// The record's four byte strings, one for each choice, are the only ones that say anything.
+void checkSpeechChoices(std::string_view bytes) {
+    SpeechChoices expected;
+    for (const bool question : {false, true})
+        for (const bool answer : {false, true})
+            if (bytes == encodeSpeechChoices({question, answer}))
+                expected = {question, answer};
+    check(decodeSpeechChoices(bytes) == expected,
+          "only a whole, undamaged speech record gives choices");
+    const auto file = lexorin::fuzz::scratchFile("speech", bytes);
+    check(readSpeechFile(file) == expected, "the speech file reads as its bytes decode");
+    const std::string written = encodeSpeechChoices(expected);
+    check(written.size() == kSpeechRecordSize && decodeSpeechChoices(written) == expected,
+          "choices read back as written");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -285,6 +307,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<TPositionRec> position = checkRecord<TPositionRec>(
         bytes, kPositionRecSize, decodePositionRec, encodePositionRec, positionRecAsKept);
     checkStateFile(bytes);
+    checkSpeechChoices(bytes);
 
     FuzzedDataProvider in(data, size);
     const TSettingsRec made = makeSettings(in);

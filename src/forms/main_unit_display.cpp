@@ -73,6 +73,7 @@ void LayoutQuestion(TForm1& f) {
 }
 
 void ClearLines(TForm1& f) {
+    f.silence();
     for (vcl::Label* l : f.questionLines())
         l->setCaption(QString());
     for (vcl::Label* l : f.answerLines())

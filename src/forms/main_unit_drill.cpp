@@ -38,6 +38,8 @@ bool isBlank(const QString& s) {
 // repeat limit is retired at once, while its texts stay in the engines to be shown.
 // With no card left the draw ends without a card and leaves both texts empty.
 void PickCard(TForm1& f) {
+    // The card on show goes: what was said of it stops.
+    f.silence();
     vcl::StringGrid& list = *f.StringGrid3;
     for (;;) {
         int n = list.rowCount() - 1;

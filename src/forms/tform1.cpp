@@ -10,6 +10,7 @@
 
 #include "core/journal/journal_writer.h"
 #include "vcl/menu_bar_keyboard.h"
+#include "vcl/speaker.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -118,6 +119,7 @@ TForm1::TForm1(Environment environment, QWidget* parent) : QMainWindow(parent), 
     setupSettingsPage();
     setupTimersAndActions();
     setupHistory();
+    setupSpeech(environment.speaker);
     bindWindowEvents();
     // What follows the lists' number of rows and fonts: the drill page's hint while the to-learn
     // list is empty, and each number column as wide as its numbers need.
@@ -146,7 +148,11 @@ TForm1::TForm1(Environment environment, QWidget* parent) : QMainWindow(parent), 
     Form2->OnClose = [this] { AuxWindowClose(); };
 }
 
-TForm1::~TForm1() = default;
+// An engine given by the surroundings outlives the window: it is silenced and no longer tells it.
+TForm1::~TForm1() {
+    m_speaker->OnStateChange = nullptr;
+    m_speaker->stop();
+}
 
 std::vector<MenuTable> TForm1::menuTables() {
     std::vector<MenuTable> tables;

@@ -4,6 +4,7 @@
 #include "core/cards/random_source.h"
 #include "core/journal/journal_format.h"
 #include "core/state/settings_record.h"
+#include "core/state/speech_choices.h"
 #include "menu_table.h"
 #include "settings_table.h"
 #include "tform1_design.h"
@@ -31,8 +32,9 @@ class JournalFiles;
 class JournalWriter;
 } // namespace lexorin::core
 namespace lexorin::vcl {
+class Speaker;
 class Timer;
-}
+} // namespace lexorin::vcl
 
 namespace lexorin::forms {
 
@@ -56,6 +58,9 @@ struct Environment {
     bool journal = false;
     // The journal's file operations; null means the system's.
     core::JournalFiles* journalFiles = nullptr;
+    // The speech engine that says the sides of cards; null means Qt's, owned by the window and
+    // started only once a side is to be spoken.
+    vcl::Speaker* speaker = nullptr;
 };
 
 // The main window: its components (TForm1Design), its handlers and its state. Every component
@@ -184,6 +189,19 @@ public:
     void PU01Popup();
     void t1Timer();
 
+    // ---- Spoken cards (tform1_speech.cpp): the two items at the end of the drill page's View
+    // menu. While an item is checked, its side is said as the drill shows it, in a voice of the
+    // text's script; what is being said stops when the card changes, the drill pauses or stops,
+    // and when the window closes.
+    void MnSayQuestionClick();
+    void MnSayAnswerClick();
+    // The drill has just shown this side of the card at CurRow (Re1, Re2).
+    void sayShown(Side side);
+    // Cuts off what is being said.
+    void silence();
+    // The two choices as the items hold them (kept in the state file "speech").
+    core::SpeechChoices speechChoices() const;
+
     // ---- Settings page and the window record (tform1_settings.cpp)
     // The change handling of the two delays: the step of the next press and the timer.
     void Edit1Change();
@@ -298,6 +316,10 @@ private:
     // through its rows.
     void chooseFont(FontRow row);
     void chooseColor(std::initializer_list<ColorRow> rows, std::optional<QColor> openOn = {});
+    // The speaker, and the items following whether it can speak (tform1_speech.cpp).
+    void setupSpeech(vcl::Speaker* speaker);
+    void speakerStateChanged();
+    void applySpeechChoices(const core::SpeechChoices& choices);
     // The components that belong to no page, and the window's own events (tform1.cpp).
     void setupTimersAndActions();
     // The undo history, its items in the menus, and the grids' edits in place as its steps
@@ -325,6 +347,8 @@ private:
     std::unique_ptr<core::RandomSource> m_ownRandom;
     core::RandomSource* m_random = nullptr;
     std::unique_ptr<vcl::DialogBackend> m_ownDialogs;
+    std::unique_ptr<vcl::Speaker> m_ownSpeaker;
+    vcl::Speaker* m_speaker = nullptr;
     std::function<std::int64_t()> m_now;
     std::function<TForm3*(TForm1&)> m_helpWindow;
     vcl::KeyPreview* m_keyPreview = nullptr;

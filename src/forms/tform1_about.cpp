@@ -5,6 +5,7 @@ namespace lexorin::forms {
 
 // The timers keep their state; while Running is false their ticks advance nothing.
 void TForm1::MnAboutClick() {
+    silence();
     Running = false;
     Form2->ShowModal();
 }
@@ -16,6 +17,7 @@ void TForm1::mnHelpClick() {
     vcl::silently([this] { newHelpWindow(); });
     if (!Form3)
         return;
+    silence();
     Running = false;
     Form3->ShowModal();
 }

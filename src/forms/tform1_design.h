@@ -129,6 +129,9 @@ struct TForm1Design {
     vcl::MenuItem* mn1col1 = nullptr;
     vcl::MenuItem* mn1col3 = nullptr;
     vcl::MenuItem* MnShowInd = nullptr;
+    // After the design's items: each side of a card spoken as it is shown (tform1_speech.cpp).
+    vcl::MenuItem* MnSayQuestion = nullptr;
+    vcl::MenuItem* MnSayAnswer = nullptr;
     vcl::MenuItem* MnAbout = nullptr;
     vcl::MenuItem* mnHelp = nullptr;
     vcl::Menu* N46 = nullptr; // "&Файл" of the settings page

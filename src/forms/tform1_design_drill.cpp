@@ -44,6 +44,11 @@ const MenuRow kMainMenu1[] = {
     item(&TForm1::mn1col3, "mn1col3", "Цвет индикаторов", &TForm1::mn1col3Click),
     item(&TForm1::MnShowInd, "MnShowInd", "Показывать индикаторы", &TForm1::MnShowIndClick,
          CheckItem | Checked),
+    separator("NSpeech"),
+    item(&TForm1::MnSayQuestion, "MnSayQuestion", "Произносить вопрос", &TForm1::MnSayQuestionClick,
+         CheckItem),
+    item(&TForm1::MnSayAnswer, "MnSayAnswer", "Произносить ответ", &TForm1::MnSayAnswerClick,
+         CheckItem),
     barItem(&TForm1::MnAbout, "MnAbout", "&О программе", &TForm1::MnAboutClick),
     barItem(&TForm1::mnHelp, "mnHelp", "&?", &TForm1::mnHelpClick),
 };

@@ -40,6 +40,7 @@ void TForm1::ActStartExecute() {
 
 // Pause: the cycle stops advancing; a pending second half still comes.
 void TForm1::ActStopExecute() {
+    silence();
     Running = false;
     Timer1->setEnabled(false);
     MnStart->setEnabled(true);
@@ -104,15 +105,19 @@ void TForm1::ActTimer1Execute() {
                 l->setCaption(QString());
             ShowQuestion(*this);
             LayoutQuestion(*this);
+            sayShown(Side::Question);
         } else {
             for (vcl::Label* l : questionLines())
                 l->setCaption(QString());
             ShowAnswer(*this);
+            sayShown(Side::Answer);
         }
     } else {
         ShowQuestion(*this);
         ShowAnswer(*this);
         LayoutQuestion(*this);
+        sayShown(Side::Question);
+        sayShown(Side::Answer);
     }
 }
 
@@ -125,15 +130,19 @@ void TForm1::Timer2Timer() {
         Timer1->setEnabled(true);
     if (QuestionFirst) {
         ShowAnswer(*this);
+        sayShown(Side::Answer);
     } else {
         ShowQuestion(*this);
         LayoutQuestion(*this);
+        sayShown(Side::Question);
     }
 }
 
 void TForm1::ApplicationEvents1Deactivate() {
-    if (CheckBox1->isChecked())
+    if (CheckBox1->isChecked()) {
         Running = false;
+        silence();
+    }
     Deactivated = true;
 }
 
@@ -156,6 +165,7 @@ void TForm1::t2Timer() {
 
 // The font and colour dialogs suspend the cycle while they are open...
 void TForm1::Fd1Show() {
+    silence();
     Running = false;
     Timer1->setEnabled(false);
 }

@@ -46,6 +46,7 @@ static void showSide(TForm1& f, TForm1::Side side) {
     } else {
         ShowAnswer(f);
     }
+    f.sayShown(side);
 }
 
 static bool& revealedFlag(TForm1& f, TForm1::Side side) {
@@ -129,6 +130,8 @@ void TForm1::FormKeyPress(QChar key) {
             ShowAnswer(*this);
             ShowQuestion(*this);
             LayoutQuestion(*this);
+            sayShown(Side::Question);
+            sayShown(Side::Answer);
         }
         break;
     case '1':

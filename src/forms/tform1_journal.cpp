@@ -9,6 +9,7 @@
 #include "core/journal/journal_writer.h"
 #include "core/state/dir_file.h"
 #include "core/state/settings_record.h"
+#include "core/state/speech_choices.h"
 #include "vcl/event_guard.h"
 #include "vcl/input_watch.h"
 #include "vcl/timer.h"
@@ -119,6 +120,9 @@ void TForm1::applyStateFile(core::StateFileId id, const std::string& bytes) {
             ApplyLook(*this, Settings);
             ApplyOptions(*this, Settings);
         }
+        break;
+    case core::StateFileId::Speech:
+        applySpeechChoices(core::decodeSpeechChoices(bytes));
         break;
     }
 }

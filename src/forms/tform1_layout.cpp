@@ -37,6 +37,7 @@ void TForm1::ActFitMenuExecute() {
 void TForm1::PageControl1Change() {
     ActFitMenu.Execute();
     if (!isDrillPageActive()) {
+        silence();
         Running = false;
         Timer1->setEnabled(false);
     } else if (!Stopped && !MnStart->isEnabled()) {

@@ -111,6 +111,7 @@ void TForm1::FormShow() {
 }
 
 void TForm1::FormClose() {
+    silence();
     if (!m_stateFolderEntered || !QDir::setCurrent(ExeDir))
         return; // nothing is written, the window closes
     // The journal goes once everything it holds is in the state files; while anything is not,

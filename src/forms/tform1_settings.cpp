@@ -1,5 +1,5 @@
 // The settings page's handlers, the window position, and the state files read at start-up and
-// written at close (data.dat, position.dat, dir.dat).
+// written at close (data.dat, position.dat, dir.dat, speech).
 #include "tform1.h"
 
 #include "design.h"
@@ -7,6 +7,7 @@
 
 #include "core/state/dir_file.h"
 #include "core/state/layout_rules.h"
+#include "core/state/speech_choices.h"
 #include "core/state/state_file.h"
 #include "core/state/step_rule.h"
 #include "core/state/window_placement.h"
@@ -27,6 +28,7 @@ namespace {
 const char* const kDirFile = "dir.dat";
 const char* const kPositionFile = "position.dat";
 const char* const kSettingsFile = "data.dat";
+const std::string kSpeechFile(core::kSpeechFileName);
 
 std::vector<core::ScreenRect> screenAreas() {
     std::vector<core::ScreenRect> areas;
@@ -132,6 +134,8 @@ void TForm1::restoreState() {
         ApplyLook(*this, Settings);
         ApplyOptions(*this, Settings);
     });
+    // A damaged file reads as both sides silent.
+    vcl::silently([this] { applySpeechChoices(core::readSpeechFile(kSpeechFile)); });
 }
 
 core::TPositionRec TForm1::currentPosition() const {
@@ -156,6 +160,8 @@ std::array<std::string, core::kStateFileCount> TForm1::stateFileBytes() const {
         core::encodePositionRec(currentPosition());
     bytes[static_cast<std::size_t>(core::StateFileId::Folders)] =
         core::dirFileBytes({LoadDir.toStdString(), SaveDir.toStdString()});
+    bytes[static_cast<std::size_t>(core::StateFileId::Speech)] =
+        core::encodeSpeechChoices(speechChoices());
     return bytes;
 }
 
@@ -172,6 +178,7 @@ bool TForm1::storeState() {
     Settings = CollectSettings(*this);
     write([this] { core::writeStateFile(kSettingsFile, core::encodeSettingsRec(Settings)); });
     write([this] { core::writeDirFile(kDirFile, {LoadDir.toStdString(), SaveDir.toStdString()}); });
+    write([this] { core::writeSpeechFile(kSpeechFile, speechChoices()); });
     return written;
 }
 

@@ -16,7 +16,8 @@ namespace {
 
 constexpr int kRunMs = 60000;
 const QString kId = QStringLiteral("org.example.Lexorin");
-const QStringList kStateFiles = {"data.dat", "dir.dat", "learnt", "position.dat", "study"};
+const QStringList kStateFiles = {"data.dat",     "dir.dat", "learnt",
+                                 "position.dat", "speech",  "study"};
 
 QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);

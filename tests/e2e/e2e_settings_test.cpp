@@ -104,12 +104,14 @@ void EndToEndSettingsTest::firstRun_changeNothing_writesTheDesignValues() {
     QCOMPARE(i32(position, 20), 55); // the entry panel's height
 
     QCOMPARE(copy.read("dir.dat"), QByteArray("\r\n\r\n"));
+    // Both sides silent, the record's checksum as zlib's crc32 gives it.
+    QCOMPARE(copy.read("speech"), QByteArray("LXSP\x01\x00\x03\x50\x24\x6D", 10));
 }
 
 void EndToEndSettingsTest::secondRun_fromTheWrittenFiles_writesTheSameBytes() {
     ProgramCopy copy;
     QVERIFY(runAndClose(copy));
-    const QStringList files = {"data.dat", "position.dat", "dir.dat"};
+    const QStringList files = {"data.dat", "position.dat", "dir.dat", "speech"};
     QList<QByteArray> first;
     for (const QString& file : files)
         first << copy.read(file);

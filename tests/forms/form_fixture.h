@@ -3,6 +3,7 @@
 #include "core/cards/random_source.h"
 #include "forms/main_unit.h"
 #include "forms/tform1.h"
+#include "recording_speaker.h"
 #include "vcl/beep.h"
 #include "vcl/dialogs.h"
 #include "vcl/event_guard.h"
@@ -122,6 +123,7 @@ public:
         env.now = [this] { return clock; };
         env.helpWindow = helpWindow;
         env.journal = journal;
+        env.speaker = &speaker;
         form = std::make_unique<forms::TForm1>(env);
         return *form;
     }
@@ -188,6 +190,8 @@ public:
     QTemporaryDir dir;
     ScriptedRandom random;
     vcl::ScriptedDialogs dialogs;
+    // The speech engine: what the window asked it to say, in order.
+    RecordingSpeaker speaker;
     std::int64_t clock = 0;
     // Makes the Help windows when set (before start()); null means the program's own.
     std::function<forms::TForm3*(forms::TForm1&)> helpWindow;

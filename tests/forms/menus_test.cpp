@@ -76,6 +76,15 @@ void stopsDrillFully(Walk& w) {
     QVERIFY(displayEmpty(w.f));
 }
 
+// Clicks the row's item in its own menu, opened.
+void clickInOpenMenu(Walk& w) {
+    QMenu* owner = w.f.findChild<QMenu*>(w.where);
+    owner->popup(QPoint(0, 0));
+    QVERIFY(QTest::qWaitForWindowExposed(owner));
+    QTest::mouseClick(owner, Qt::LeftButton, {},
+                      owner->actionGeometry(w.f.*(w.row->item)).center());
+}
+
 // Clicked in its open menu: the mark changes once per click, by the handler alone.
 void togglesIndicators(Walk& w) {
     forms::TForm1& f = w.f;
@@ -83,15 +92,22 @@ void togglesIndicators(Walk& w) {
     QList<bool> marks;
     QObject::connect(item, &QAction::changed, [&] { marks << item->isChecked(); });
     for (const bool shown : {false, true}) {
-        QMenu* owner = f.findChild<QMenu*>(w.where);
-        owner->popup(QPoint(0, 0));
-        QVERIFY(QTest::qWaitForWindowExposed(owner));
-        QTest::mouseClick(owner, Qt::LeftButton, {}, owner->actionGeometry(item).center());
+        clickInOpenMenu(w);
         QCOMPARE(item->isChecked(), shown);
         QCOMPARE(f.Lbl444->isHidden(), !shown);
         QCOMPARE(f.Lbl333->isHidden(), !shown);
     }
     QCOMPARE(marks, (QList<bool>{false, true}));
+}
+
+// Likewise; checked, the speech engine is started, and unchecked, what it says stops.
+void togglesSpeech(Walk& w) {
+    for (const bool on : {true, false}) {
+        w.fx.speaker.calls.clear();
+        clickInOpenMenu(w);
+        QCOMPARE((w.f.*(w.row->item))->isChecked(), on);
+        QCOMPARE(w.fx.speaker.calls, QStringList{on ? "start" : "stop"});
+    }
 }
 
 // Closed the ordinary way, through the shutdown sequence.
@@ -346,6 +362,9 @@ const Expected kDesign[] = {
     {"N28",       "N5",        "-",                             true,  Mark::None,   noEffect},
     {"mn1col3",   "N5",        "Цвет индикаторов",              true,  Mark::None,   indicatorColour},
     {"MnShowInd", "N5",        "Показывать индикаторы",         true,  Mark::Ticked, togglesIndicators},
+    {"NSpeech",   "N5",        "-",                             true,  Mark::None,   noEffect},
+    {"MnSayQuestion", "N5",    "Произносить вопрос",            true,  Mark::Clear,  togglesSpeech},
+    {"MnSayAnswer", "N5",      "Произносить ответ",             true,  Mark::Clear,  togglesSpeech},
     {"MnAbout",   "MainMenu1", "&О программе",                  true,  Mark::None,   opensAbout},
     {"mnHelp",    "MainMenu1", "&?",                            true,  Mark::None,   opensHelp},
     {"N46",       "MainMenu2", "&Файл",                         true,  Mark::None,   noEffect},

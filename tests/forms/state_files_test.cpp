@@ -363,9 +363,10 @@ void StateFilesTest::close_settingsWriteFails_previousKeptOthersWrittenSilently(
     QCOMPARE(recordIn(fx.readFile("data.dat")).RotationSize, 20);
     QCOMPARE(fx.readFile("position.dat").size(), 24);
     QCOMPARE(fx.readFile("dir.dat"), QByteArray("/load\r\n\r\n"));
+    QCOMPARE(fx.readFile("speech").size(), 10);
     // No temporary file is left behind.
     QCOMPARE(QDir(fx.dir.path()).entryList(QDir::Files | QDir::Hidden),
-             (QStringList{"data.dat", "dir.dat", "learnt", "position.dat", "study"}));
+             (QStringList{"data.dat", "dir.dat", "learnt", "position.dat", "speech", "study"}));
 }
 
 QTEST_MAIN(StateFilesTest)

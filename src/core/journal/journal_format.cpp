@@ -13,18 +13,6 @@ using journal_detail::PayloadReader;
 
 namespace {
 
-constexpr std::array<std::uint32_t, 256> makeCrcTable() {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-        std::uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
-    }
-    return table;
-}
-constexpr std::array<std::uint32_t, 256> kCrcTable = makeCrcTable();
-
 void appendU32(std::string& out, std::uint32_t value) {
     for (int i = 0; i < 4; ++i)
         out += static_cast<char>(value >> (8 * i) & 0xFF);
@@ -39,13 +27,6 @@ std::uint32_t readU32(std::string_view bytes) {
 }
 
 } // namespace
-
-std::uint32_t crc32(std::string_view bytes, std::uint32_t crc) {
-    crc = ~crc;
-    for (const char c : bytes)
-        crc = kCrcTable[(crc ^ static_cast<unsigned char>(c)) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
 
 namespace {
 

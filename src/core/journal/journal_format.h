@@ -2,6 +2,7 @@
 
 #include "core/cards/card_list.h"
 #include "core/cards/list_change.h"
+#include "core/files/crc32.h"
 
 #include <array>
 #include <cstddef>
@@ -58,13 +59,11 @@ enum class RecordKind : std::uint8_t {
 };
 
 // The state files that storeState writes besides the lists; the journal names them by number,
-// never by a path.
-enum class StateFileId : std::uint8_t { Settings = 0, Position = 1, Folders = 2 };
-inline constexpr std::size_t kStateFileCount = 3;
+// never by a path. A number once given keeps its file: a journal written before a file was added
+// reads as it did, holding none of that file's records.
+enum class StateFileId : std::uint8_t { Settings = 0, Position = 1, Folders = 2, Speech = 3 };
+inline constexpr std::size_t kStateFileCount = 4;
 using StateFileBytes = std::array<std::optional<std::string>, kStateFileCount>;
-
-// CRC-32 (the polynomial of zlib and PNG) of bytes, continuing from crc.
-std::uint32_t crc32(std::string_view bytes, std::uint32_t crc = 0);
 
 // Where a journal belongs: the state folder it was written in, and what it rests on there. The
 // folder is the same when its device and inode are, or its path is: a folder moved keeps the

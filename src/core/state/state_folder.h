@@ -17,16 +17,17 @@
 
 namespace lexorin::core {
 
-// The folder that holds the program's five state files, and what a start does to it.
+// The folder that holds the program's state files, and what a start does to it.
 //
 // The program's own folder holds the state, so that a copy of the executable in a folder is a
 // portable copy with its own state. When that folder cannot be written (an installed copy, or a
 // portable copy on read-only media), the state lives in "lexorin" under the user's data folder
 // instead; a portable copy then starts from the lists it carries, copied in once.
 
-// The state files, as named in the state folder.
-inline constexpr std::array<std::string_view, 5> kStateFileNames = {"study", "learnt", "data.dat",
-                                                                    "position.dat", "dir.dat"};
+// The state files, as named in the state folder: the five the program has always kept, and the
+// spoken sides (speech_choices.h).
+inline constexpr std::array<std::string_view, 6> kStateFileNames = {
+    "study", "learnt", "data.dat", "position.dat", "dir.dat", "speech"};
 // The two list files among them.
 inline constexpr std::array<std::string_view, 2> kListFileNames = {"study", "learnt"};
 

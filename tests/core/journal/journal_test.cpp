@@ -123,8 +123,10 @@ const RecordCase kRecordCases[] = {
      [](Lists& l, JournalWriter& w) {
          l.states[0] = std::string(1168, '\1');
          l.states[2] = std::string("C:\\dir\r\n/home/u\r\n");
+         l.states[3] = std::string("LXSP\x01\x02\x2F\x31\x2A\x83");
          w.stateFile(StateFileId::Settings, *l.states[0]);
          w.stateFile(StateFileId::Folders, *l.states[2]);
+         w.stateFile(StateFileId::Speech, *l.states[3]);
      }},
 };
 
@@ -265,6 +267,10 @@ const DamageCase kDamageCases[] = {
     {"StateFileOfUnknownId",
      [](std::string& b, const ThreeChanges& j) {
          replaceSecondRecord(b, j, RecordKind::StateFile, "\7abc");
+     }},
+    {"StateFileOfTheFirstIdPastTheLast",
+     [](std::string& b, const ThreeChanges& j) {
+         replaceSecondRecord(b, j, RecordKind::StateFile, "\4abc");
      }},
     // The chain: a record left out, records out of their order, a record of another journal
     // (one whose header differs only in its salt) in its place; each would give lists the

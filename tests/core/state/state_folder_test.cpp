@@ -115,10 +115,10 @@ TEST_P(InterruptedSaveName, MatchesTheWritersPatternOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Names, InterruptedSaveName,
     ::testing::Values(
-        // The five state files, with every kind of letter the writer may pick.
+        // The state files, with every kind of letter the writer may pick.
         NameCase{".study.Ab12Cd", true}, NameCase{".learnt.ZZZZZZ", true},
         NameCase{".data.dat.000000", true}, NameCase{".position.dat.aB3xYz", true},
-        NameCase{".dir.dat.qwerty", true},
+        NameCase{".dir.dat.qwerty", true}, NameCase{".speech.x9Y8z7", true},
         // Anything else stays.
         NameCase{".study.bak", false}, NameCase{".study.ABCDEFG", false},
         NameCase{".study.ABCDE", false}, NameCase{"study.Ab12Cd", false},
@@ -127,8 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{".study.Ab12Cd~", false}, NameCase{".study.\xd0\x90\xd0\x91\x31\x32", false},
         NameCase{".Study.Ab12Cd", false}, NameCase{".study.txt.Ab12Cd", false},
         NameCase{".cards.Ab12Cd", false}, NameCase{".dat.Ab12Cd", false},
-        NameCase{".studyXAb12Cd", false}, NameCase{".study.", false}, NameCase{".study", false},
-        NameCase{"study", false}, NameCase{".", false}, NameCase{"", false}));
+        NameCase{".speech.dat.Ab12Cd", false}, NameCase{".studyXAb12Cd", false},
+        NameCase{".study.", false}, NameCase{".study", false}, NameCase{"study", false},
+        NameCase{".", false}, NameCase{"", false}));
 
 // ---- Removing them
 
