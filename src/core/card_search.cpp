@@ -93,7 +93,7 @@ const std::array<char32_t, 256>& cp1251Folds() {
     return folds;
 }
 
-// ---- Eight bytes at a time
+// ---- Sixteen places at a time
 
 // More bytes than this to compare each place with and the places are tested one by one.
 constexpr std::size_t kMaxComparisons = 12; // the room of Prefilter::Bytes
@@ -344,10 +344,11 @@ std::size_t CardSearch::matchOutside(std::string_view bytes, TextEncoding encodi
 // The cards are read in rows of the list, in the order of the find. The cards that lie one
 // after the other in a file, each line ended by CR LF (a file as it was read), are searched as
 // one text, a run of lines: the text looked for holds no line end, so a match lies in one
-// question or answer, and the line ends before it tell which. Any other card has its two texts
-// searched one by one, read a few rows ahead so that their bytes are on their way from memory
-// (a shuffle scatters the cards of a file all over its bytes). A backward find goes through
-// pieces of rows from the end, each larger than the one before, taking the last match in each.
+// question or answer, and the line ends before it tell which. Any other card is searched on its
+// own (its two texts as one where the answer follows the question), its bytes asked for a few
+// rows ahead so that they are on their way from memory (a shuffle scatters the cards of a file
+// all over its bytes). A backward find goes through pieces of rows from where it starts, each
+// larger than the one before, taking the last match in each.
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "find_bar.h"
 
+#include "vcl/key_preview.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPalette>
@@ -13,13 +15,20 @@ const QColor kNotFoundBackground(0xFF, 0x80, 0x80);
 const QColor kNotFoundNote(0xA0, 0x00, 0x00);
 
 // The field's own keys: Enter finds the next card, Shift+Enter the previous one, Escape closes
-// the bar. Everything else edits the text.
+// the bar. Everything else edits the text; the undo and redo keys take back its own edits, and
+// reach the lists' history when it has none (as in the memos and the cell editors).
 class FindField : public QLineEdit {
 public:
     FindField(QWidget* parent, std::function<void(FindBar::Step)> find, std::function<void()> close)
         : QLineEdit(parent), m_find(std::move(find)), m_close(std::move(close)) {}
 
 protected:
+    bool event(QEvent* e) override {
+        if (vcl::routeEditHistoryKey(
+                e, {isUndoAvailable(), isRedoAvailable(), [this] { undo(); }, [this] { redo(); }}))
+            return true;
+        return QLineEdit::event(e);
+    }
     void keyPressEvent(QKeyEvent* e) override {
         const int key = e->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -117,6 +117,7 @@ private slots:
     void foundCard_editingInPlaceActsOnIt_data();
     void foundCard_editingInPlaceActsOnIt();
     void listChanged_theFindSeesTheListAsItIsNow();
+    void undoKeys_inTheField_ownEditFirstThenTheLists();
 };
 
 void FindTest::ctrlF_onEitherPage_opensTheBarAboveTheGrid_data() {
@@ -376,6 +377,26 @@ void FindTest::listChanged_theFindSeesTheListAsItIsNow() {
     }
     found.sort();
     QCOMPARE(found.join(' '), QStringLiteral("Дом домик"));
+    QCOMPARE(fx.errors, QStringList());
+}
+
+// Ctrl+Z in the field takes back what was typed there, and once it has nothing of its own the
+// lists' last step, as in the memos and the cell editors.
+void FindTest::undoKeys_inTheField_ownEditFirstThenTheLists() {
+    FormFixture fx;
+    const Page page = startOnPage(fx, false);
+    forms::TForm1& f = *fx.form;
+    page.grid->setRow(2);
+    f.Mn3DelClick();
+    QCOMPARE(page.grid->rowCount(), 6);
+    QTest::keyClick(page.grid, Qt::Key_F, Qt::ControlModifier);
+    press(page, "+кот");
+    QTest::keyClick(page.bar->field(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(page.bar->text(), QString());
+    QCOMPARE(page.grid->rowCount(), 6);
+    QTest::keyClick(page.bar->field(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(page.grid->rowCount(), 7);
+    QCOMPARE(page.grid->cell(1, 2), QStringLiteral("собака"));
     QCOMPARE(fx.errors, QStringList());
 }
 
