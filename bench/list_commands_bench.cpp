@@ -1,7 +1,7 @@
 // The list commands of the main window on a million cards, as a user runs them: appending a
 // dictionary chosen in the load dialog, shuffling, moving a million learnt cards back, showing
-// the to-learn page after a load while it was not shown, and retiring a card with the middle
-// button. Each
+// the to-learn page after a load while it was not shown, retiring a card with the middle
+// button, and finding a card. Each
 // measurement takes the command (under its hourglass) and the window's own work until the page
 // is drawn again, with the list page shown (offscreen).
 
@@ -182,6 +182,40 @@ void BM_ShowLongWordCard(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShowLongWordCard)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// F3 in the to-learn page's find bar over a million cards, from the first card: a text that no
+// card holds (argument 0: the find goes through every card and the bar turns red) and the last
+// card's question in capitals (argument 1: found at the end, which the grid then shows).
+void BM_FindCommand(benchmark::State& state) {
+    Window w;
+    lexorin::forms::TForm1& f = *w.form;
+    lexorin::forms::LoadDict(*f.StringGrid3, g_cardFile);
+    Window::settle();
+    f.pu3findClick();
+    const bool last = state.range(0) != 0;
+    f.FindBar3->field()->setText(
+        last ? f.StringGrid3->cell(1, f.StringGrid3->rowCount() - 1).toUpper()
+             : QStringLiteral("ДОМИК7"));
+    Window::settle();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.StringGrid3->setRow(1);
+        Window::settle();
+        state.ResumeTiming();
+        f.FindCard(lexorin::core::ListId::ToLearn, lexorin::forms::FindBar::Step::Next);
+        Window::settle();
+    }
+    if (f.FindBar3->saysNotFound() == last ||
+        (last && f.StringGrid3->row() != f.StringGrid3->rowCount() - 1))
+        state.SkipWithError("the find went wrong");
+    state.counters["rows"] = f.StringGrid3->rowCount();
+}
+BENCHMARK(BM_FindCommand)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ArgName("found_last")
+    ->Arg(0)
+    ->Arg(1);
 
 // ---- Undo and redo of the bulk commands on a million cards
 

@@ -5,6 +5,7 @@
 #include "core/journal/journal_format.h"
 #include "core/state/settings_record.h"
 #include "core/state/speech_choices.h"
+#include "find_bar.h"
 #include "menu_table.h"
 #include "settings_table.h"
 #include "tform1_design.h"
@@ -279,6 +280,17 @@ public:
     void mn3colClick();
     void mn4colClick();
 
+    // ---- Finding a card on a list page (tform1_find.cpp): Ctrl+F (the items «Найти» of the
+    // lists' pop-up menus) opens the page's find bar; typing, Enter and F3 find the next card
+    // that holds its text, Shift+F3 the previous one, round the ends; Escape closes it.
+    void pu3findClick();
+    void pu4findClick();
+    // A find in a list from its grid's current row: the card found becomes current (its side
+    // that holds the text the current cell), else the bar says so and the row stays.
+    void FindCard(core::ListId list, FindBar::Step step);
+    // Closes the list's find bar; the focus goes back to the grid.
+    void CloseFind(core::ListId list);
+
 protected:
     // The window's own events: showing and closing (tform1_lifecycle.cpp), resizing
     // (tform1_layout.cpp).
@@ -290,6 +302,8 @@ private:
     // The window's design, page by page, each page with its menus (tform1_design_<page>.cpp).
     void setupDrillPage();
     void setupListPages();
+    // The find bars of the list pages and their keys (tform1_find.cpp).
+    void setupFindBars();
     void setupSettingsPage();
     static std::span<const MenuTable> drillPageMenus();
     static std::span<const MenuTable> listPagesMenus();

@@ -26,6 +26,8 @@
 
 namespace lexorin::forms {
 
+class FindBar;
+
 // Every component of the main window: pages, panels, labels, grids, settings controls, menus,
 // timers, dialogs and actions. The widgets are owned by the window (Qt parents); the window
 // derives from this struct, so that handlers and tests reach each one by its own name.
@@ -85,6 +87,10 @@ struct TForm1Design {
 
     // ---- Learnt page
     vcl::StringGrid* StringGrid4 = nullptr;
+
+    // ---- The list pages' find bars, above their grids (find_bar.h)
+    FindBar* FindBar3 = nullptr;
+    FindBar* FindBar4 = nullptr;
 
     // ---- Settings page
     vcl::Panel* Panel2 = nullptr;
@@ -182,6 +188,7 @@ struct TForm1Design {
     vcl::MenuItem* pu3col = nullptr;
     vcl::MenuItem* pu3top = nullptr;
     vcl::MenuItem* pu3bottom = nullptr;
+    vcl::MenuItem* pu3find = nullptr;     // after the design's items, opening the find bar
     vcl::PopupMenu* PopupMenu4 = nullptr; // the learnt grid's pop-up menu
     vcl::MenuItem* pu4clear = nullptr;
     vcl::MenuItem* pu4save = nullptr;
@@ -190,6 +197,7 @@ struct TForm1Design {
     vcl::MenuItem* pu4col = nullptr;
     vcl::MenuItem* pu4top = nullptr;
     vcl::MenuItem* pu4bottom = nullptr;
+    vcl::MenuItem* pu4find = nullptr;
 
     // ---- Timers
     vcl::Timer* Timer1 = nullptr;

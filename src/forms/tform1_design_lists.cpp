@@ -46,7 +46,8 @@ const MenuRow kMainMenu4[] = {
     barItem(&TForm1::N24, "N24", "&О программе", &TForm1::MnAboutClick),
 };
 
-// The to-learn grid's pop-up menu. The last caption has two blanks before its last word.
+// The to-learn grid's pop-up menu. The last caption of the design has two blanks before its last
+// word; the find item comes after it.
 const MenuRow kPopupMenu3[] = {
     item(&TForm1::pu3clear, "pu3clear", "Очистить словарь", &TForm1::Mn3ClearClick),
     item(&TForm1::pu3load, "pu3load", "Загрузить словарь", &TForm1::Mn3LoadClick),
@@ -62,6 +63,8 @@ const MenuRow kPopupMenu3[] = {
     separator("N9"),
     item(&TForm1::pu3top, "pu3top", "В начало словаря", &TForm1::pu3topClick),
     item(&TForm1::pu3bottom, "pu3bottom", "В конец  словаря", &TForm1::pu3bottomClick),
+    separator("N3find"),
+    item(&TForm1::pu3find, "pu3find", "Найти", &TForm1::pu3findClick),
 };
 
 // The learnt grid's pop-up menu.
@@ -76,6 +79,8 @@ const MenuRow kPopupMenu4[] = {
     separator("N12"),
     item(&TForm1::pu4top, "pu4top", "В начало словаря", &TForm1::pu4topClick),
     item(&TForm1::pu4bottom, "pu4bottom", "В конец словаря", &TForm1::pu4bottomClick),
+    separator("N4find"),
+    item(&TForm1::pu4find, "pu4find", "Найти", &TForm1::pu4findClick),
 };
 
 const MenuTable kListPagesMenus[] = {
@@ -182,6 +187,7 @@ void TForm1::setupListPages() {
         });
     };
     PopupMenu4->attachTo(StringGrid4);
+    setupFindBars();
 
     // The dictionary dialogs. The filters' runs of blanks are part of the texts shown.
     // After their own two types, the formats of other programs (dictionary_formats.h).

@@ -184,8 +184,9 @@ def command(model, count):
         xdotool("key", "Return")
         model.step((study + (card,), learnt))
     elif name in ("delete first", "delete last"):
-        # "В начало словаря" and "В конец  словаря" are the pop-up's last two items.
-        popup_item(-2 if name == "delete first" else -1)
+        # "В начало словаря" and "В конец  словаря" come right before the pop-up's last item,
+        # "Найти".
+        popup_item(-3 if name == "delete first" else -2)
         xdotool("key", "Delete")
         model.step((study[1:], learnt) if name == "delete first" else (study[:-1], learnt))
     elif name == "clear":

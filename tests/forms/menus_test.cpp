@@ -315,6 +315,16 @@ template <bool About> void opensWindow(Walk& w) {
     QCOMPARE(f.Running, w.page == f.TabSheet1);
 }
 
+// Opens the find bar of the menu's page above its grid, the focus in its field.
+void opensFindBar(Walk& w) {
+    forms::FindBar* bar = w.page == w.f.TabSheet3 ? w.f.FindBar3 : w.f.FindBar4;
+    QVERIFY(bar->isHidden());
+    w.run();
+    QVERIFY(bar->isVisible());
+    QCOMPARE(w.f.focusWidget(), bar->field());
+    QCOMPARE(w.action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+}
+
 constexpr EffectCheck goesToFirstToLearn = goesTo<false, true>;
 constexpr EffectCheck goesToLastToLearn = goesTo<false, false>;
 constexpr EffectCheck goesToFirstLearnt = goesTo<true, true>;
@@ -424,6 +434,8 @@ const Expected kDesign[] = {
     {"N9",        "PopupMenu3", "-",                            true,  Mark::None,   noEffect},
     {"pu3top",    "PopupMenu3", "В начало словаря",             true,  Mark::None,   goesToFirstToLearn},
     {"pu3bottom", "PopupMenu3", "В конец  словаря",             true,  Mark::None,   goesToLastToLearn},
+    {"N3find",    "PopupMenu3", "-",                            true,  Mark::None,   noEffect},
+    {"pu3find",   "PopupMenu3", "Найти",                        true,  Mark::None,   opensFindBar},
     {"PopupMenu4", "PopupMenu4", "",                            true,  Mark::None,   enablesOnOpening},
     {"pu4clear",  "PopupMenu4", "Очистить словарь",             true,  Mark::None,   clearsLearnt},
     {"pu4save",   "PopupMenu4", "Сохранить словарь",            true,  Mark::None,   savesLearnt},
@@ -434,6 +446,8 @@ const Expected kDesign[] = {
     {"N12",       "PopupMenu4", "-",                            true,  Mark::None,   noEffect},
     {"pu4top",    "PopupMenu4", "В начало словаря",             true,  Mark::None,   goesToFirstLearnt},
     {"pu4bottom", "PopupMenu4", "В конец словаря",              true,  Mark::None,   goesToLastLearnt},
+    {"N4find",    "PopupMenu4", "-",                            true,  Mark::None,   noEffect},
+    {"pu4find",   "PopupMenu4", "Найти",                        true,  Mark::None,   opensFindBar},
 };
 // clang-format on
 

@@ -68,7 +68,7 @@ CardList::StoredText CardList::storedText(Column column, int row) const {
     return {};
 }
 
-CardList::FileRun CardList::fileRun(int row) const {
+CardList::FileRun CardList::fileRun(int row, int maxRows) const {
     if (row < 0 || row >= rowCount())
         return {};
     const CardRef first = rowAt(row).card;
@@ -82,7 +82,7 @@ CardList::FileRun CardList::fileRun(int row) const {
     // A run ends where its file's bytes end: the next file's range in the file space may begin
     // right there, so a card at the next position can belong to another file.
     const std::uint64_t fileEnd = source.base + all.size();
-    for (int r = row; r < rowCount(); ++r) {
+    for (int r = row; r < rowCount() && rows < maxRows; ++r) {
         const CardRef card = rowAt(r).card;
         // An empty question line would end the list when read back: such a card is written
         // on its own, with a blank for its question.
@@ -204,6 +204,34 @@ void CardList::prefetchCard(int row) const noexcept {
     if (row < 0 || row >= rowCount())
         return;
     __builtin_prefetch(&rowAt(row).card, 1);
+#else
+    (void)row;
+#endif
+}
+
+void CardList::prefetchTexts(int row) const noexcept {
+#if defined(__GNUC__)
+    if (row < 0 || row >= rowCount())
+        return;
+    const CardRef card = rowAt(row).card;
+    if (card == 0)
+        return;
+    TextRef question = 0;
+    if (isFile(card)) {
+        question = fileTextRef(cardPosition(card), cardQuestionLength(card));
+    } else {
+        question = m_pairs[static_cast<std::size_t>(card - 1)].question;
+        if (question == 0)
+            return;
+    }
+    if (!isFile(question)) {
+        __builtin_prefetch(m_arena.data() + refOffset(question));
+        return;
+    }
+    const std::uint64_t position = filePosition(question);
+    const Source& source = m_sources[sourceAt(position)];
+    if (source.file)
+        __builtin_prefetch(source.file->bytes().data() + (position - source.base));
 #else
     (void)row;
 #endif

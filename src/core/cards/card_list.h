@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -143,14 +144,18 @@ public:
     // The rows from `row` on whose cards lie one after the other in one file, each line ended by
     // CR LF there and each question not empty: those bytes (as they would be written), their
     // encoding and file, and how many rows they hold; no rows when the card at `row` is not such
-    // a card.
+    // a card. At most maxRows rows are taken (a find reads a long list in bounded pieces).
     struct FileRun {
         std::string_view bytes;
         TextEncoding encoding = TextEncoding::Utf8;
         const FileText* file = nullptr;
         int rows = 0;
     };
-    FileRun fileRun(int row) const;
+    FileRun fileRun(int row, int maxRows = std::numeric_limits<int>::max()) const;
+    // Asks for the bytes of a row's question to be brought into the cache ahead of their use,
+    // without waiting for them (a find reads the cards of a shuffled list from all over their
+    // file).
+    void prefetchTexts(int row) const noexcept;
 
     // Loading: cards that refer to the bytes of a file rather than hold copies of their texts.
     using FileHandle = std::size_t;
