@@ -10,6 +10,7 @@
 
 #include "core/journal_writer.h"
 #include "vcl/menu_bar_keyboard.h"
+#include "vcl/page_keys.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -111,6 +112,9 @@ TForm1::TForm1(Environment environment, QWidget* parent) : QMainWindow(parent), 
     PageControl1->addTab(TabSheet3, QStringLiteral("Выучить"));
     PageControl1->addTab(TabSheet4, QStringLiteral("Выучено"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Настройки"));
+    // The tabs as a screen reader finds them: a list of its own name, each tab named by its
+    // caption.
+    PageControl1->tabBar()->setAccessibleName(QStringLiteral("Страницы"));
     PageControl1->setCurrentWidget(TabSheet1);
 
     setupDrillPage();
@@ -200,8 +204,11 @@ void TForm1::bindWindowEvents() {
     m_keyPreview->OnKeyPress = [this](QChar key) {
         vcl::guarded(this, [&] { FormKeyPress(key); });
     };
-    // A menu opened by the mouse gives the keyboard back to the page when it closes.
+    // A menu opened by the mouse gives the keyboard back to the page when it closes; F10 enters
+    // the menu bar as Alt does.
     new vcl::MenuBarKeyboard(menuBar());
+    // Ctrl+Tab, Ctrl+PgDn, Ctrl+Shift+Tab and Ctrl+PgUp turn the pages.
+    new vcl::PageKeys(PageControl1);
     acceptFileDrops();
 
     connect(PageControl1, &QTabWidget::currentChanged, this,
