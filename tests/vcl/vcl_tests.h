@@ -32,6 +32,7 @@ private slots:
     void panel_shrunkThenGrown_stretchedChildRecovers();
     void panel_childMovedByCode_keepsItsNewDistances();
     void panel_resizedWhileHidden_anchorsWhenShown();
+    void panel_keyboardFocus_frameInHighlightWhileFocused();
 
     // OnResize of Panel and WrapEngine
     void onResize_panelOrWrapEngine_seesTheNewSize_data();
