@@ -15,8 +15,9 @@ namespace lexorin::forms {
 // description. The card area, the control the keyboard reaches, is named after what was shown
 // last, the side with its text ("Вопрос: дом", then "Ответ: house"; both, question first, when
 // they came together), so that a screen reader on it says each side as it appears; its
-// description is the whole card on show. With no card on show it has the name it had at the
-// start. Each change of a name or a description is an accessibility event of its own.
+// description is the whole card on show. A side taken away with nothing new shown leaves it
+// named after what is still on show; with no card on show it has the name it had at the start.
+// Each change of a name or a description is an accessibility event of its own (Qt's).
 //
 // The lines of a side change one by one, and a new card may clear one side before it shows the
 // other: the texts follow the lines once the event that changed them is done, so that one

@@ -78,7 +78,8 @@ const AccessibleRow kDrillPageNames[] = {
 const ControlOf kDrillPageTabOrder[] = {control<&TForm1::Panel1>, control<&TForm1::CheckBox2>};
 
 // The mode switch leaves Space to the drill page's key (FormKeyPress), which switches the mode
-// once whatever has the focus; taking the key itself as well would switch it back.
+// once whatever has the focus; taking the key itself as well would switch it back. (Without the
+// press, the release clicks nothing.)
 class ModeCheckBox : public QCheckBox {
 public:
     using QCheckBox::QCheckBox;
@@ -89,12 +90,6 @@ protected:
             e->accept();
         else
             QCheckBox::keyPressEvent(e);
-    }
-    void keyReleaseEvent(QKeyEvent* e) override {
-        if (e->key() == Qt::Key_Space)
-            e->accept();
-        else
-            QCheckBox::keyReleaseEvent(e);
     }
 };
 

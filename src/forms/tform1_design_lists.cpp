@@ -92,6 +92,8 @@ const MenuTable kListPagesMenus[] = {
 const AccessibleRow kListPagesNames[] = {
     {control<&TForm1::StringGrid3>, "Словарь «Выучить»",
      "Карточки, которые осталось выучить. Delete удаляет выделенную строку."},
+    {control<&TForm1::Splitter1>, "Высота полей ввода",
+     "Стрелки вверх и вниз двигают границу между словарём и полями ввода."},
     {control<&TForm1::Mm1>, "Вопрос новой карточки"},
     {control<&TForm1::Mm2>, "Ответ новой карточки"},
     {control<&TForm1::RadioButton4>, "Добавлять в начало"},
@@ -99,9 +101,9 @@ const AccessibleRow kListPagesNames[] = {
     {control<&TForm1::StringGrid4>, "Словарь «Выучено»", "Выученные карточки."},
 };
 
-const ControlOf kToLearnPageTabOrder[] = {control<&TForm1::StringGrid3>, control<&TForm1::Mm1>,
-                                          control<&TForm1::Mm2>, control<&TForm1::RadioButton4>,
-                                          control<&TForm1::RadioButton5>};
+const ControlOf kToLearnPageTabOrder[] = {
+    control<&TForm1::StringGrid3>, control<&TForm1::Splitter1>,    control<&TForm1::Mm1>,
+    control<&TForm1::Mm2>,         control<&TForm1::RadioButton4>, control<&TForm1::RadioButton5>};
 
 // The entry panel's design width, to which the add options keep their distance.
 constexpr int kEntryPanelWidth = 611;

@@ -50,8 +50,9 @@ MenuBarKeyboard::MenuBarKeyboard(QMenuBar* bar) : QObject(bar), m_bar(bar), m_ba
 
 void MenuBarKeyboard::pressAlt() {
     // The menu bar watches its window for Alt: the shortcut check of its press marks it, its
-    // release then enters the menu bar, or leaves it when the menu bar has the keyboard. (A key
-    // event of a modifier key tells that modifier as held: the state the key itself brings.)
+    // release then enters the menu bar, or leaves it when the menu bar has the keyboard. Qt's key
+    // event of a modifier key reports that modifier turned over by the key itself, so the press
+    // made without Alt reads as Alt held, as the keyboard's own press does.
     QWidget* window = m_bar->window();
     QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
     QCoreApplication::sendEvent(window, &press);

@@ -37,14 +37,15 @@ INTERACTIVE = {
     pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_SLIDER, pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_MENU_ITEM,
     pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_RADIO_MENU_ITEM, pyatspi.ROLE_LIST,
     pyatspi.ROLE_TREE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_PAGE_TAB_LIST,
+    pyatspi.ROLE_SPLIT_PANE,
 }
 PAGES = ["Заучивание", "Выучить", "Выучено", "Настройки"]
 # The Tab stops of each page after its tab, by the names a screen reader says. A group of
 # options is one stop, at the option chosen (the settings' third option at a first start).
 TAB_STOPS = {
     "Заучивание": ["Карточка", "Режим автоматической работы"],
-    "Выучить": ["Словарь «Выучить»", "Вопрос новой карточки", "Ответ новой карточки",
-                "Добавлять в конец"],
+    "Выучить": ["Словарь «Выучить»", "Высота полей ввода", "Вопрос новой карточки",
+                "Ответ новой карточки", "Добавлять в конец"],
     "Выучено": ["Словарь «Выучено»"],
     "Настройки": ["Задержка вопроса", "Задержка ответа", "Ротирующихся вопросов",
                   "Повторов вопроса", "Случайно",

@@ -29,6 +29,7 @@ bool interactiveRole(QAccessible::Role role) {
     case QAccessible::ButtonDropDown:
     case QAccessible::List:
     case QAccessible::Tree:
+    case QAccessible::Splitter:
         return true;
     default:
         return false;

@@ -31,6 +31,7 @@ QMap<QString, QWidget*> controls(const forms::TForm1& f) {
             {"Panel1", f.Panel1},
             {"CheckBox2", f.CheckBox2},
             {"StringGrid3", f.StringGrid3},
+            {"Splitter1", f.Splitter1},
             {"Mm1", f.Mm1},
             {"Mm2", f.Mm2},
             {"RadioButton4", f.RadioButton4},
@@ -91,6 +92,7 @@ private slots:
     void tab_eachPage_walksItsControlsInOrderAndBack();
     void arrows_inGroupOfOptions_reachEveryOption_data();
     void arrows_inGroupOfOptions_reachEveryOption();
+    void arrows_onSplitter_moveBoundaryWithinLimits();
     void f10_fromAnyControl_entersMenuBarAndLeavesAsAlt_data();
     void f10_fromAnyControl_entersMenuBarAndLeavesAsAlt();
     void f10_inOpenMenu_closesMenusAndGivesKeyboardBack();
@@ -163,9 +165,10 @@ void KeyboardTest::tab_eachPage_walksItsControlsInOrderAndBack_data() {
     // A group of options is one stop, at its chosen option; the arrows choose among them.
     QTest::newRow("drill page") << 0 << "" << QStringList{"Panel1", "CheckBox2"};
     QTest::newRow("to-learn page, adding at the end")
-        << 1 << "" << QStringList{"StringGrid3", "Mm1", "Mm2", "RadioButton5"};
+        << 1 << "" << QStringList{"StringGrid3", "Splitter1", "Mm1", "Mm2", "RadioButton5"};
     QTest::newRow("to-learn page, adding at the top")
-        << 1 << "RadioButton4" << QStringList{"StringGrid3", "Mm1", "Mm2", "RadioButton4"};
+        << 1 << "RadioButton4"
+        << QStringList{"StringGrid3", "Splitter1", "Mm1", "Mm2", "RadioButton4"};
     QTest::newRow("learnt page") << 2 << "" << QStringList{"StringGrid4"};
     for (const char* option : {"RadioButton1", "RadioButton2", "RadioButton3"})
         QTest::addRow("settings page, %s chosen", option)
@@ -236,6 +239,39 @@ void KeyboardTest::arrows_inGroupOfOptions_reachEveryOption() {
     const core::TSettingsRec chosen = forms::CollectSettings(f);
     QVERIFY(page == 1 ? chosen.AddAtEnd && !chosen.AddAtTop
                       : chosen.AnswerFirst && !chosen.QuestionFirst && !chosen.RandomFirst);
+}
+
+// The bar between the to-learn list and the entry panel moves by the arrows a step at a time, as
+// a drag moves it: the panel grows with Up and shrinks with Down, never below its least height
+// and never leaving the list less than that; the list ends where the bar begins.
+void KeyboardTest::arrows_onSplitter_moveBoundaryWithinLimits() {
+    FormFixture fx;
+    forms::TForm1& f = windowAt(fx, 1, "Splitter1");
+    const int step = vcl::Splitter::kKeyStep;
+    const int least = f.Splitter1->minSize();
+    const int start = f.Panel6->height();
+    const int most = f.TabSheet3->contentsRect().height() - f.Splitter1->height() - least;
+    QVERIFY(start - step >= least && start + step <= most);
+    const auto placed = [&] {
+        return f.StringGrid3->geometry().bottom() + 1 == f.Splitter1->y() &&
+               f.Splitter1->geometry().bottom() + 1 == f.Panel6->y();
+    };
+    press(f, Qt::Key_Up);
+    QCOMPARE(f.Panel6->height(), start + step);
+    QVERIFY(placed());
+    press(f, Qt::Key_Down);
+    press(f, Qt::Key_Down);
+    QCOMPARE(f.Panel6->height(), start - step);
+    QVERIFY(placed());
+    for (int i = 0; i < 100; ++i)
+        press(f, Qt::Key_Down);
+    QCOMPARE(f.Panel6->height(), least);
+    for (int i = 0; i < 200; ++i)
+        press(f, Qt::Key_Up);
+    QCOMPARE(f.Panel6->height(), most);
+    QVERIFY(placed());
+    QCOMPARE(focusName(f), QStringLiteral("Splitter1"));
+    QCOMPARE(f.PageControl1->currentIndex(), 1);
 }
 
 void KeyboardTest::f10_fromAnyControl_entersMenuBarAndLeavesAsAlt_data() {
