@@ -112,9 +112,6 @@ TForm1::TForm1(Environment environment, QWidget* parent) : QMainWindow(parent), 
     PageControl1->addTab(TabSheet3, QStringLiteral("Выучить"));
     PageControl1->addTab(TabSheet4, QStringLiteral("Выучено"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Настройки"));
-    // The tabs as a screen reader finds them: a list of its own name, each tab named by its
-    // caption.
-    PageControl1->tabBar()->setAccessibleName(QStringLiteral("Страницы"));
     PageControl1->setCurrentWidget(TabSheet1);
 
     setupDrillPage();

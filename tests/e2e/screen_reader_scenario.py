@@ -171,6 +171,8 @@ def heard(event):
 def focus_after(keys, what, landed=lambda role, name: True):
     """Presses the keys and returns (role, name) of the object the focus moves to: the first one
     after the keys for which `landed` holds (the keys may move it in steps)."""
+    # What the program told before the keys (it reaches us ahead of any answer we had since).
+    pump()
     before = len(focused)
     key(*keys)
     return wait_for(lambda: next((f for f in focused[before:] if landed(*f)), None), what)
@@ -247,6 +249,7 @@ def main():
     role, name = focus_after(["Tab"], "the focus on the card area")
     if name != "Карточка":
         fail(f"the first Tab stop of the drill page is '{name}'")
+    pump()
     renamed.clear()
     key("Return")
 

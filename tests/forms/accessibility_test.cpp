@@ -92,7 +92,7 @@ CardTexts cardTexts(forms::TForm1& f) {
 }
 
 // The drill steps an announcement row takes, each by the window's own handlers or keys.
-void step(FormFixture& fx, forms::TForm1& f, const QString& what) {
+void step(forms::TForm1& f, const QString& what) {
     if (what == "start")
         f.ActStart.Execute();
     else if (what == "answer delay over")
@@ -115,7 +115,6 @@ void step(FormFixture& fx, forms::TForm1& f, const QString& what) {
         f.resize(f.width() + 40, f.height() + 30);
     else
         QFAIL(qPrintable("unknown step " + what));
-    Q_UNUSED(fx);
 }
 
 // Whether a widget is one the user meets: shown on its page when the page is shown (or in the
@@ -286,7 +285,7 @@ void AccessibilityTest::card_drillSteps_toldAsEachSideAppears() {
         f.UpDown2->setPosition(0);
     QCOMPARE(cardTexts(f).name, QStringLiteral("Карточка"));
     for (int i = 0; i < steps.size(); ++i) {
-        step(fx, f, steps[i]);
+        step(f, steps[i]);
         const CardTexts t = cardTexts(f);
         QCOMPARE(QStringList({t.name, t.description, t.question, t.answer}).join('|'), told[i]);
     }
