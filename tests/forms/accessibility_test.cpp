@@ -133,6 +133,8 @@ class AccessibilityTest : public QObject {
     Q_OBJECT
 private slots:
     void controls_everyWidgetAndMenuItem_named();
+    void controls_aboutAndHelpWindows_named_data();
+    void controls_aboutAndHelpWindows_named();
     void controls_eachPage_namedAndToldApart_data();
     void controls_eachPage_namedAndToldApart();
     void descriptions_modeSwitch_followsItsTooltip();
@@ -174,6 +176,35 @@ void AccessibilityTest::controls_everyWidgetAndMenuItem_named() {
     // has four entries and the items of its two menus).
     QVERIFY2(named >= 20, qPrintable(QString::number(named)));
     QVERIFY2(items >= 20, qPrintable(QString::number(items)));
+}
+
+void AccessibilityTest::controls_aboutAndHelpWindows_named_data() {
+    QTest::addColumn<bool>("help");
+    QTest::newRow("About") << false;
+    QTest::newRow("Help") << true;
+}
+
+// The program's other windows: what the user acts on there has a name too.
+void AccessibilityTest::controls_aboutAndHelpWindows_named() {
+    QFETCH(bool, help);
+    FormFixture fx;
+    forms::TForm1& f = fx.startWithCards(1);
+    QWidget* window = help ? static_cast<QWidget*>(f.newHelpWindow()) : f.Form2;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QStringList unnamed;
+    int controls = 0;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        QAccessibleInterface* iface = accessible(w);
+        if (!iface || !needsName(iface) || !w->isVisibleTo(window))
+            continue;
+        ++controls;
+        if (nameOf(iface).isEmpty())
+            unnamed << describe(iface);
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join('\n')));
+    QVERIFY(controls > 0);
+    window->close();
 }
 
 void AccessibilityTest::controls_eachPage_namedAndToldApart_data() {
