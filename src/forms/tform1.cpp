@@ -10,6 +10,7 @@
 
 #include "core/journal/journal_writer.h"
 #include "vcl/menu_bar_keyboard.h"
+#include "vcl/page_keys.h"
 #include "vcl/speaker.h"
 
 #include <QApplication>
@@ -206,8 +207,11 @@ void TForm1::bindWindowEvents() {
     m_keyPreview->OnKeyPress = [this](QChar key) {
         vcl::guarded(this, [&] { FormKeyPress(key); });
     };
-    // A menu opened by the mouse gives the keyboard back to the page when it closes.
+    // A menu opened by the mouse gives the keyboard back to the page when it closes; F10 enters
+    // the menu bar as Alt does.
     new vcl::MenuBarKeyboard(menuBar());
+    // Ctrl+Tab, Ctrl+PgDn, Ctrl+Shift+Tab and Ctrl+PgUp turn the pages.
+    new vcl::PageKeys(PageControl1);
     acceptFileDrops();
 
     connect(PageControl1, &QTabWidget::currentChanged, this,

@@ -2,9 +2,13 @@
 // menus.
 #include "tform1.h"
 
+#include "accessible_design.h"
+#include "card_announcement.h"
 #include "design.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QShortcut>
 
 namespace lexorin::forms {
 
@@ -64,6 +68,34 @@ const MenuRow kPU01[] = {
     item(&TForm1::pu01col1, "pu01col1", "Фон вопросов и ответов", &TForm1::mn1col1Click),
     separator("N3"),
     item(&TForm1::pu01col3, "pu01col3", "Цвет индикаторов", &TForm1::mn1col3Click),
+};
+
+// What a screen reader tells of the card area and the mode switch. The card area's name is its
+// resting name: while a card is on show it tells the card (CardAnnouncement), each half's side
+// named as here. The mode switch's tooltip tells whether the mode is on.
+const AccessibleRow kDrillPageNames[] = {
+    {control<&TForm1::Panel1>, "Карточка"},
+    {control<&TForm1::Pn1>, "Вопрос"},
+    {control<&TForm1::Pn2>, "Ответ"},
+    {control<&TForm1::CheckBox2>, "Режим автоматической работы"},
+};
+
+const ControlOf kDrillPageTabOrder[] = {control<&TForm1::Panel1>, control<&TForm1::CheckBox2>};
+
+// The mode switch leaves Space to the drill page's key (FormKeyPress), which switches the mode
+// once whatever has the focus; taking the key itself as well would switch it back. (Without the
+// press, the release clicks nothing.)
+class ModeCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Space)
+            e->accept();
+        else
+            QCheckBox::keyPressEvent(e);
+    }
 };
 
 const MenuTable kDrillPageMenus[] = {
@@ -161,8 +193,11 @@ void TForm1::setupDrillPage() {
     Lbl444->setToolTip(QStringLiteral("Вопросов осталось выучить."));
     Lbl333->setToolTip(QStringLiteral("Вопросов сейчас выучено."));
 
-    CheckBox2 = new QCheckBox(Pn2);
-    CheckBox2->setFocusPolicy(Qt::NoFocus);
+    CheckBox2 = new ModeCheckBox(Pn2);
+    // Tab reaches the card area and the mode switch; a click gives neither the focus, so the
+    // mouse leaves the keyboard where it was.
+    Panel1->setFocusPolicy(Qt::TabFocus);
+    CheckBox2->setFocusPolicy(Qt::TabFocus);
     CheckBox2->setChecked(true);
     CheckBox2->setToolTip(QStringLiteral("Режим автоматической работы включен."));
     CheckBox2->setGeometry(Pn2->width() - 19, Pn2->height() - 19, 15, 15);
@@ -194,6 +229,11 @@ void TForm1::setupDrillPage() {
     for (vcl::Label* l : answerLines())
         bindAnswer(l->events);
     connect(CheckBox2, &QCheckBox::toggled, this, guard([this] { CheckBox2Click(); }));
+    // The keyboard's middle button: Delete on the card area retires the card as the middle
+    // button does.
+    auto* retire = new QShortcut(QKeySequence(Qt::Key_Delete), Panel1);
+    retire->setContext(Qt::WidgetShortcut);
+    connect(retire, &QShortcut::activated, this, guard([this] { Pn1MouseDown(Qt::MiddleButton); }));
 
     // The card area follows its own size. The card area and the two wrapping engines get their
     // new sizes one after the other, in an order that depends on the layouts; the lines are laid
@@ -207,6 +247,10 @@ void TForm1::setupDrillPage() {
     for (const MenuTable& table : drillPageMenus())
         buildMenu(*this, table);
     PU01->attachTo(Panel1);
+
+    applyAccessibleNames(*this, kDrillPageNames);
+    applyTabOrder(*this, kDrillPageTabOrder);
+    new CardAnnouncement(Panel1, Pn1, questionLines(), Pn2, answerLines());
 }
 
 } // namespace lexorin::forms

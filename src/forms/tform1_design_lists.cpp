@@ -2,9 +2,11 @@
 // dialogs their commands open.
 #include "tform1.h"
 
+#include "accessible_design.h"
 #include "design.h"
 #include "dictionary_formats.h"
 #include "vcl/event_guard.h"
+#include "vcl/option_group.h"
 
 #include <QVBoxLayout>
 
@@ -90,6 +92,24 @@ const MenuTable kListPagesMenus[] = {
     {"PopupMenu4", kPopupMenu4, nullptr, &TForm1::PopupMenu4, &TForm1::PopupMenu4Popup},
 };
 
+// What a screen reader tells of the two list pages' controls; the entry memos and the add
+// options also have their tooltips told.
+const AccessibleRow kListPagesNames[] = {
+    {control<&TForm1::StringGrid3>, "Словарь «Выучить»",
+     "Карточки, которые осталось выучить. Delete удаляет выделенную строку."},
+    {control<&TForm1::Splitter1>, "Высота полей ввода",
+     "Стрелки вверх и вниз двигают границу между словарём и полями ввода."},
+    {control<&TForm1::Mm1>, "Вопрос новой карточки"},
+    {control<&TForm1::Mm2>, "Ответ новой карточки"},
+    {control<&TForm1::RadioButton4>, "Добавлять в начало"},
+    {control<&TForm1::RadioButton5>, "Добавлять в конец"},
+    {control<&TForm1::StringGrid4>, "Словарь «Выучено»", "Выученные карточки."},
+};
+
+const ControlOf kToLearnPageTabOrder[] = {
+    control<&TForm1::StringGrid3>, control<&TForm1::Splitter1>,    control<&TForm1::Mm1>,
+    control<&TForm1::Mm2>,         control<&TForm1::RadioButton4>, control<&TForm1::RadioButton5>};
+
 // The entry panel's design width, to which the add options keep their distance.
 constexpr int kEntryPanelWidth = 611;
 constexpr int kEntryPanelHeight = 55;
@@ -150,9 +170,7 @@ void TForm1::setupListPages() {
     RadioButton5->setChecked(true);
     for (QRadioButton* option : {RadioButton4, RadioButton5})
         Panel6->anchor(option, vcl::AnchorTop | vcl::AnchorRight);
-    QWidget::setTabOrder(Mm1, Mm2);
-    QWidget::setTabOrder(Mm2, RadioButton4);
-    QWidget::setTabOrder(RadioButton4, RadioButton5);
+    vcl::tabStopAtChosenOption({RadioButton4, RadioButton5});
 
     Splitter1 = new vcl::Splitter(Panel6, TabSheet3Layout, TabSheet3);
     Splitter1->setMinSize(40);
@@ -188,6 +206,9 @@ void TForm1::setupListPages() {
     };
     PopupMenu4->attachTo(StringGrid4);
     setupFindBars();
+
+    applyAccessibleNames(*this, kListPagesNames);
+    applyTabOrder(*this, kToLearnPageTabOrder);
 
     // The dictionary dialogs. The filters' runs of blanks are part of the texts shown.
     // After their own two types, the formats of other programs (dictionary_formats.h).

@@ -1,11 +1,13 @@
 // The settings page, its menus, and the table of the settings that the settings record keeps.
 #include "tform1.h"
 
+#include "accessible_design.h"
 #include "design.h"
 #include "main_unit.h"
 #include "settings_table.h"
 
 #include "core/state/layout_rules.h"
+#include "vcl/option_group.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -153,6 +155,41 @@ const FlagSetting kFlags[] = {
 
 const SettingsTable kSettingsTable{kFonts, kColors, kNumerics, kFlags};
 
+// ---- What a screen reader tells of the page's controls: each value is named after its caption,
+// and its arrows after the value; the buttons and the option of three are named by their captions.
+
+template <vcl::UpDown* TForm1Design::*UpDown> QWidget* upArrow(TForm1& f) {
+    return (f.*UpDown)->upArrow();
+}
+template <vcl::UpDown* TForm1Design::*UpDown> QWidget* downArrow(TForm1& f) {
+    return (f.*UpDown)->downArrow();
+}
+
+constexpr const char* kDelayHint = "В миллисекундах. Стрелки вверх и вниз меняют значение.";
+constexpr const char* kCountHint = "Стрелки вверх и вниз меняют значение.";
+
+const AccessibleRow kSettingsPageNames[] = {
+    {control<&TForm1::Edit1>, "Задержка вопроса", kDelayHint},
+    {upArrow<&TForm1::UpDown1>, "Задержка вопроса: больше"},
+    {downArrow<&TForm1::UpDown1>, "Задержка вопроса: меньше"},
+    {control<&TForm1::Edit2>, "Задержка ответа", kDelayHint},
+    {upArrow<&TForm1::UpDown2>, "Задержка ответа: больше"},
+    {downArrow<&TForm1::UpDown2>, "Задержка ответа: меньше"},
+    {control<&TForm1::Edit3>, "Ротирующихся вопросов", kCountHint},
+    {upArrow<&TForm1::UpDown3>, "Ротирующихся вопросов: больше"},
+    {downArrow<&TForm1::UpDown3>, "Ротирующихся вопросов: меньше"},
+    {control<&TForm1::Edit4>, "Повторов вопроса", kCountHint},
+    {upArrow<&TForm1::UpDown4>, "Повторов вопроса: больше"},
+    {downArrow<&TForm1::UpDown4>, "Повторов вопроса: меньше"},
+    {control<&TForm1::CheckBox1>, "Приостанавливать работу при потере активности окна"},
+};
+
+const ControlOf kSettingsPageTabOrder[] = {
+    control<&TForm1::Edit1>,        control<&TForm1::Edit2>,        control<&TForm1::Edit3>,
+    control<&TForm1::Edit4>,        control<&TForm1::RadioButton1>, control<&TForm1::RadioButton2>,
+    control<&TForm1::RadioButton3>, control<&TForm1::CheckBox1>,    control<&TForm1::Button1>,
+    control<&TForm1::Button2>};
+
 // ---- Menus
 
 // The window menu of the settings page.
@@ -204,6 +241,8 @@ void TForm1::setupSettingsPage() {
     fill->setContentsMargins(0, 0, 0, 0);
     auto* scroller = new QScrollArea(TabSheet2);
     scroller->setFrameShape(QFrame::NoFrame);
+    // No stop of Tab's own: the controls inside are, and the page scrolls to the one reached.
+    scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setWidgetResizable(true);
     fill->addWidget(scroller);
     Panel2 = new vcl::Panel;
@@ -260,6 +299,7 @@ void TForm1::setupSettingsPage() {
     RadioButton2->setGeometry(11, 190, 230, 20);
     RadioButton3->setGeometry(11, 210, 230, 20);
     RadioButton3->setChecked(true);
+    vcl::tabStopAtChosenOption({RadioButton1, RadioButton2, RadioButton3});
 
     CheckBox1 = new QCheckBox(Panel4);
     CheckBox1->setGeometry(11, 9, 236, 35);
@@ -302,6 +342,9 @@ void TForm1::setupSettingsPage() {
     for (const MenuTable& table : settingsPageMenus())
         buildMenu(*this, table);
     PopupMenu2->attachTo(Panel2);
+
+    applyAccessibleNames(*this, kSettingsPageNames);
+    applyTabOrder(*this, kSettingsPageTabOrder);
 }
 
 } // namespace lexorin::forms

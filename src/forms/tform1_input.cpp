@@ -113,7 +113,11 @@ void TForm1::FormKeyPress(QChar key) {
     const bool automatic = CheckBox2->isChecked();
     switch (key.unicode()) {
     case ' ':
-        PageControl1->setFocus();
+        // The keyboard goes to the page control, so that no control takes the key as well. The
+        // drill page's own controls keep it: the card area does nothing with Space, and the mode
+        // switch leaves Space to this key.
+        if (!TabSheet1->isAncestorOf(focusWidget()))
+            PageControl1->setFocus();
         CheckBox2->toggle();
         actcheckbox2.Execute();
         break;

@@ -61,6 +61,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     Memo1->setReadOnly(true);
     // Read-only still takes the focus (to select and copy), and it comes first.
     Memo1->setFocusPolicy(Qt::StrongFocus);
+    Memo1->setAccessibleName(QStringLiteral("Текст помощи"));
 
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));

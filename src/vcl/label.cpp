@@ -16,6 +16,13 @@ Label::Label(const QString& caption, QWidget* parent) : QLabel(caption, parent) 
     setAutoFillBackground(false);
 }
 
+void Label::setCaption(const QString& caption) {
+    const bool changed = caption != text();
+    setText(caption);
+    if (changed && OnChange)
+        OnChange();
+}
+
 void Label::mousePressEvent(QMouseEvent* e) {
     events.press(e);
 }

@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+#include <functional>
+
 namespace lexorin::vcl {
 
 // A label with click events. It shows its caption on one line without wrapping (text wider
@@ -15,9 +17,12 @@ public:
     explicit Label(const QString& caption = {}, QWidget* parent = nullptr);
 
     QString caption() const { return text(); }
-    void setCaption(const QString& caption) { setText(caption); }
+    void setCaption(const QString& caption);
 
     MouseEvents events;
+    // Runs after every change of the caption made through setCaption (not when it is set to the
+    // caption it already has).
+    std::function<void()> OnChange;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QProxyStyle>
+#include <QShortcut>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
 
@@ -42,6 +43,31 @@ MenuBarKeyboard::MenuBarKeyboard(QMenuBar* bar) : QObject(bar), m_bar(bar), m_ba
     bar->installEventFilter(this);
     for (QAction* entry : bar->actions())
         watchMenuOf(entry);
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), bar);
+    f10->setContext(Qt::WindowShortcut);
+    connect(f10, &QShortcut::activated, this, &MenuBarKeyboard::pressAlt);
+}
+
+void MenuBarKeyboard::pressAlt() {
+    // The menu bar watches its window for Alt: the shortcut check of its press marks it, its
+    // release then enters the menu bar, or leaves it when the menu bar has the keyboard. Qt's key
+    // event of a modifier key reports that modifier turned over by the key itself, so the press
+    // made without Alt reads as Alt held, as the keyboard's own press does.
+    QWidget* window = m_bar->window();
+    QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(window, &release);
+}
+
+void MenuBarKeyboard::closeMenus() {
+    while (QWidget* menu = QApplication::activePopupWidget())
+        menu->close();
+    // A menu opened from the keyboard leaves the menu bar with it: Escape is its way out.
+    if (m_bar->hasFocus()) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_bar, &escape);
+    }
 }
 
 void MenuBarKeyboard::watchMenuOf(QAction* entry) {
@@ -76,6 +102,10 @@ bool MenuBarKeyboard::eventFilter(QObject* watched, QEvent* e) {
         default:
             break;
         }
+    } else if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F10 &&
+               qobject_cast<QMenu*>(watched)) {
+        closeMenus();
+        return true;
     } else if (e->type() == QEvent::Hide && m_byMouse && qobject_cast<QMenu*>(watched)) {
         // The menu bar takes the focus only after the menu has gone: undo it once events run.
         m_closing = true;

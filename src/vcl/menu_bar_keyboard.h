@@ -13,6 +13,11 @@ namespace lexorin::vcl {
 // instead of reaching the window. A menu bar entered from the keyboard (Alt) keeps it, as
 // before: Escape then steps back to the menu bar, where the keys walk the menus.
 // Its current entry is shown highlighted also while no menu is open.
+//
+// F10 is a second Alt: it enters the menu bar (its first entry current, no menu open) from
+// anywhere in the window, and leaves it again, back to the control that had the keyboard. It is
+// given to the menu bar as the press and release of Alt that the menu bar already knows, so that
+// both keys are one way in. In an open menu F10 closes the menus and leaves the menu bar.
 class MenuBarKeyboard : public QObject {
 public:
     explicit MenuBarKeyboard(QMenuBar* bar);
@@ -22,6 +27,10 @@ protected:
 
 private:
     void watchMenuOf(QAction* entry);
+    // F10: Alt pressed and released, as the window sees it.
+    void pressAlt();
+    // F10 in an open menu: the menus close and the menu bar gives the keyboard back.
+    void closeMenus();
     // After a menu opened by the mouse has closed: the menu bar leaves its keyboard mode and
     // the focus returns to the control that had it.
     void leaveKeyboardMode();

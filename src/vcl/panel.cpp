@@ -1,5 +1,6 @@
 #include "panel.h"
 
+#include <QPainter>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -48,6 +49,21 @@ void Panel::anchor(QWidget* child, unsigned anchors) {
     takeDistances(a, size());
     m_anchored.push_back(a);
     m_appliedSize = size();
+}
+
+void Panel::paintEvent(QPaintEvent* e) {
+    QFrame::paintEvent(e);
+    if (!hasFocus() || frameWidth() <= 0)
+        return;
+    QPainter painter(this);
+    const int width = frameWidth();
+    const QRect frame = rect();
+    const QColor highlight = palette().color(QPalette::Highlight);
+    // The frame's ring: the panel less its contents.
+    painter.fillRect(frame.x(), frame.y(), frame.width(), width, highlight);
+    painter.fillRect(frame.x(), frame.bottom() - width + 1, frame.width(), width, highlight);
+    painter.fillRect(frame.x(), frame.y(), width, frame.height(), highlight);
+    painter.fillRect(frame.right() - width + 1, frame.y(), width, frame.height(), highlight);
 }
 
 void Panel::mousePressEvent(QMouseEvent* e) {

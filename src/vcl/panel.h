@@ -41,6 +41,9 @@ public:
     std::function<void()> OnResize;
 
 protected:
+    // A panel that takes the keyboard focus shows that it has it: its frame is drawn in the
+    // highlight colour while it has the focus, and as designed otherwise.
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

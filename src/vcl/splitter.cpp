@@ -2,6 +2,9 @@
 
 #include "align_layout.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -9,10 +12,35 @@
 
 namespace lexorin::vcl {
 
+namespace {
+
+// Screen readers are told a splitter's role; Qt would tell a plain widget's.
+QAccessibleInterface* splitterAccessible(const QString&, QObject* object) {
+    if (auto* splitter = dynamic_cast<Splitter*>(object))
+        return new QAccessibleWidget(splitter, QAccessible::Splitter);
+    return nullptr;
+}
+
+} // namespace
+
 Splitter::Splitter(QWidget* sized, AlignLayout* layout, QWidget* parent)
     : QWidget(parent), m_sized(sized), m_layout(layout) {
+    static const bool accessibleRole = [] {
+        QAccessible::installFactory(&splitterAccessible);
+        return true;
+    }();
+    (void)accessibleRole;
     setCursor(Qt::SplitVCursor);
+    setFocusPolicy(Qt::TabFocus);
     resize(width(), 5);
+}
+
+void Splitter::resizeSized(int height) {
+    // The space shared by the control above the bar and the sized control below it.
+    const int shared = parentWidget()->contentsRect().height() - this->height();
+    const int maxHeight = std::max(m_minSize, shared - m_minSize);
+    m_sized->resize(m_sized->width(), std::clamp(height, m_minSize, maxHeight));
+    m_layout->apply();
 }
 
 void Splitter::mousePressEvent(QMouseEvent* e) {
@@ -26,22 +54,26 @@ void Splitter::mousePressEvent(QMouseEvent* e) {
 void Splitter::mouseMoveEvent(QMouseEvent* e) {
     if (!m_dragging)
         return;
-    const int delta = e->globalPosition().toPoint().y() - m_pressY;
-    // The space shared by the control above the bar and the sized control below it.
-    const int shared = parentWidget()->contentsRect().height() - height();
-    const int maxHeight = std::max(m_minSize, shared - m_minSize);
-    const int h = std::clamp(m_startHeight - delta, m_minSize, maxHeight);
-    m_sized->resize(m_sized->width(), h);
-    m_layout->apply();
+    resizeSized(m_startHeight - (e->globalPosition().toPoint().y() - m_pressY));
 }
 
 void Splitter::mouseReleaseEvent(QMouseEvent*) {
     m_dragging = false;
 }
 
+void Splitter::keyPressEvent(QKeyEvent* e) {
+    // The bar moves up (the sized control below it grows) with Up, down with Down.
+    if (e->key() == Qt::Key_Up && e->modifiers() == Qt::NoModifier)
+        resizeSized(m_sized->height() + kKeyStep);
+    else if (e->key() == Qt::Key_Down && e->modifiers() == Qt::NoModifier)
+        resizeSized(m_sized->height() - kKeyStep);
+    else
+        QWidget::keyPressEvent(e);
+}
+
 void Splitter::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::Window));
+    p.fillRect(rect(), palette().color(hasFocus() ? QPalette::Highlight : QPalette::Window));
     p.setPen(palette().color(QPalette::Light));
     p.drawLine(0, 0, width(), 0);
     p.setPen(palette().color(QPalette::Dark));

@@ -14,6 +14,8 @@ UpDown::UpDown(QLineEdit* associate, QWidget* parent) : QWidget(parent), m_edit(
     layout->setSpacing(0);
     auto* up = new QToolButton(this);
     auto* down = new QToolButton(this);
+    m_up = up;
+    m_down = down;
     up->setArrowType(Qt::UpArrow);
     down->setArrowType(Qt::DownArrow);
     for (QToolButton* b : {up, down}) {

@@ -33,11 +33,17 @@ public:
 
     std::function<void()> OnChange;
 
+    // The two arrows, for what the window tells about them (their accessible names).
+    QWidget* upArrow() const noexcept { return m_up; }
+    QWidget* downArrow() const noexcept { return m_down; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     QLineEdit* m_edit;
+    QWidget* m_up = nullptr;
+    QWidget* m_down = nullptr;
     int m_min = 0;
     int m_max = 100;
     int m_increment = 1;

@@ -18,6 +18,7 @@ private slots:
     void panel_shrunkThenGrown_stretchedChildRecovers();
     void panel_childMovedByCode_keepsItsNewDistances();
     void panel_resizedWhileHidden_anchorsWhenShown();
+    void panel_keyboardFocus_frameInHighlightWhileFocused();
 
     // OnResize of Panel and WrapEngine
     void onResize_panelOrWrapEngine_seesTheNewSize_data();
@@ -179,6 +180,37 @@ void PanelTest::onResize_panelOrWrapEngine_seesTheNewSize() {
     // Moving without resizing is not a resize.
     component->move(5, 5);
     QCOMPARE(seen.size(), 1);
+}
+
+// A panel the keyboard reaches shows the focus on its frame, in the highlight colour, and only
+// while it has it; its contents and a child are drawn as always.
+void PanelTest::panel_keyboardFocus_frameInHighlightWhileFocused() {
+    PanelWithChild w;
+    w.panel->setBevel(Bevel::Lowered, 2);
+    w.panel->setColor(Qt::black);
+    w.panel->setFocusPolicy(Qt::TabFocus);
+    w.child->setFocusPolicy(Qt::StrongFocus);
+    w.host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.host));
+    w.child->setFocus(Qt::TabFocusReason);
+    const QColor highlight = w.panel->palette().color(QPalette::Highlight);
+    const auto pixel = [&](QPoint at) {
+        const QImage image = w.panel->grab().toImage();
+        return image.pixelColor(at.x() * image.width() / w.panel->width(),
+                                at.y() * image.height() / w.panel->height());
+    };
+    const QPoint onFrame(100, 0);
+    const QPoint onRightEdge(w.panel->width() - 1, 50);
+    const QPoint inside(100, 50);
+    const QColor designed = pixel(onFrame);
+    QVERIFY(designed != highlight);
+    w.panel->setFocus(Qt::TabFocusReason);
+    QVERIFY(w.panel->hasFocus());
+    QCOMPARE(pixel(onFrame), highlight);
+    QCOMPARE(pixel(onRightEdge), highlight);
+    QCOMPARE(pixel(inside), QColor(Qt::black));
+    w.child->setFocus(Qt::TabFocusReason);
+    QCOMPARE(pixel(onFrame), designed);
 }
 
 QTEST_MAIN(PanelTest)
