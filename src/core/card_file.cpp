@@ -224,12 +224,17 @@ std::size_t appendBytes(std::string_view bytes, const CardReaderMaker& makeReade
 
 } // namespace
 
-std::size_t loadCardFile(const std::filesystem::path& file, CardFormat format, CardList& list) {
+std::size_t loadCardFile(const std::filesystem::path& file, CardFormat format, CardList& list,
+                         ReadWatch* watch) {
     return withFileContext(FileOperation::Read, file, [&]() -> std::size_t {
         const RegularFile opened = openRegularFile(file);
+        const auto total = static_cast<std::uint64_t>(opened.info.st_size);
         return readCards(
-            [&opened](char* buffer, std::size_t size, std::size_t offset) {
-                return readAt(opened.fd.get(), buffer, size, offset);
+            [&opened, watch, total](char* buffer, std::size_t size, std::size_t offset) {
+                const std::size_t got = readAt(opened.fd.get(), buffer, size, offset);
+                if (watch)
+                    watch->read(offset + got, total);
+                return got;
             },
             [format](CardSink& sink) { return makeCardReader(format, sink); },
             leastCardBytesOf(format), list, kCardFilePiece,

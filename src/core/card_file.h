@@ -2,6 +2,7 @@
 
 #include "card_format.h"
 #include "card_list.h"
+#include "read_watch.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -28,8 +29,10 @@ namespace lexorin::core {
 inline constexpr std::size_t kCardFilePiece = std::size_t{256} << 10;
 
 // Appends the cards of the file to list and returns how many there were. format is not
-// CardFormat::Dictionary.
-std::size_t loadCardFile(const std::filesystem::path& file, CardFormat format, CardList& list);
+// CardFormat::Dictionary. A watch, when given, is told of every piece read and may stop the read
+// (ReadCancelled), which leaves the list as it was.
+std::size_t loadCardFile(const std::filesystem::path& file, CardFormat format, CardList& list,
+                         ReadWatch* watch = nullptr);
 
 // The same for a file's bytes held in memory, decoded and read `piece` bytes at a time.
 std::size_t appendCardFile(std::string_view bytes, CardFormat format, CardList& list,

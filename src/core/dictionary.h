@@ -1,6 +1,7 @@
 #pragma once
 
 #include "card_list.h"
+#include "read_watch.h"
 #include "text_encoding.h"
 
 #include <cstddef>
@@ -57,8 +58,10 @@ LoadReport appendDictionary(std::string_view fileBytes, CardList& list);
 // device or socket is refused without being opened for reading (so a FIFO never blocks).
 // Throws FileError when the file cannot be opened or read; cards read before a read failure
 // stay in the list. The list grows with the cards read, never with what the file could hold
-// past the line where reading stops.
-LoadReport loadDictionary(const std::filesystem::path& file, CardList& list);
+// past the line where reading stops. A watch, when given, is told of every piece read and may
+// stop the read (ReadCancelled): the cards read before stay in the list too.
+LoadReport loadDictionary(const std::filesystem::path& file, CardList& list,
+                          ReadWatch* watch = nullptr);
 
 // The bytes of the file that holds all cards (rows 1..n) of list; an empty list gives no bytes.
 std::string dictionaryBytes(const CardList& list);

@@ -239,8 +239,9 @@ LoadReport readUtf16(std::string_view text, TextEncoding encoding, bool complete
 
 // Reads a whole file into one buffer in pieces, taking the cards of each piece while it is still
 // in the cache. The size the file had when opened is a hint: it may change while it is read. A
-// read failure throws after the cards of the bytes read before it have gone into list.
-LoadReport readFile(int fd, const struct stat& opened, CardList& list) {
+// read failure throws after the cards of the bytes read before it have gone into list; so does a
+// watch that stops the read.
+LoadReport readFile(int fd, const struct stat& opened, CardList& list, ReadWatch* progress) {
     const auto sizeHint = static_cast<std::size_t>(opened.st_size);
     auto file = std::make_shared<FileText>(sizeHint + 1);
     file->setSource(identityOf(opened));
@@ -252,6 +253,8 @@ LoadReport readFile(int fd, const struct stat& opened, CardList& list) {
                                        std::min(kDictionaryPiece, file->capacity() - size), size);
         size += got;
         file->setSize(size);
+        if (progress)
+            progress->read(size, sizeHint);
         return got;
     };
     // The first piece tells the byte-order mark.
@@ -296,6 +299,11 @@ LoadReport readFile(int fd, const struct stat& opened, CardList& list) {
         settleEncoding();
         reader.finish();
         throw;
+    } catch (const ReadCancelled&) {
+        // As a failure to read: the cards so far are whole, for whoever still wants them.
+        settleEncoding();
+        reader.finish();
+        throw;
     }
     if (got == 0) {
         if (!mark)
@@ -329,10 +337,10 @@ LoadReport appendDictionary(std::string_view fileBytes, CardList& list) {
     return reader.finish();
 }
 
-LoadReport loadDictionary(const std::filesystem::path& file, CardList& list) {
+LoadReport loadDictionary(const std::filesystem::path& file, CardList& list, ReadWatch* watch) {
     return withFileContext(FileOperation::Read, file, [&]() -> LoadReport {
         const RegularFile opened = openRegularFile(file);
-        return readFile(opened.fd.get(), opened.info, list);
+        return readFile(opened.fd.get(), opened.info, list, watch);
     });
 }
 
