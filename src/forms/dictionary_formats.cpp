@@ -53,15 +53,15 @@ core::CardFormat saveFormatOf(int filterIndex) {
     return core::CardFormat::Dictionary;
 }
 
-core::CardFormat LoadCards(core::CardList& cards, const QString& fileName) {
+core::CardFormat LoadCards(core::CardList& cards, const QString& fileName, core::ReadWatch* watch) {
     const auto path = toPath(fileName);
     const core::CardFormat format = core::cardFormatOfFile(path);
     if (format == core::CardFormat::Dictionary) {
-        core::loadDictionary(path, cards);
+        core::loadDictionary(path, cards, watch);
         return format;
     }
     try {
-        core::loadCardFile(path, format, cards);
+        core::loadCardFile(path, format, cards, watch);
     } catch (const core::CardFormatError& error) {
         const QString text =
             QStringLiteral("Файл «%1» повреждён, строка %2: %3. Карточки из него не добавлены.")

@@ -6,6 +6,7 @@
 #include "empty_list_hint.h"
 #include "list_changes.h"
 #include "list_history.h"
+#include "long_work.h"
 #include "program_icon.h"
 
 #include "core/journal_writer.h"
@@ -113,6 +114,15 @@ TForm1::TForm1(Environment environment, QWidget* parent) : QMainWindow(parent), 
     PageControl1->addTab(TabSheet2, QStringLiteral("Настройки"));
     PageControl1->setCurrentWidget(TabSheet1);
 
+    // Made before the window's other watchers of input (the key preview), so that its hold of
+    // the input comes first.
+    m_longWork = new LongWork(this, m_now);
+    m_longWork->OnWorkProgress = std::move(environment.workProgress);
+    m_longWork->OnIdle = [this] {
+        if (std::exchange(m_closeAfterWork, false))
+            close();
+    };
+
     setupDrillPage();
     setupListPages();
     setupSettingsPage();
@@ -146,7 +156,14 @@ TForm1::TForm1(Environment environment, QWidget* parent) : QMainWindow(parent), 
     Form2->OnClose = [this] { AuxWindowClose(); };
 }
 
-TForm1::~TForm1() = default;
+// The long work's thread ends before anything of the window goes; what it read is dropped.
+TForm1::~TForm1() {
+    m_longWork->stop();
+}
+
+void TForm1::finishWork() {
+    m_longWork->finish();
+}
 
 std::vector<MenuTable> TForm1::menuTables() {
     std::vector<MenuTable> tables;

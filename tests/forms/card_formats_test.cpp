@@ -73,6 +73,7 @@ void CardFormatsTest::load_otherFormat_appendsTheCardsNumbered() {
     fx.dialogs.push(std::optional<QString>(fx.path("in/" + name)),
                     [&] { stoppedWhileOpen = f.Stopped && !f.Running; });
     f.Mn3LoadClick();
+    f.finishWork();
     QVERIFY(fx.errors.isEmpty());
     QVERIFY(stoppedWhileOpen);
     QCOMPARE(test::rowsOf(*f.StringGrid3).mid(3), rows);
@@ -108,6 +109,7 @@ void CardFormatsTest::load_damagedFile_saysWhereAndAppendsNothing() {
     f.LoadDir = fx.path("remembered");
     fx.dialogs.push(std::optional<QString>(fx.path(name)));
     f.Mn3Load->trigger();
+    f.finishWork();
     QCOMPARE(fx.errors, QStringList{error});
     QCOMPARE(f.StringGrid3->rowCount(), 3);
     QCOMPARE(f.LoadDir, fx.path("remembered"));
