@@ -59,7 +59,7 @@ LoadReport appendDictionary(std::string_view fileBytes, CardList& list);
 // Throws FileError when the file cannot be opened or read; cards read before a read failure
 // stay in the list. The list grows with the cards read, never with what the file could hold
 // past the line where reading stops. A watch, when given, is told of every piece read and may
-// stop the read (ReadCancelled): the cards read before stay in the list too.
+// stop the read (ReadCancelled), which leaves the list as it was.
 LoadReport loadDictionary(const std::filesystem::path& file, CardList& list,
                           ReadWatch* watch = nullptr);
 

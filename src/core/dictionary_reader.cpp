@@ -85,6 +85,13 @@ public:
         return {m_cards, !m_textFollows};
     }
 
+    // The reading was stopped: the cards taken go, and the file's bytes with them.
+    void drop() {
+        m_list.setRowCount(m_firstRow);
+        m_list.shrinkToFit();
+        m_list.releaseFileIfUnused(m_handle);
+    }
+
 private:
     // The length of a line's text: without the CR before its LF.
     static std::size_t textLength(std::string_view text, std::size_t begin, std::size_t end) {
@@ -239,8 +246,8 @@ LoadReport readUtf16(std::string_view text, TextEncoding encoding, bool complete
 
 // Reads a whole file into one buffer in pieces, taking the cards of each piece while it is still
 // in the cache. The size the file had when opened is a hint: it may change while it is read. A
-// read failure throws after the cards of the bytes read before it have gone into list; so does a
-// watch that stops the read.
+// read failure throws after the cards of the bytes read before it have gone into list; a read
+// that its watch stops takes them out again.
 LoadReport readFile(int fd, const struct stat& opened, CardList& list, ReadWatch* progress) {
     const auto sizeHint = static_cast<std::size_t>(opened.st_size);
     auto file = std::make_shared<FileText>(sizeHint + 1);
@@ -300,9 +307,7 @@ LoadReport readFile(int fd, const struct stat& opened, CardList& list, ReadWatch
         reader.finish();
         throw;
     } catch (const ReadCancelled&) {
-        // As a failure to read: the cards so far are whole, for whoever still wants them.
-        settleEncoding();
-        reader.finish();
+        reader.drop();
         throw;
     }
     if (got == 0) {

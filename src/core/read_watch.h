@@ -5,8 +5,8 @@
 
 namespace lexorin::core {
 
-// Thrown out of a read that its watch stopped (ReadWatch::read). Whatever the read had put into
-// its list by then is to be dropped by the caller.
+// Thrown out of a read that its watch stopped (ReadWatch::read); the read leaves its list as it
+// was.
 struct ReadCancelled : std::exception {
     const char* what() const noexcept override { return "the read was cancelled"; }
 };

@@ -2,7 +2,6 @@
 // processing instructions, the XML declaration and the document type declaration.
 #include "xml_stream.h"
 
-#include "card_format_error.h"
 #include "xml_chars.h"
 
 #include <cstring>
@@ -54,7 +53,7 @@ XmlStream::Step XmlStream::processingInstruction(std::string_view s, std::size_t
     if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' &&
         (target[2] | 0x20) == 'l') {
         if (target != "xml")
-            fail(s, from, "имя инструкции «" + excerpt(target) + "» зарезервировано");
+            fail(s, from, "имя инструкции «" + std::string(target) + "» зарезервировано");
         if (m_place != Place::Start)
             fail(s, p, "объявление XML не в начале файла");
         xmlDeclaration(s, targetEnd, end);

@@ -20,8 +20,8 @@ namespace {
 // The bar's steps: a thousandth of the work each, so that a file of any size fits an int.
 constexpr int kSteps = 1000;
 
-// The progress dialog. A task that may not be cancelled cannot be closed either: neither Escape
-// nor the window's close button takes the dialog away while the work goes on.
+// The progress dialog. Escape and the dialog's close button cancel as «Отмена» does; a task that
+// may not be cancelled cannot be closed either, so that the dialog stays while the work goes on.
 class ProgressDialog final : public QProgressDialog {
 public:
     explicit ProgressDialog(QWidget* parent) : QProgressDialog(parent) {
@@ -41,9 +41,10 @@ public:
     }
 
 protected:
+    // Escape asks for the cancel as the button does (QDialog's own would only hide the dialog).
     void reject() override {
         if (m_cancellable)
-            QProgressDialog::reject();
+            emit canceled();
     }
     void closeEvent(QCloseEvent* e) override {
         if (m_cancellable)

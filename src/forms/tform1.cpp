@@ -114,8 +114,7 @@ TForm1::TForm1(Environment environment, QWidget* parent) : QMainWindow(parent), 
     PageControl1->addTab(TabSheet2, QStringLiteral("Настройки"));
     PageControl1->setCurrentWidget(TabSheet1);
 
-    // Made before the window's other watchers of input (the key preview), so that its hold of
-    // the input comes first.
+    // The work that may take long, before the start-up that gives it the lists to read.
     m_longWork = new LongWork(this, m_now);
     m_longWork->OnWorkProgress = std::move(environment.workProgress);
     m_longWork->OnIdle = [this] {

@@ -1,6 +1,5 @@
 #include "input_hold.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QMetaObject>
@@ -8,32 +7,6 @@
 namespace lexorin::vcl {
 
 namespace {
-
-// Where the keyboard focus waits while the window is held: it claims every key before the
-// shortcuts are asked (so that no shortcut of the window, a menu's accelerator included, fires)
-// and drops it. It takes no room and is never reached by Tab.
-class FocusSink : public QWidget {
-public:
-    explicit FocusSink(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("inputHoldFocus"));
-        setFocusPolicy(Qt::NoFocus);
-        setGeometry(0, 0, 0, 0);
-    }
-
-protected:
-    bool event(QEvent* e) override {
-        switch (e->type()) {
-        case QEvent::ShortcutOverride:
-            e->accept();
-            return true;
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            return true;
-        default:
-            return QWidget::event(e);
-        }
-    }
-};
 
 // The events of a platform window that only the user makes and that could run a command.
 bool isHeldInput(QEvent::Type type) {
@@ -61,17 +34,8 @@ bool isHeldInput(QEvent::Type type) {
 } // namespace
 
 InputHold::InputHold(QWidget* window) : QObject(window), m_window(window) {
-    m_focusSink = new FocusSink(window);
     m_window->installEventFilter(this);
     attach();
-    // Focus given to a control of the window while it is held (by the program: the user cannot)
-    // is parked again, and that control gets it when the hold ends.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (m_held && now && now != m_focusSink && now->window() == m_window) {
-            m_focusBefore = now;
-            m_focusSink->setFocus(Qt::OtherFocusReason);
-        }
-    });
 }
 
 void InputHold::setHeld(bool held) {
@@ -84,21 +48,10 @@ void InputHold::setHeld(bool held) {
             if (menu->isVisible())
                 menu->close();
         }
-        m_focusBefore = m_window->focusWidget();
-        m_focusSink->show();
-        m_focusSink->setFocus(Qt::OtherFocusReason);
         m_window->setCursor(Qt::BusyCursor);
-        return;
+    } else {
+        m_window->unsetCursor();
     }
-    m_window->unsetCursor();
-    if (m_window->focusWidget() == m_focusSink) {
-        if (m_focusBefore)
-            m_focusBefore->setFocus(Qt::OtherFocusReason);
-        // A control that can no longer take the focus (hidden since): the window keeps none.
-        if (m_window->focusWidget() == m_focusSink)
-            m_focusSink->clearFocus();
-    }
-    m_focusBefore = nullptr;
 }
 
 void InputHold::attach() {
@@ -120,6 +73,10 @@ bool InputHold::eventFilter(QObject* watched, QEvent* e) {
             QMetaObject::invokeMethod(this, &InputHold::attach, Qt::QueuedConnection);
         }
     } else if (watched == m_handle && m_held && isHeldInput(e->type())) {
+        // Qt asks the window whether it takes a key before it looks for a shortcut of the key:
+        // taken, and then dropped, no shortcut runs (a menu's accelerator included).
+        if (e->type() == QEvent::ShortcutOverride)
+            e->accept();
         return true;
     }
     return QObject::eventFilter(watched, e);

@@ -9,15 +9,15 @@ namespace lexorin::vcl {
 
 // Holds back the user's input to a window while work that the window's commands must not meet
 // runs elsewhere: while held, the mouse, the wheel, the keys and the keys' shortcuts (the menus'
-// keys and accelerators included) reach no control of the window, and a menu of the window that
-// was open closes. Everything else goes on as ever: the window is drawn, moved, resized and
-// closed, its timers tick, files are dragged onto it, and other windows (dialogs, the About
-// window) take input as before.
+// keys and accelerators included) reach no control of the window, a menu of the window that was
+// open closes, and the pointer shows that the program is busy. Everything else goes on as ever:
+// the window is drawn, moved, resized and closed, its timers tick, files are dragged onto it,
+// the keyboard focus stays where it is, and other windows (dialogs, the About window) take input
+// as before.
 //
 // Input is taken where the window system hands it to the window, before Qt passes it to a
-// control or to a key preview (the hold puts itself first among the platform window's watchers
-// whenever it is made anew). The keyboard focus is parked on a control of the hold's own,
-// which claims every key before the shortcuts, and given back when the hold ends.
+// control, to a key preview or to the shortcuts (the hold puts itself first among the platform
+// window's watchers whenever it is made anew).
 class InputHold : public QObject {
 public:
     explicit InputHold(QWidget* window);
@@ -34,8 +34,6 @@ private:
     void attach();
     QWidget* m_window;
     QPointer<QWindow> m_handle;
-    QWidget* m_focusSink = nullptr;
-    QPointer<QWidget> m_focusBefore;
     bool m_held = false;
 };
 

@@ -53,6 +53,11 @@ private slots:
     void inputWatch_userInput_reportedOtherEventsNot_data();
     void inputWatch_userInput_reportedOtherEventsNot();
 
+    // Input hold
+    void inputHold_held_inputHeldBackOtherEventsServed_data();
+    void inputHold_held_inputHeldBackOtherEventsServed();
+    void inputHold_released_focusStayedWhereItWas();
+
     // Menus
     void menuItem_click_neverTogglesTheMarkByItself_data();
     void menuItem_click_neverTogglesTheMarkByItself();
