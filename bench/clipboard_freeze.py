@@ -12,7 +12,7 @@
 #
 #   python3 bench/clipboard_freeze.py EXECUTABLE [INPUTS...]
 #   (INPUTS: names of the table below; all of them by default)
-import glob, os, shutil, signal, statistics, subprocess, sys, tempfile, time
+import os, shutil, signal, statistics, subprocess, sys, tempfile, time
 
 exe = os.path.abspath(sys.argv[1])
 wanted = sys.argv[2:]
@@ -109,14 +109,13 @@ def wait_for(check, seconds=60.0):
     return None
 
 
+# CPU time used so far by the process, threads that have ended included, in nanoseconds.
 def cpu(pid):
-    total = 0
-    for stat in glob.glob('/proc/%d/task/*/schedstat' % pid):
-        try:
-            total += int(open(stat).read().split()[0])
-        except (OSError, ValueError):
-            pass
-    return total
+    try:
+        fields = open('/proc/%d/stat' % pid).read().rsplit(')', 1)[1].split()
+    except OSError:
+        return 0
+    return (int(fields[11]) + int(fields[12])) * 1e9 / os.sysconf('SC_CLK_TCK')
 
 
 # The CPU a process uses, sampled: quiet once it has used less than a twentieth of a core over
