@@ -237,10 +237,13 @@ void LongWork::stop() {
 }
 
 void LongWork::setBusy(bool busy) {
+    const bool changed = m_hold->held() != busy;
     m_hold->setHeld(busy);
     m_timer->setEnabled(busy);
     if (!busy)
         endDialog();
+    if (changed && OnBusyChange)
+        vcl::guarded(m_window, [this] { OnBusyChange(); });
 }
 
 void LongWork::tick() {

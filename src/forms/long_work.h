@@ -78,6 +78,8 @@ public:
 
     // Runs on the window's thread when the last task has been done.
     std::function<void()> OnIdle;
+    // Runs on the window's thread when busy() has turned true or false.
+    std::function<void()> OnBusyChange;
     // Runs on the work's thread at each report of how far a work is, before a cancel is looked
     // at (tests hold the work there). Set before any task is queued.
     std::function<void()> OnWorkProgress;

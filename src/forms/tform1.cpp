@@ -129,8 +129,14 @@ TForm1::TForm1(Environment environment, QWidget* parent) : QMainWindow(parent), 
     setupHistory();
     bindWindowEvents();
     // What follows the lists' number of rows and fonts: the drill page's hint while the to-learn
-    // list is empty, and each number column as wide as its numbers need.
+    // list is empty (and no file is being read into it), and each number column as wide as its
+    // numbers need.
     const QPointer<EmptyListHint> emptyListHint = new EmptyListHint(Pn1, *StringGrid3, *Lb0, *Lb1);
+    emptyListHint->Waiting = [this] { return m_longWork->busy(); };
+    m_longWork->OnBusyChange = [emptyListHint] {
+        if (emptyListHint)
+            emptyListHint->follow();
+    };
     StringGrid3->OnRowCountOrFontChange = [this, emptyListHint] {
         if (emptyListHint)
             emptyListHint->follow();

@@ -101,6 +101,8 @@ void TForm1::FormCreate() {
         fill->setContentsMargins(9, 9, 9, 9);
         fill->addWidget(engine);
     }
+    // The window may be shown before the lists are in: it has its menus meanwhile.
+    ActFitMenu.Execute();
     readLists();
 }
 

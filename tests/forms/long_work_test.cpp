@@ -6,6 +6,7 @@
 #include "form_fixture.h"
 
 #include "core/settings_record.h"
+#include "forms/empty_list_hint.h"
 #include "forms/list_history.h"
 #include "forms/long_work.h"
 #include "vcl/timer.h"
@@ -148,6 +149,7 @@ private slots:
     void progressDialog_appearsOnlyOnceTheWorkTakesLong_data();
     void progressDialog_appearsOnlyOnceTheWorkTakesLong();
     void progressDialog_quickLoad_neverAppears();
+    void emptyListHint_awayWhileAFileLoads_backWhenCancelled();
     void startUp_journalTakenUpOffTheThread_windowShownAndWaitsForTheLists();
 };
 
@@ -361,6 +363,26 @@ void LongWorkTest::progressDialog_appearsOnlyOnceTheWorkTakesLong() {
     QCOMPARE(f.StringGrid3->rowCount(), 20002);
 }
 
+// The hint of an empty list stays away while a file is read into it, and comes back when the
+// load is cancelled.
+void LongWorkTest::emptyListHint_awayWhileAFileLoads_backWhenCancelled() {
+    FormFixture fx;
+    fx.writeCards("more.txt", 2);
+    forms::TForm1& f = fx.startActive(0);
+    const auto* hint = f.Pn1->findChild<forms::EmptyListHint*>();
+    QVERIFY(hint && hint->isVisible());
+    fx.gate.close();
+    f.OpenFiles({fx.path("more.txt")});
+    QVERIFY(fx.gate.reached());
+    QVERIFY(!hint->isVisible());
+    progressDelayPasses(fx, f, LongWork::kProgressDelay);
+    QTest::mouseClick(f.longWork().progressDialog()->findChild<QPushButton*>(), Qt::LeftButton);
+    fx.gate.open();
+    f.finishWork();
+    QCOMPARE(f.StringGrid3->rowCount(), 1);
+    QVERIFY(hint->isVisible());
+}
+
 void LongWorkTest::progressDialog_quickLoad_neverAppears() {
     FormFixture fx;
     fx.writeCards("more.txt", 2);
@@ -394,6 +416,10 @@ void LongWorkTest::startUp_journalTakenUpOffTheThread_windowShownAndWaitsForTheL
     QVERIFY(QTest::qWaitForWindowActive(&f));
     QVERIFY(fx.gate.reached());
     QCOMPARE(f.StringGrid3->rowCount(), 1);
+    // The list is empty only while it is read: the window does not offer a load meanwhile.
+    const auto* hint = f.Pn1->findChild<forms::EmptyListHint*>();
+    QVERIFY(hint);
+    QVERIFY(!hint->isVisible());
     // Enter on an empty list would offer the load dialog.
     QTest::keyClick(f.windowHandle(), Qt::Key_Return);
     progressDelayPasses(fx, f, LongWork::kProgressDelay);
