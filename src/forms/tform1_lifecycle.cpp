@@ -71,7 +71,9 @@ void keepUnreadFile(bool& notReadWhole, const QString& name) {
 } // namespace
 
 // The start-up sequence. A step marked "guarded" ends silently on failure and the sequence
-// goes on; a failure anywhere else ends the sequence and reaches the caller's error box.
+// goes on; a failure anywhere else ends the sequence and reaches the caller's error box. From the
+// reading of the list files on, the sequence goes on off the window's thread and then in
+// listsRead, once the lists are in.
 void TForm1::FormCreate() {
     Stopped = true;
     Deactivated = false;
