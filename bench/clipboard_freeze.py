@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # How long the real program's window keeps the user waiting while it takes in a large file, seen
 # from outside as the time it takes to answer a clipboard request. Starts an X server of its own
-# (Xvfb) with a window manager (openbox), and for each input: a fresh copy of the program in a
+# (Xvfb) with a window manager (openbox, when installed), and for each input: a fresh copy of the program in a
 # folder of its own over a one-card study list, a card shown (its question is then the
 # clipboard's, which the window serves), the input handed to it by a second start
 # (`lexorin FILE`), and `xclip -o` asked again and again until the program has gone idle. Prints
@@ -251,8 +251,13 @@ def main():
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.environ['DISPLAY'] = display
     time.sleep(1.5)
-    wm = subprocess.Popen(['openbox'], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1.0)
+    # A window manager where there is one (Debian's openbox), as on a desktop.
+    wm = None
+    if shutil.which('openbox'):
+        wm = subprocess.Popen(['openbox'], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(1.0)
+    else:
+        print('no openbox: the program runs without a window manager', flush=True)
     try:
         for name, file, make in INPUTS:
             if wanted and name not in wanted:
@@ -264,7 +269,8 @@ def main():
         if not wanted or 'journal' in wanted:
             journal_start(inputs)
     finally:
-        wm.terminate()
+        if wm:
+            wm.terminate()
         xvfb.terminate()
         shutil.rmtree(inputs, ignore_errors=True)
 
