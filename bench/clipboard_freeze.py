@@ -199,7 +199,9 @@ def freeze(name, path):
     program = Program(study='кот\r\ncat\r\n'.encode('cp1251'))
     try:
         program.start()
-        run(['xdotool', 'windowactivate', '--sync', program.window])
+        # Without a window manager nothing hands out activation: the keyboard is given directly.
+        run(['xdotool', 'windowactivate' if shutil.which('openbox') else 'windowfocus', '--sync',
+             program.window], timeout=10)
         time.sleep(0.5)
         run(['xdotool', 'key', 'Return'])
         if not wait_for(lambda: clipboard()[1] in ('кот'.encode(), b'cat')):
