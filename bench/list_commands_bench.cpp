@@ -43,6 +43,7 @@ public:
         env.dialogs = &dialogs;
         env.journal = journal;
         form = std::make_unique<lexorin::forms::TForm1>(env);
+        form->finishWork();
         form->show();
         form->PageControl1->setCurrentWidget(form->TabSheet3);
         QApplication::processEvents();
@@ -75,6 +76,8 @@ void BM_LoadCommand(benchmark::State& state) {
         w.dialogs.push(std::optional<QString>(g_cardFile));
         state.ResumeTiming();
         w.form->Mn3LoadClick();
+        // The file is read off the window's thread; the command is over once its cards are in.
+        w.form->finishWork();
         Window::settle();
     }
     state.counters["rows"] = w.form->StringGrid3->rowCount();

@@ -53,9 +53,9 @@ core::CardFormat saveFormatOf(int filterIndex) {
     return core::CardFormat::Dictionary;
 }
 
-core::CardFormat LoadCards(core::CardList& cards, const QString& fileName) {
+core::CardFormat LoadCards(core::CardList& cards, const QString& fileName, core::ReadWatch* watch) {
     try {
-        return core::loadAnyCardFile(toPath(fileName), cards).format;
+        return core::loadAnyCardFile(toPath(fileName), cards, watch).format;
     } catch (const core::CardFormatError& error) {
         const QString text =
             QStringLiteral("Файл «%1» повреждён, строка %2: %3. Карточки из него не добавлены.")

@@ -3,6 +3,8 @@
 // (core/card_format.h): the file types their dialogs offer after their own two, which format a
 // load reads (the file's content decides) and which a save writes (the file type chosen).
 
+#include "core/cards/card_list.h"
+#include "core/files/read_watch.h"
 #include "core/formats/card_format.h"
 #include "vcl/string_grid.h"
 
@@ -25,8 +27,11 @@ core::CardFormat saveFormatOf(int filterIndex);
 // damaged file of another program's format appends nothing and throws an error whose text says
 // in Russian which file, which line and what is wrong. Other failures reach the caller as a
 // dictionary's do, with the cards read before them appended. Returns the format the file was
-// read in.
-core::CardFormat LoadCards(core::CardList& cards, const QString& fileName);
+// read in. The watch, when given, follows the reading and may stop it (core::ReadCancelled),
+// as the readers' own watch does. Touches nothing but `cards`: it may run off the window's
+// thread.
+core::CardFormat LoadCards(core::CardList& cards, const QString& fileName,
+                           core::ReadWatch* watch = nullptr);
 
 // What a load says of a file of another program's format that gave no card, naming the file;
 // the program's own dictionary format says nothing (an empty dictionary is no fault).

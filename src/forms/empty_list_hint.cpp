@@ -51,7 +51,7 @@ bool EmptyListHint::eventFilter(QObject* watched, QEvent* event) {
 
 void EmptyListHint::follow() {
     setVisible(m_list.rowCount() <= 1 && m_questionLine.text().isEmpty() &&
-               m_answerLine.text().isEmpty());
+               m_answerLine.text().isEmpty() && !(Waiting && Waiting()));
 }
 
 // The half's face and style at the largest size, up to the half's own, at which the wrapped

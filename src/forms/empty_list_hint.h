@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QString>
 
+#include <functional>
+
 namespace lexorin::vcl {
 class StringGrid;
 }
@@ -25,8 +27,12 @@ public:
 
     // The hint's words.
     static QString hintText();
-    // Shown while the list has no card and no side of a card is on show, hidden otherwise. To be
-    // run whenever either may have changed: the list's number of rows, or the display emptied.
+    // While this says so (the lists are being read at start-up, a file is being loaded), an
+    // empty list is no sign that there is nothing to learn: the hint stays away.
+    std::function<bool()> Waiting;
+    // Shown while the list has no card and no side of a card is on show (and nothing is being
+    // waited for), hidden otherwise. To be run whenever any may have changed: the list's number
+    // of rows, the display emptied, the waiting begun or ended.
     void follow();
 
 protected:

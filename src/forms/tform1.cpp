@@ -6,6 +6,7 @@
 #include "empty_list_hint.h"
 #include "list_changes.h"
 #include "list_history.h"
+#include "long_work.h"
 #include "program_icon.h"
 
 #include "core/journal/journal_writer.h"
@@ -115,6 +116,14 @@ TForm1::TForm1(Environment environment, QWidget* parent) : QMainWindow(parent), 
     PageControl1->addTab(TabSheet2, QStringLiteral("Настройки"));
     PageControl1->setCurrentWidget(TabSheet1);
 
+    // The work that may take long, before the start-up that gives it the lists to read.
+    m_longWork = new LongWork(this, m_now);
+    m_longWork->OnWorkProgress = std::move(environment.workProgress);
+    m_longWork->OnIdle = [this] {
+        if (std::exchange(m_closeAfterWork, false))
+            close();
+    };
+
     setupDrillPage();
     setupListPages();
     setupSettingsPage();
@@ -123,8 +132,14 @@ TForm1::TForm1(Environment environment, QWidget* parent) : QMainWindow(parent), 
     setupSpeech(environment.speaker);
     bindWindowEvents();
     // What follows the lists' number of rows and fonts: the drill page's hint while the to-learn
-    // list is empty, and each number column as wide as its numbers need.
+    // list is empty (and no file is being read into it), and each number column as wide as its
+    // numbers need.
     const QPointer<EmptyListHint> emptyListHint = new EmptyListHint(Pn1, *StringGrid3, *Lb0, *Lb1);
+    emptyListHint->Waiting = [this] { return m_longWork->busy(); };
+    m_longWork->OnBusyChange = [emptyListHint] {
+        if (emptyListHint)
+            emptyListHint->follow();
+    };
     StringGrid3->OnRowCountOrFontChange = [this, emptyListHint] {
         if (emptyListHint)
             emptyListHint->follow();
@@ -149,10 +164,16 @@ TForm1::TForm1(Environment environment, QWidget* parent) : QMainWindow(parent), 
     Form2->OnClose = [this] { AuxWindowClose(); };
 }
 
-// An engine given by the surroundings outlives the window: it is silenced and no longer tells it.
+// The long work's thread ends before anything of the window goes; what it read is dropped. An
+// engine given by the surroundings outlives the window: it is silenced and no longer tells it.
 TForm1::~TForm1() {
+    m_longWork->stop();
     m_speaker->OnStateChange = nullptr;
     m_speaker->stop();
+}
+
+void TForm1::finishWork() {
+    m_longWork->finish();
 }
 
 std::vector<MenuTable> TForm1::menuTables() {

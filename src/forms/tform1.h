@@ -31,6 +31,7 @@
 namespace lexorin::core {
 class JournalFiles;
 class JournalWriter;
+struct JournalFound;
 } // namespace lexorin::core
 namespace lexorin::vcl {
 class Speaker;
@@ -62,6 +63,9 @@ struct Environment {
     // The speech engine that says the sides of cards; null means Qt's, owned by the window and
     // started only once a side is to be spoken.
     vcl::Speaker* speaker = nullptr;
+    // Runs on the thread of the window's long work (LongWork) at each report of how far it is;
+    // tests hold the work there. Null means nothing runs.
+    std::function<void()> workProgress;
 };
 
 // The main window: its components (TForm1Design), its handlers and its state. Every component
@@ -69,6 +73,7 @@ struct Environment {
 // (main_unit.h) and the tests reach them as the handlers do.
 class ListChanges;
 class ListHistory;
+class LongWork;
 
 class TForm1 : public QMainWindow, public TForm1Design {
 public:
@@ -114,6 +119,12 @@ public:
     // The one road by which the lists change (list_changes.h), watched by the counts, the
     // history and the journal.
     ListChanges& changes() { return *m_changes; }
+    // The work that may take long (loading files, reading the lists at start-up), run off the
+    // window's thread while the window takes no input (long_work.h).
+    LongWork& longWork() { return *m_longWork; }
+    // Waits until that work and whatever waits after it are done, each applied as it ends
+    // (tests).
+    void finishWork();
     QAction* MnUndo = nullptr;
     QAction* MnRedo = nullptr;
 
@@ -320,10 +331,16 @@ private:
     std::array<std::string, core::kStateFileCount> stateFileBytes() const;
     // Applies a state file's bytes as restoreState applies what it reads (tform1_journal.cpp).
     void applyStateFile(core::StateFileId id, const std::string& bytes);
-    // The journal's part of start-up: replayed after the list files were loaded, and its writer
-    // started at the end; and of the close, once the state files were written (or not).
-    void replayJournal();
-    void startJournal();
+    // The start-up's reading of the list files and the crash journal, off the window's thread
+    // (tform1_lifecycle.cpp), and the rest of the start-up once they are in.
+    struct StartLists;
+    void readLists();
+    void listsRead(StartLists& read);
+    // The journal's part of start-up: what its replay over the list files found taken up, and its
+    // writer started at the end over copies of the lists; and of the close, once the state files
+    // were written (or not).
+    void journalReplayed(const core::JournalFound& found, const core::StateFileBytes& stateFiles);
+    void startJournal(core::CardList toLearn, core::CardList learnt);
     void journalClosed(bool allWritten);
     // The look commands (tform1_appearance.cpp): the font dialog on a font row, the colour
     // dialog on the first of colour rows (or on openOn), each applying a confirmed choice
@@ -356,6 +373,9 @@ private:
             [this, handler = std::forward<F>(handler)](auto&&...) { vcl::guarded(this, handler); };
     }
 
+    LongWork* m_longWork = nullptr;
+    // A close was asked for while long work ran: the window closes once it has ended.
+    bool m_closeAfterWork = false;
     std::unique_ptr<ListChanges> m_changes;
     std::unique_ptr<ListHistory> m_history;
     std::unique_ptr<core::RandomSource> m_ownRandom;

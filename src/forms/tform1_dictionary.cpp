@@ -10,18 +10,20 @@
 #include "dictionary_formats.h"
 #include "file_drop.h"
 #include "list_history.h"
+#include "long_work.h"
 #include "main_unit.h"
 
 #include "core/formats/save_name.h"
 #include "vcl/event_guard.h"
-#include "vcl/screen_cursor.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QStringList>
 
+#include <exception>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 namespace lexorin::forms {
 
@@ -41,20 +43,40 @@ void enterFolderOf(const QString& fileName) {
 // to-learn list, as one step of the undo history: the cards it appended, also those read before
 // a failure, are taken back together. A load that appends nothing makes no step; a file of
 // another program's format that gave no card says so.
-void loadFile(TForm1& f, const QString& fileName) {
-    core::CardList read;
-    int cards = 0;
-    core::CardFormat format = core::CardFormat::Dictionary;
-    {
-        const auto step = qScopeGuard([&] {
-            cards = read.rowCount() - 1;
-            f.history().load(std::move(read));
-        });
-        const vcl::HourglassCursor hourglass;
-        format = LoadCards(read, fileName);
-    }
-    if (format != core::CardFormat::Dictionary && cards == 0)
-        vcl::showInformationBox(&f, noCardsMessage(fileName));
+//
+// The file is read off the window's thread into a list of its own, after whatever long work
+// came before it (LongWork); its cards join the to-learn list once it is read. A load cancelled
+// meanwhile appends nothing and makes no step. `read` runs once the file was read without a
+// failure.
+void loadFile(TForm1& f, const QString& fileName, std::function<void()> read = {}) {
+    struct Loaded {
+        core::CardList cards;
+        core::CardFormat format = core::CardFormat::Dictionary;
+    };
+    auto loaded = std::make_shared<Loaded>();
+    // The file stays the one named now, whatever folder is current when it is read.
+    const QString path =
+        QDir::isRelativePath(fileName) ? QDir::current().absoluteFilePath(fileName) : fileName;
+    LongWork::Task task;
+    task.text = QStringLiteral("Загрузка файла «%1»…").arg(QFileInfo(fileName).fileName());
+    task.work = [loaded, path](core::ReadWatch& watch) {
+        loaded->format = LoadCards(loaded->cards, path, &watch);
+    };
+    task.done = [&f, loaded, fileName, read = std::move(read)](LongWork::Ending ending,
+                                                               std::exception_ptr failure) {
+        if (ending == LongWork::Ending::Cancelled)
+            return;
+        const int cards = loaded->cards.rowCount() - 1;
+        f.history().load(std::move(loaded->cards));
+        UpdateRemaining(f);
+        if (failure)
+            std::rethrow_exception(failure);
+        if (read)
+            read();
+        if (loaded->format != core::CardFormat::Dictionary && cards == 0)
+            vcl::showInformationBox(&f, noCardsMessage(fileName));
+    };
+    f.longWork().queue(std::move(task));
 }
 
 // Saves a list to a file the user chooses under a proposed free name, in the format of the file
@@ -81,7 +103,13 @@ void TForm1::Mn3LoadClick() {
     enterFolder(LoadDir);
     if (OpenDialog1.Execute()) {
         enterFolderOf(OpenDialog1.fileName);
-        loadFile(*this, OpenDialog1.fileName);
+        // The folder is remembered once the file is read; the state check then looks at it, as
+        // no input may follow.
+        loadFile(*this, OpenDialog1.fileName, [this, folder = QDir::currentPath()] {
+            LoadDir = folder;
+            stateMaybeChanged();
+        });
+        return;
     }
     UpdateRemaining(*this);
     LoadDir = QDir::currentPath();
@@ -95,10 +123,8 @@ void TForm1::OpenFiles(const QStringList& files) {
     if (files.isEmpty())
         return;
     ActStopFull.Execute();
-    for (const QString& file : files) {
-        vcl::guarded(this, [this, &file] { loadFile(*this, file); });
-        UpdateRemaining(*this);
-    }
+    for (const QString& file : files)
+        loadFile(*this, file);
 }
 
 void TForm1::ComeForward(const QStringList& files) {

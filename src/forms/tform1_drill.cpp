@@ -2,6 +2,8 @@
 // activation, the dialogs' suspension of the drill, and the indicators and clocks.
 #include "tform1.h"
 
+#include "long_work.h"
+
 #include "core/state/duration_text.h"
 #include "main_unit.h"
 
@@ -25,8 +27,11 @@ void TForm1::ActStartExecute() {
             return;
         }
         ActLoad.Execute();
-        if (StringGrid3->rowCount() > 1)
-            ActStart.Execute();
+        // The file is read off the window's thread: the drill starts once its cards are in.
+        longWork().then([this] {
+            if (StringGrid3->rowCount() > 1)
+                ActStart.Execute();
+        });
         return;
     }
     Running = true;

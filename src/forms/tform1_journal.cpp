@@ -127,18 +127,14 @@ void TForm1::applyStateFile(core::StateFileId id, const std::string& bytes) {
     }
 }
 
-// After the list files were loaded: the journal of a run that did not close takes the lists
-// and the state files on to where that run left them, as if it had closed.
-void TForm1::replayJournal() {
+// The journal of a run that did not close has taken the lists and the state files on to where
+// that run left them, as if it had closed (off the window's thread, tform1_lifecycle.cpp): the
+// state files' bytes it held are applied as the start-up applies what it reads.
+void TForm1::journalReplayed(const core::JournalFound& found,
+                             const core::StateFileBytes& stateFiles) {
     if (!m_journalWanted)
         return;
-    core::JournalFound found;
-    StringGrid3->modify([&](core::CardList& toLearn) {
-        StringGrid4->modify([&](core::CardList& learnt) {
-            found =
-                core::replayJournalFile(folderPath(ExeDir), toLearn, learnt, m_replayedStateFiles);
-        });
-    });
+    m_replayedStateFiles = stateFiles;
     m_journalReplayed =
         found.present && found.result.end != core::ReplayEnd::Foreign && found.result.records > 0;
     for (std::size_t id = 0; id < m_replayedStateFiles.size(); ++id)
@@ -148,14 +144,15 @@ void TForm1::replayJournal() {
             });
 }
 
-// At the end of start-up: what the state files would hold now is what the journal starts from.
-void TForm1::startJournal() {
+// At the end of start-up: what the state files would hold now is what the journal starts from,
+// over copies of the lists made off the window's thread.
+void TForm1::startJournal(core::CardList toLearn, core::CardList learnt) {
     if (!m_journalWanted)
         return;
     core::JournalWriter::Options options;
     options.files = m_journalFiles;
-    m_journal = std::make_unique<core::JournalWriter>(folderPath(ExeDir), StringGrid3->list(),
-                                                      StringGrid4->list(), m_replayedStateFiles,
+    m_journal = std::make_unique<core::JournalWriter>(folderPath(ExeDir), std::move(toLearn),
+                                                      std::move(learnt), m_replayedStateFiles,
                                                       m_journalReplayed, options);
     m_journaledStateFiles = stateFileBytes();
     m_journalWatch = new vcl::Timer(this);

@@ -1,11 +1,14 @@
 // The window's life cycle: the start-up sequence, the first showing and the shutdown sequence.
 #include "tform1.h"
 
+#include "long_work.h"
 #include "main_unit.h"
 #include "settings_table.h"
 
 #include "core/files/atomic_file.h"
 #include "core/files/file_error.h"
+#include "core/formats/dictionary.h"
+#include "core/journal/journal_writer.h"
 #include "vcl/termination_signals.h"
 
 #include <QCloseEvent>
@@ -14,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include <cerrno>
+#include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -26,15 +31,26 @@ const QString kLearntFile = QStringLiteral("learnt");
 // Loads a list file at start-up, silently; tells whether the file was read to its end. A file
 // that does not exist holds nothing to lose; any other failure (a file that cannot be read, a
 // folder, memory running out part-way) leaves the file not read whole.
-bool loadListFile(vcl::StringGrid& list, const QString& name) {
+bool loadListFile(core::CardList& list, const std::filesystem::path& file, core::ReadWatch& watch) {
     try {
-        return LoadDict(list, name).readWhole;
+        return core::loadDictionary(file, list, &watch).readWhole;
     } catch (const core::FileError& error) {
         return error.code() == ENOENT;
     } catch (...) {
         return false;
     }
 }
+
+// The start-up's parts (two files, then the journal) have no common measure: its progress bar
+// only shows that the work goes on.
+class OnlyOngoing final : public core::ReadWatch {
+public:
+    explicit OnlyOngoing(core::ReadWatch& watch) : m_watch(watch) {}
+    void read(std::uint64_t, std::uint64_t) override { m_watch.read(0, 0); }
+
+private:
+    core::ReadWatch& m_watch;
+};
 
 // Before a list file that was not read whole is replaced, the old one is kept beside it as
 // NAME.bak (replacing an older one), so that writing the list never silently loses what the
@@ -55,7 +71,9 @@ void keepUnreadFile(bool& notReadWhole, const QString& name) {
 } // namespace
 
 // The start-up sequence. A step marked "guarded" ends silently on failure and the sequence
-// goes on; a failure anywhere else ends the sequence and reaches the caller's error box.
+// goes on; a failure anywhere else ends the sequence and reaches the caller's error box. From the
+// reading of the list files on, the sequence goes on off the window's thread and then in
+// listsRead, once the lists are in.
 void TForm1::FormCreate() {
     Stopped = true;
     Deactivated = false;
@@ -85,9 +103,71 @@ void TForm1::FormCreate() {
         fill->setContentsMargins(9, 9, 9, 9);
         fill->addWidget(engine);
     }
-    m_studyNotReadWhole = !loadListFile(*StringGrid3, kStudyFile);
-    m_learntNotReadWhole = !loadListFile(*StringGrid4, kLearntFile);
-    replayJournal();
+    // The window may be shown before the lists are in: it has its menus meanwhile.
+    ActFitMenu.Execute();
+    readLists();
+}
+
+// What the start-up reads off the window's thread: the two list files, the crash journal of a run
+// that did not close taken up over them (the lists and the state files' bytes it holds), and the
+// copies of the lists that the journal's writer starts from.
+struct TForm1::StartLists {
+    core::CardList toLearn;
+    core::CardList learnt;
+    bool toLearnWhole = true;
+    bool learntWhole = true;
+    core::JournalFound journal;
+    core::StateFileBytes stateFiles;
+    core::CardList journalToLearn;
+    core::CardList journalLearnt;
+};
+
+// The list files and the journal can be large (millions of cards): they are read off the window's
+// thread, which shows the window meanwhile, and the start-up goes on once they are in. Nothing
+// may stop the reading: a close waits for it.
+void TForm1::readLists() {
+    auto read = std::make_shared<StartLists>();
+    // The lists as the grids hold them now (their headers), each read into a copy of its own.
+    read->toLearn = StringGrid3->list();
+    read->learnt = StringGrid4->list();
+    const std::filesystem::path folder = QFile::encodeName(ExeDir).toStdString();
+    const bool journal = m_journalWanted;
+    LongWork::Task task;
+    task.text =
+        QFile::exists(QDir(ExeDir).filePath(QLatin1String(core::kJournalFileName))) && journal
+            ? QStringLiteral("Восстановление списков карточек после сбоя…")
+            : QStringLiteral("Загрузка списков карточек…");
+    task.cancellable = false;
+    task.work = [read, folder, journal](core::ReadWatch& watch) {
+        OnlyOngoing ongoing(watch);
+        read->toLearnWhole =
+            loadListFile(read->toLearn, folder / kStudyFile.toStdString(), ongoing);
+        read->learntWhole = loadListFile(read->learnt, folder / kLearntFile.toStdString(), ongoing);
+        if (!journal)
+            return;
+        ongoing.read(0, 0);
+        read->journal =
+            core::replayJournalFile(folder, read->toLearn, read->learnt, read->stateFiles);
+        read->journalToLearn = read->toLearn;
+        read->journalLearnt = read->learnt;
+    };
+    task.done = [this, read](LongWork::Ending, std::exception_ptr failure) {
+        // Lists taken up part-way are shown as they are, as a failure in the middle of the
+        // start-up leaves them.
+        StringGrid3->modify([&](core::CardList& list) { list = std::move(read->toLearn); });
+        StringGrid4->modify([&](core::CardList& list) { list = std::move(read->learnt); });
+        m_studyNotReadWhole = !read->toLearnWhole;
+        m_learntNotReadWhole = !read->learntWhole;
+        if (failure)
+            std::rethrow_exception(failure);
+        listsRead(*read);
+    };
+    m_longWork->queue(std::move(task));
+}
+
+// The rest of the start-up, once the lists are in.
+void TForm1::listsRead(StartLists& read) {
+    journalReplayed(read.journal, read.stateFiles);
     ActFitMenu.Execute();
     ProgramStart = now();
     LearnTimeBase = 0;
@@ -102,7 +182,7 @@ void TForm1::FormCreate() {
     // Widen and narrow by one pixel so that the resize handling runs on the layout so far.
     resize(width() + 1, height());
     resize(width() - 1, height());
-    startJournal();
+    startJournal(std::move(read.journalToLearn), std::move(read.journalLearnt));
 }
 
 void TForm1::FormShow() {
@@ -137,6 +217,15 @@ void TForm1::showEvent(QShowEvent* e) {
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
+    // While long work runs, the lists are not yet what the window is to keep: the window closes
+    // once the work has ended (the files given to it loaded, or cancelled meanwhile with the
+    // progress dialog's «Отмена»), with the lists as they are then. It is drawn and answers
+    // meanwhile.
+    if (m_longWork->busy()) {
+        m_closeAfterWork = true;
+        e->ignore();
+        return;
+    }
     // A list that cannot be written keeps the window open, with the error shown. Meanwhile a
     // termination request ends the program at once, writing nothing more: a close that cannot
     // finish must not keep the process alive against a logout.

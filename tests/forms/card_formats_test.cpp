@@ -73,6 +73,7 @@ void CardFormatsTest::load_otherFormat_appendsTheCardsNumbered() {
     fx.dialogs.push(std::optional<QString>(fx.path("in/" + name)),
                     [&] { stoppedWhileOpen = f.Stopped && !f.Running; });
     f.Mn3LoadClick();
+    f.finishWork();
     QVERIFY(fx.errors.isEmpty());
     QVERIFY(stoppedWhileOpen);
     QCOMPARE(test::rowsOf(*f.StringGrid3).mid(3), rows);
@@ -96,6 +97,17 @@ void CardFormatsTest::load_damagedFile_saysWhereAndAppendsNothing_data() {
         << "notes.txt" << QByteArray("#separator:tab\n#deck column:3\nq\ta\tdeck\nr\ta\n")
         << "Файл «notes.txt» повреждён, строка 4: в записи нет столбца 3, названного в "
            "заголовке «#deck column:3». Карточки из него не добавлены.";
+    // The box quotes a short excerpt of a long text, never the text itself.
+    QTest::newRow("separator line of a megabyte")
+        << "export.txt"
+        << "#separator:" + QByteArray(1 << 20, 's') + "\nq\ta\n"
+        << "Файл «export.txt» повреждён, строка 1: неизвестный разделитель полей «" +
+               QString(40, 's') + "…» в заголовке. Карточки из него не добавлены.";
+    QTest::newRow("KVTML element of a long name never closed")
+        << "long.kvtml"
+        << "<?xml version=\"1.0\"?>\n<kvtml>\n<" + QByteArray(100000, 'n') + ">\n"
+        << "Файл «long.kvtml» повреждён, строка 4: документ обрывается: элемент «" +
+               QString(40, 'n') + "…» не закрыт. Карточки из него не добавлены.";
 }
 
 void CardFormatsTest::load_damagedFile_saysWhereAndAppendsNothing() {
@@ -108,6 +120,7 @@ void CardFormatsTest::load_damagedFile_saysWhereAndAppendsNothing() {
     f.LoadDir = fx.path("remembered");
     fx.dialogs.push(std::optional<QString>(fx.path(name)));
     f.Mn3Load->trigger();
+    f.finishWork();
     QCOMPARE(fx.errors, QStringList{error});
     QCOMPARE(f.StringGrid3->rowCount(), 3);
     QCOMPARE(f.LoadDir, fx.path("remembered"));

@@ -247,6 +247,7 @@ void DictionaryCommandsTest::load_firstRun_opensInTheProgramFolderAndAppends() {
     QCOMPARE(f.LoadDir, QString());
     fx.dialogs.push(std::optional<QString>(fx.path("dicts/три.txt")));
     f.Mn3LoadClick();
+    f.finishWork();
     const vcl::FileDialogRequest& request = fx.dialogs.fileRequests().back();
     QCOMPARE(request.kind, vcl::FileDialogRequest::Kind::Open);
     QCOMPARE(asCurrent(request.dir), asCurrent(fx.dir.path()));
@@ -268,10 +269,12 @@ void DictionaryCommandsTest::load_again_offersTheFileAndTypeChosenAndAppendsAgai
     forms::TForm1& f = fx.startWithCards(5);
     fx.dialogs.push(std::optional<vcl::FileDialogChoice>({fx.path("dicts/a.txt"), 2}));
     f.Mn3LoadClick();
+    f.finishWork();
     // Elsewhere meanwhile: the dialog still offers the file chosen, in its folder.
     QDir::setCurrent(fx.dir.path());
     fx.dialogs.push(std::optional<QString>(fx.path("dicts/a.txt")));
     f.Mn3LoadClick();
+    f.finishWork();
     const vcl::FileDialogRequest& request = fx.dialogs.fileRequests().back();
     QCOMPARE(asCurrent(request.dir), asCurrent(fx.path("dicts")));
     QCOMPARE(request.fileName, QStringLiteral("a.txt"));
@@ -305,6 +308,7 @@ void DictionaryCommandsTest::load_cancelled_stopsTheDrillAndRemembersTheCurrentF
         stoppedWhileOpen = f.Stopped && !f.Running && f.Lb0->caption().isEmpty();
     });
     f.N2->trigger();
+    f.finishWork();
     QVERIFY(stoppedWhileOpen);
     QVERIFY(f.Stopped);
     QCOMPARE(f.StringGrid3->rowCount(), 4);
@@ -321,6 +325,7 @@ void DictionaryCommandsTest::load_missingFile_reportsAndLeavesLoadDirAndCount() 
     fx.dialogs.push(std::optional<QString>(fx.path("dicts/нет такого")));
     f.ActStart.Execute();
     f.Mn3Load->trigger();
+    f.finishWork();
     QCOMPARE(fx.errors, QStringList{fx.readError("dicts/нет такого", "нет такого файла")});
     QCOMPARE(f.LoadDir, fx.path("remembered"));
     QVERIFY(f.Stopped);
@@ -343,6 +348,7 @@ void DictionaryCommandsTest::load_showsTheHourglassWhileTheListChanges() {
     });
     fx.dialogs.push(std::optional<QString>(fx.path("a.txt")));
     f.Mn3LoadClick();
+    f.finishWork();
     QCOMPARE(seen, QList<Qt::CursorShape>{Qt::WaitCursor});
     QVERIFY(!QGuiApplication::overrideCursor());
 }
@@ -383,6 +389,7 @@ void DictionaryCommandsTest::openFiles_appendsInOrderAndReportsEachFailure() {
         paths << fx.path(file);
 
     f.OpenFiles(paths);
+    f.finishWork();
 
     QStringList questions;
     for (int row = 3; row < f.StringGrid3->rowCount(); ++row)
@@ -412,6 +419,7 @@ void DictionaryCommandsTest::openFiles_stopTheDrillAsTheLoadDialogDoes() {
     f.ActStart.Execute();
     QVERIFY(f.Running);
     f.OpenFiles(withFiles ? QStringList{fx.path("a.txt")} : QStringList{});
+    f.finishWork();
     QCOMPARE(f.Running, !withFiles);
     QCOMPARE(f.Stopped, withFiles);
     QCOMPARE(f.StringGrid3->rowCount(), withFiles ? 5 : 4);

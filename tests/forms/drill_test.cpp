@@ -168,6 +168,7 @@ void DrillTest::start_emptyList_offersLoadWhileStopped() {
         QVERIFY(f.MnStart->isEnabled());
     });
     f.ActStart.Execute();
+    f.finishWork();
     QVERIFY(checked);
     QVERIFY(fx.dialogs.empty());
     QCOMPARE(f.Running, load);

@@ -15,10 +15,13 @@
 #include <QTest>
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -101,6 +104,42 @@ inline void bringTo(forms::TForm1& f, DrillState state) {
         f.ActStop.Execute();
 }
 
+// Holds the window's long work (forms::LongWork) where it reports how far it is, for as long as
+// the gate is closed: the test looks at the window while the work is under way. The gate is
+// open until closed; waiting for the work to reach it has a deadline.
+class WorkGate {
+public:
+    // Runs on the work's thread.
+    void pass() {
+        std::unique_lock lock(m_mutex);
+        ++m_arrivals;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_open; });
+    }
+    void close() {
+        const std::lock_guard lock(m_mutex);
+        m_open = false;
+        m_arrivals = 0;
+    }
+    void open() {
+        const std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+    // Whether a work has reached the closed gate (within ten seconds).
+    bool reached() {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(10),
+                                  [this] { return m_arrivals > 0; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_open = true;
+    int m_arrivals = 0;
+};
+
 // A main window over a private state folder, with scripted draws and dialogs, a hand-moved
 // clock, and the error boxes and beeps recorded instead of shown.
 class FormFixture {
@@ -110,12 +149,15 @@ public:
         m_previousBeep = vcl::setBeepHandler([this] { ++beeps; });
     }
     ~FormFixture() {
+        // A test that failed while the work was held must not leave it waiting.
+        gate.open();
         form.reset();
         vcl::setErrorSink(m_previousSink);
         vcl::setBeepHandler(m_previousBeep);
     }
 
-    forms::TForm1& start() {
+    // The window made; its start-up's reading of the lists is under way.
+    forms::TForm1& begin() {
         forms::Environment env;
         env.exeDir = dir.path();
         env.random = &random;
@@ -124,7 +166,13 @@ public:
         env.helpWindow = helpWindow;
         env.journal = journal;
         env.speaker = &speaker;
+        env.workProgress = [this] { gate.pass(); };
         form = std::make_unique<forms::TForm1>(env);
+        return *form;
+    }
+    // The window made, and its start-up done, as the user finds it once it takes input.
+    forms::TForm1& start() {
+        begin().finishWork();
         return *form;
     }
 
@@ -199,6 +247,7 @@ public:
     bool journal = false;
     QStringList errors;
     int beeps = 0;
+    WorkGate gate;
     std::unique_ptr<forms::TForm1> form;
 
 private:

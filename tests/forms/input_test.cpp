@@ -221,6 +221,7 @@ void InputTest::manualClick_emptyList_emptiesDisplayAndOffersLoad() {
         QCOMPARE(captions(f.answerLines()), fiveLines({}));
     });
     click(f, side);
+    f.finishWork();
     QVERIFY(open);
     // The cards come into the list; none is shown until the next click.
     QCOMPARE(f.StringGrid3->rowCount(), 3);
@@ -618,6 +619,7 @@ void InputTest::routing_keyOpensLoadDialogThatMovesFocus_keyHandledOnce() {
         }
     });
     QTest::keyClick(f.windowHandle(), Qt::Key(key));
+    f.finishWork();
     QCOMPARE(fx.dialogs.asked(), 1);
     QCOMPARE(fx.errors, QStringList());
     QCOMPARE(f.StringGrid3->rowCount(), load ? 3 : 1);

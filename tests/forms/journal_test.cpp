@@ -85,6 +85,7 @@ const Command kCommands[] = {
          fx.writeFile("more.txt", "m1\r\nma1\r\nm2\r\nma2\r\n");
          fx.dialogs.push(std::optional<QString>(fx.path("more.txt")));
          f.Mn3LoadClick();
+         f.finishWork();
          QFile::remove(fx.path("more.txt"));
      }},
     // Undo and redo are list changes too, each journaled as what it did.
@@ -303,6 +304,7 @@ void JournalTest::loadStartedByAKeyPress_newLoadFolderJournaledWithoutFurtherInp
     fx.dialogs.push(std::optional<QString>(cards.fileName()));
 
     QTest::keyPress(f.windowHandle(), Qt::Key(key));
+    f.finishWork();
     QCOMPARE(fx.dialogs.asked(), 1);
     QCOMPARE(f.StringGrid3->rowCount(), 2);
     QCOMPARE(f.LoadDir, dictionaries.path());
@@ -344,6 +346,7 @@ void JournalTest::journalCannotBeWritten_userToldOnceUntilAWriteSucceeds() {
     env.journal = true;
     env.journalFiles = &files;
     fx.form = std::make_unique<forms::TForm1>(env);
+    fx.form->finishWork();
     forms::TForm1& f = *fx.form;
     auto* watch = f.findChild<vcl::Timer*>(QStringLiteral("journalWatch"));
     QVERIFY(watch);

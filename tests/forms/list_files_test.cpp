@@ -57,6 +57,7 @@ void ListFilesTest::close_listOfCardsOfSeveralFiles_writesEveryCard() {
     for (int i = 0; i < loads; ++i) {
         fx.dialogs.push(std::optional<QString>(fx.path("dict.txt")));
         f.Mn3LoadClick();
+        f.finishWork();
     }
     // The save command writes the same list.
     fx.dialogs.push(std::optional<QString>(fx.path("saved.txt")));

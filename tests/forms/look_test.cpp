@@ -191,6 +191,7 @@ void LookTest::emptyListHint_shownWhileTheListIsEmpty() {
 
     fx.writeCards("one.txt", 1);
     f.OpenFiles({fx.path("one.txt")});
+    f.finishWork();
     QVERIFY(!hint->isVisible());
     f.StringGrid3->setRowCount(1);
     QVERIFY(hint->isVisible());

@@ -55,6 +55,7 @@ void noEffect(Walk& w) {
 void opensLoadDialog(Walk& w) {
     w.fx.dialogs.push(std::optional<QString>(w.fx.path("more")));
     w.run();
+    w.f.finishWork();
     QCOMPARE(w.fx.dialogs.asked(), 1);
     QCOMPARE(w.f.StringGrid3->rowCount(), 5);
 }

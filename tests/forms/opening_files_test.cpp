@@ -90,6 +90,7 @@ void bringIn(FormFixture& fx, forms::TForm1& f, Way way, const QStringList& path
         for (const QString& path : paths) {
             fx.dialogs.push(std::optional<QString>(path));
             f.Mn3Load->trigger();
+            f.finishWork();
         }
         return;
     case Way::CommandLine: {
@@ -98,6 +99,7 @@ void bringIn(FormFixture& fx, forms::TForm1& f, Way way, const QStringList& path
         for (const QString& path : paths)
             names << QFileInfo(path).fileName();
         f.OpenFiles(forms::commandLineFiles(QStringList{"lexorin"} + names, fx.dir.path()));
+        f.finishWork();
         return;
     }
     default:
@@ -109,6 +111,7 @@ void bringIn(FormFixture& fx, forms::TForm1& f, Way way, const QStringList& path
         f.showMinimized();
         f.ComeForward(paths);
         QVERIFY(!(f.windowState() & Qt::WindowMinimized));
+        f.finishWork();
         return;
     }
     if (way != Way::DropOnPage)
@@ -135,6 +138,7 @@ void bringIn(FormFixture& fx, forms::TForm1& f, Way way, const QStringList& path
         break;
     }
     QVERIFY(taken);
+    f.finishWork();
     // A memo never types the files' paths.
     QCOMPARE(f.Mm1->toPlainText(), QString());
 }
@@ -351,6 +355,7 @@ void OpeningFilesTest::drag_withoutLocalFiles_isLeftToTheControls() {
         data.setText(text);
     const QWidget& target = onMemo ? *static_cast<QWidget*>(f.Mm1->viewport()) : *f.Pn1;
     const bool taken = dragAndDrop(f.windowHandle(), over(f, target), data);
+    f.finishWork();
     QCOMPARE(taken, !typed.isEmpty() || !loaded.isEmpty());
     QStringList questions;
     for (int row = 2; row < f.StringGrid3->rowCount(); ++row)
@@ -378,6 +383,7 @@ void OpeningFilesTest::drop_cellEditorOpen_loadsWithoutTypingThePath() {
     const auto data = fileDrag({fx.path("b.csv")});
     QVERIFY(dragAndDrop(f.windowHandle(), over(f, *editor), *data));
     QCOMPARE(editor->text(), QStringLiteral("q1"));
+    f.finishWork();
     QCOMPARE(test::rowsOf(*f.StringGrid3).mid(2),
              (QStringList{"2|apple, red|яблоко, красное|", "3|two lines|две строки|"}));
 }
@@ -394,6 +400,7 @@ void OpeningFilesTest::drop_dataGoneAtTheDrop_loadsTheFilesTheDragCarried() {
     QMimeData emptied;
     emptied.setData(QStringLiteral("text/uri-list"), QByteArray());
     QVERIFY(dragAndDrop(f.windowHandle(), over(f, *f.Pn1), *data, &emptied));
+    f.finishWork();
     QCOMPARE(test::rowsOf(*f.StringGrid3).mid(2), (QStringList{"2|кот|cat|", "3|монитор|экран|"}));
     QCOMPARE(f.history().stack().count(), 1);
 }

@@ -46,6 +46,7 @@ void loadTwo(FormFixture& fx, forms::TForm1& f) {
     fx.writeFile("two.txt", "l1\r\nm1\r\nl2\r\nm2\r\n");
     fx.dialogs.push(std::optional<QString>(fx.path("two.txt")));
     f.Mn3Load->trigger();
+    f.finishWork();
 }
 
 // The card typed in the memos and added with Enter at the end of the list.
@@ -125,6 +126,7 @@ void UndoTest::everyCommand_undoneAndRedone_exactly_data() {
         fx.writeCards("more.txt", 3);
         fx.dialogs.push(std::optional<QString>(fx.path("more.txt")));
         f.Mn3Load->trigger();
+        f.finishWork();
     }) << "загрузку словаря";
     QTest::newRow("middle button retires the card drawn")
         << Command([](FormFixture&, forms::TForm1& f) {
@@ -494,6 +496,7 @@ void UndoTest::cardOnShow_listEmptiedUnderIt_hintWaitsForTheEmptyDisplay() {
     fx.writeCards("two.txt", 2);
     fx.dialogs.push(std::optional<QString>(fx.path("two.txt")));
     f.ActStart.Execute();
+    f.finishWork();
     QVERIFY(f.Running);
     f.Timer2->fire();
     QVERIFY(!f.Lb0->caption().isEmpty());

@@ -439,6 +439,7 @@ private:
         }
         if (paths.size() > 1) {
             f.ComeForward(paths);
+            f.finishWork();
             return text + QStringLiteral(" handed over");
         }
         if (chance(10)) {
@@ -448,6 +449,7 @@ private:
         }
         m_fx.dialogs.push(std::optional<QString>(paths.first()));
         f.Mn3Load->trigger();
+        f.finishWork();
         return text;
     }
 
@@ -551,6 +553,7 @@ void WindowJournalPropertyTest::stepsUndoneAcrossTheDrill_frontStepFollowsItsCar
                fx.writeFile("more.txt", "f\r\ng\r\nh\r\ni\r\n");
                fx.dialogs.push(std::optional<QString>(fx.path("more.txt")));
                f.Mn3Load->trigger();
+               f.finishWork();
                deleteRow(f, 6);
                deleteRow(f, 5);
                typeAtTop(f);

@@ -273,6 +273,8 @@ private:
     std::vector<LongFileText> m_longFileTexts;
     std::vector<std::uint32_t> m_freeLongFileTexts;
     std::vector<Source> m_sources;
+    // The source sourceFor found last.
+    std::size_t m_lastSource = 0;
     std::string m_arena;
     std::size_t m_garbage = 0;
     int m_currentRow = 0;

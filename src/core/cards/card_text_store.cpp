@@ -77,9 +77,12 @@ void CardList::unuse(std::uint64_t position) {
 }
 
 std::size_t CardList::sourceFor(const std::shared_ptr<const FileText>& file) {
+    // Rows taken from another list in order mostly come from the file the row before came from.
+    if (m_lastSource < m_sources.size() && m_sources[m_lastSource].file == file)
+        return m_lastSource;
     for (std::size_t i = 0; i < m_sources.size(); ++i) {
         if (m_sources[i].file == file)
-            return i;
+            return m_lastSource = i;
     }
     const std::uint64_t size = file->bytes().size();
     const auto end = [this] {
@@ -88,7 +91,7 @@ std::size_t CardList::sourceFor(const std::shared_ptr<const FileText>& file) {
     if (end() + size > kFileSpace)
         throw std::length_error("card list file space exhausted");
     m_sources.push_back({end(), size, file, 0});
-    return m_sources.size() - 1;
+    return m_lastSource = m_sources.size() - 1;
 }
 
 void CardList::trimSources() {

@@ -96,8 +96,8 @@ private:
         }
         if (value.size() == 1 && value.front() != '"' && value.front() != '\n')
             return value.front();
-        throw CardFormatError(m_line, "неизвестный разделитель полей «" + std::string(value) +
-                                          "» в заголовке");
+        throw CardFormatError(m_line,
+                              "неизвестный разделитель полей «" + excerpt(value) + "» в заголовке");
     }
 
     std::size_t columnOf(std::string_view value) const {
@@ -105,8 +105,8 @@ private:
         const auto [end, error] =
             std::from_chars(value.data(), value.data() + value.size(), column);
         if (error != std::errc() || end != value.data() + value.size() || column == 0)
-            throw CardFormatError(m_line, "неверный номер столбца «" + std::string(value) +
-                                              "» в заголовке");
+            throw CardFormatError(m_line,
+                                  "неверный номер столбца «" + excerpt(value) + "» в заголовке");
         return column;
     }
 
@@ -125,7 +125,8 @@ private:
         for (const OtherColumn& other : m_otherColumns) {
             if (other.column > fields.size())
                 throw CardFormatError(line, "в записи нет столбца " + std::to_string(other.column) +
-                                                ", названного в заголовке «" + other.header + "»");
+                                                ", названного в заголовке «" +
+                                                excerpt(other.header) + "»");
         }
         std::array<std::string_view, 2> texts;
         std::size_t found = 0;

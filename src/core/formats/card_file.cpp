@@ -226,10 +226,15 @@ std::size_t appendBytes(std::string_view bytes, const CardReaderMaker& makeReade
 
 namespace {
 
-std::size_t readCardFile(const RegularFile& opened, CardFormat format, CardList& list) {
+std::size_t readCardFile(const RegularFile& opened, CardFormat format, CardList& list,
+                         ReadWatch* watch) {
+    const auto total = static_cast<std::uint64_t>(opened.info.st_size);
     return readCards(
-        [&opened](char* buffer, std::size_t size, std::size_t offset) {
-            return readAt(opened.fd.get(), buffer, size, offset);
+        [&opened, watch, total](char* buffer, std::size_t size, std::size_t offset) {
+            const std::size_t got = readAt(opened.fd.get(), buffer, size, offset);
+            if (watch)
+                watch->read(offset + got, total);
+            return got;
         },
         [format](CardSink& sink) { return makeCardReader(format, sink); }, leastCardBytesOf(format),
         list, kCardFilePiece, static_cast<std::size_t>(opened.info.st_size));
@@ -237,21 +242,22 @@ std::size_t readCardFile(const RegularFile& opened, CardFormat format, CardList&
 
 } // namespace
 
-std::size_t loadCardFile(const std::filesystem::path& file, CardFormat format, CardList& list) {
+std::size_t loadCardFile(const std::filesystem::path& file, CardFormat format, CardList& list,
+                         ReadWatch* watch) {
     return withFileContext(FileOperation::Read, file, [&]() -> std::size_t {
-        return readCardFile(openRegularFile(file), format, list);
+        return readCardFile(openRegularFile(file), format, list, watch);
     });
 }
 
-CardFileLoad loadAnyCardFile(const std::filesystem::path& file, CardList& list) {
+CardFileLoad loadAnyCardFile(const std::filesystem::path& file, CardList& list, ReadWatch* watch) {
     return withFileContext(FileOperation::Read, file, [&]() -> CardFileLoad {
         const RegularFile opened = openRegularFile(file);
         CardFileLoad load;
         load.format = cardFormatOfFile(opened, file);
         if (load.format == CardFormat::Dictionary)
-            load.report = loadDictionary(opened, list);
+            load.report = loadDictionary(opened, list, watch);
         else
-            load.report.cards = readCardFile(opened, load.format, list);
+            load.report.cards = readCardFile(opened, load.format, list, watch);
         return load;
     });
 }

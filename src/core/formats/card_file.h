@@ -6,6 +6,7 @@
 // writer per format, behind one interface (card_reader.h), chosen by content (card_format.h).
 
 #include "core/cards/card_list.h"
+#include "core/files/read_watch.h"
 #include "core/formats/card_format.h"
 #include "core/formats/dictionary.h"
 
@@ -34,18 +35,21 @@ namespace lexorin::core {
 inline constexpr std::size_t kCardFilePiece = std::size_t{256} << 10;
 
 // Appends the cards of the file to list and returns how many there were. format is not
-// CardFormat::Dictionary.
-std::size_t loadCardFile(const std::filesystem::path& file, CardFormat format, CardList& list);
+// CardFormat::Dictionary. A watch, when given, is told of every piece read and may stop the read
+// (ReadCancelled), which leaves the list as it was.
+std::size_t loadCardFile(const std::filesystem::path& file, CardFormat format, CardList& list,
+                         ReadWatch* watch = nullptr);
 
 // The load of a file of any format, as the load command reads it: the file is opened once, its
 // format told by its first bytes and its name (cardFormatOf), and then read through the same
 // descriptor, so that the file whose start chose the reader is the file read. Errors as for
-// loadDictionary and loadCardFile. What was read, and in which format.
+// loadDictionary and loadCardFile, and a watch as theirs. What was read, and in which format.
 struct CardFileLoad {
     CardFormat format = CardFormat::Dictionary;
     LoadReport report;
 };
-CardFileLoad loadAnyCardFile(const std::filesystem::path& file, CardList& list);
+CardFileLoad loadAnyCardFile(const std::filesystem::path& file, CardList& list,
+                             ReadWatch* watch = nullptr);
 
 // The same for a file's bytes held in memory, decoded and read `piece` bytes at a time.
 std::size_t appendCardFile(std::string_view bytes, CardFormat format, CardList& list,

@@ -6,6 +6,7 @@
 #include "core/formats/card_reader.h"
 #include "core/text/byte_order_mark.h"
 #include "core/text/utf16.h"
+#include "core/text/utf8_char.h"
 
 #include <algorithm>
 #include <array>
@@ -107,6 +108,31 @@ CardFormat cardFormatOfFile(const RegularFile& opened, const std::filesystem::pa
     }
     head.resize(got);
     return cardFormatOf(head, name);
+}
+
+std::string excerpt(std::string_view text) {
+    std::string out;
+    std::size_t characters = 0;
+    while (!text.empty()) {
+        if (characters == kExcerptCharacters) {
+            out += "…";
+            break;
+        }
+        const std::size_t length = utf8CharLength(text);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";
+            text.remove_prefix(1);
+        } else {
+            const char c = text.front();
+            if (c == '\n' || c == '\r' || c == '\t')
+                out += ' ';
+            else
+                out.append(text.substr(0, length));
+            text.remove_prefix(length);
+        }
+        ++characters;
+    }
+    return out;
 }
 
 CardFormatError::CardFormatError(std::size_t line, const std::string& description)

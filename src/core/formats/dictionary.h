@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/cards/card_list.h"
+#include "core/files/read_watch.h"
 #include "core/files/regular_file.h"
 #include "core/text/text_encoding.h"
 
@@ -58,10 +59,12 @@ LoadReport appendDictionary(std::string_view fileBytes, CardList& list);
 // device or socket is refused without being opened for reading (so a FIFO never blocks).
 // Throws FileError when the file cannot be opened or read; cards read before a read failure
 // stay in the list. The list grows with the cards read, never with what the file could hold
-// past the line where reading stops.
-LoadReport loadDictionary(const std::filesystem::path& file, CardList& list);
+// past the line where reading stops. A watch, when given, is told of every piece read and may
+// stop the read (ReadCancelled), which leaves the list as it was.
+LoadReport loadDictionary(const std::filesystem::path& file, CardList& list,
+                          ReadWatch* watch = nullptr);
 // The same for a regular file already open (openRegularFile).
-LoadReport loadDictionary(const RegularFile& opened, CardList& list);
+LoadReport loadDictionary(const RegularFile& opened, CardList& list, ReadWatch* watch = nullptr);
 
 // The bytes of the file that holds all cards (rows 1..n) of list; an empty list gives no bytes.
 std::string dictionaryBytes(const CardList& list);

@@ -85,6 +85,13 @@ public:
         return {m_cards, !m_textFollows};
     }
 
+    // The reading was stopped: the cards taken go, and the file's bytes with them.
+    void drop() {
+        m_list.setRowCount(m_firstRow);
+        m_list.shrinkToFit();
+        m_list.releaseFileIfUnused(m_handle);
+    }
+
 private:
     // The length of a line's text: without the CR before its LF.
     static std::size_t textLength(std::string_view text, std::size_t begin, std::size_t end) {
@@ -239,8 +246,9 @@ LoadReport readUtf16(std::string_view text, TextEncoding encoding, bool complete
 
 // Reads a whole file into one buffer in pieces, taking the cards of each piece while it is still
 // in the cache. The size the file had when opened is a hint: it may change while it is read. A
-// read failure throws after the cards of the bytes read before it have gone into list.
-LoadReport readFile(int fd, const struct stat& opened, CardList& list) {
+// read failure throws after the cards of the bytes read before it have gone into list; a read
+// that its watch stops takes them out again.
+LoadReport readFile(int fd, const struct stat& opened, CardList& list, ReadWatch* progress) {
     const auto sizeHint = static_cast<std::size_t>(opened.st_size);
     auto file = std::make_shared<FileText>(sizeHint + 1);
     file->setSource(identityOf(opened));
@@ -252,6 +260,8 @@ LoadReport readFile(int fd, const struct stat& opened, CardList& list) {
                                        std::min(kDictionaryPiece, file->capacity() - size), size);
         size += got;
         file->setSize(size);
+        if (progress)
+            progress->read(size, sizeHint);
         return got;
     };
     // The first piece tells the byte-order mark.
@@ -296,6 +306,9 @@ LoadReport readFile(int fd, const struct stat& opened, CardList& list) {
         settleEncoding();
         reader.finish();
         throw;
+    } catch (const ReadCancelled&) {
+        reader.drop();
+        throw;
     }
     if (got == 0) {
         if (!mark)
@@ -329,14 +342,14 @@ LoadReport appendDictionary(std::string_view fileBytes, CardList& list) {
     return reader.finish();
 }
 
-LoadReport loadDictionary(const std::filesystem::path& file, CardList& list) {
+LoadReport loadDictionary(const std::filesystem::path& file, CardList& list, ReadWatch* watch) {
     return withFileContext(FileOperation::Read, file, [&]() -> LoadReport {
-        return loadDictionary(openRegularFile(file), list);
+        return loadDictionary(openRegularFile(file), list, watch);
     });
 }
 
-LoadReport loadDictionary(const RegularFile& opened, CardList& list) {
-    return readFile(opened.fd.get(), opened.info, list);
+LoadReport loadDictionary(const RegularFile& opened, CardList& list, ReadWatch* watch) {
+    return readFile(opened.fd.get(), opened.info, list, watch);
 }
 
 } // namespace lexorin::core

@@ -103,7 +103,7 @@ private:
         if (!m_cards.start(name, idOf))
             throw CardFormatError(XML_GetCurrentLineNumber(m_parser),
                                   "это не словарь KVTML: документ начинается с элемента «" +
-                                      std::string(name) + "»");
+                                      excerpt(name) + "»");
         ++m_open;
     }
 

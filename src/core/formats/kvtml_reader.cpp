@@ -1,5 +1,6 @@
 // KVTML, read by the streaming XML reader of xml_stream.h as the text comes; the cards are told
 // by kvtml_cards.h.
+#include "core/formats/card_format_error.h"
 #include "core/formats/card_reader.h"
 #include "core/formats/kvtml_cards.h"
 #include "core/formats/xml_stream.h"
@@ -68,7 +69,7 @@ private:
         };
         if (!m_cards.start(name, idOf))
             throw XmlRejection("это не словарь KVTML: документ начинается с элемента «" +
-                               std::string(name) + "»");
+                               excerpt(name) + "»");
     }
     void endElement() override { m_cards.end(); }
     void text(std::string_view text) override { m_cards.text(text); }

@@ -124,8 +124,10 @@ void XmlStream::end() {
     if (!rest.empty())
         throw CardFormatError(line, "документ обрывается посреди разметки");
     if (m_place == Place::Content)
-        throw CardFormatError(line, "документ обрывается: элемент «" +
-                                        m_names.substr(m_nameStarts.back()) + "» не закрыт");
+        throw CardFormatError(line,
+                              "документ обрывается: элемент «" +
+                                  excerpt(std::string_view(m_names).substr(m_nameStarts.back())) +
+                                  "» не закрыт");
     if (m_place != Place::Epilog)
         throw CardFormatError(line, "в документе нет ни одного элемента");
 }
@@ -433,7 +435,7 @@ XmlStream::Step XmlStream::startTag(std::string_view s, std::size_t& p) {
             {a.name, a.built == std::string::npos ? a.value : std::string_view(m_values[a.built])});
     }
     if (const std::string_view twice = repeatedName(m_attributes); !twice.empty())
-        fail(s, p, "атрибут «" + std::string(twice) + "» повторяется");
+        fail(s, p, "атрибут «" + excerpt(twice) + "» повторяется");
     const bool root = m_place != Place::Content;
     m_place = Place::Content;
     try {
