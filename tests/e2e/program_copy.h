@@ -52,14 +52,15 @@ private:
 // The running copy is ready once it listens for later copies. The wait is generous: under the
 // sanitizers and a loaded machine a start takes many times longer.
 inline bool waitUntilListening(const QString& runtimeDir) {
-    for (int i = 0; i < 1200; ++i) {
-        const QDir dir(runtimeDir);
-        for (const QFileInfo& entry : dir.entryInfoList(QDir::System | QDir::Files))
-            if (!entry.isFile()) // the local socket, beside the regular lock file
-                return true;
-        QTest::qWait(50);
-    }
-    return false;
+    return QTest::qWaitFor(
+        [&runtimeDir] {
+            const QDir dir(runtimeDir);
+            for (const QFileInfo& entry : dir.entryInfoList(QDir::System | QDir::Files))
+                if (!entry.isFile()) // the local socket, beside the regular lock file
+                    return true;
+            return false;
+        },
+        60000);
 }
 
 // Starts the program in copy, asks it to end with SIGTERM once it runs and waits for it; true
