@@ -15,6 +15,7 @@
 
 using lexorin::test::ProgramCopy;
 using lexorin::test::waitUntilListening;
+using lexorin::test::waitUntilStarted;
 
 namespace {
 
@@ -264,7 +265,8 @@ void ProcessTest::start_stateFolderHeldByACopyOfAnotherSession_touchesNothingAnd
     copy.write("study", "q1\r\na1\r\n");
     Running first(copy, firstSession.path());
     QVERIFY(first.process().waitForStarted());
-    QVERIFY(waitUntilListening(firstSession.path()));
+    // Past its start-up, which removes the leftovers of interrupted saves.
+    QVERIFY(waitUntilStarted(copy, firstSession.path()));
     copy.write(".study.Ab12Cd", "a save of the first copy under way");
     const QStringList before = allEntries(copy.folder());
 

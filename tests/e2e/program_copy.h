@@ -63,6 +63,17 @@ inline bool waitUntilListening(const QString& runtimeDir) {
         60000);
 }
 
+// The running copy has finished starting (its state folder prepared, the leftovers of interrupted
+// saves removed, its window made) once it answers a later copy of its session, which it does from
+// its event loop: the later copy asks it to come forward, with no files, and ends.
+inline bool waitUntilStarted(const ProgramCopy& copy, const QString& runtimeDir) {
+    if (!waitUntilListening(runtimeDir))
+        return false;
+    auto later = copy.start(runtimeDir);
+    return later->waitForFinished(60000) && later->exitStatus() == QProcess::NormalExit &&
+           later->exitCode() == 0;
+}
+
 // Starts the program in copy, asks it to end with SIGTERM once it runs and waits for it; true
 // when it ended normally.
 inline bool runAndTerminate(const ProgramCopy& copy) {
