@@ -86,7 +86,10 @@ def shown_menus():
 
 def start_program():
     global process, window
-    shutil.copy(PROGRAM, os.path.join(folder, "lexorin"))
+    # Copied once: a copy made again over the last one can meet "text file busy" while the copy
+    # that just ended is still being let go of by the system.
+    if not os.path.exists(os.path.join(folder, "lexorin")):
+        shutil.copy(PROGRAM, os.path.join(folder, "lexorin"))
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
     process = subprocess.Popen([os.path.join(folder, "lexorin")], env=env)
     wait_for(lambda: main_window() is not None, "the main window did not appear")

@@ -40,7 +40,7 @@ freeBytes() { df -B1 --output=avail "$folder" | tail -1 | tr -d ' '; }
 
 # startProgram, with the program's error stream kept.
 startLogged() {
-    cp "$program" "$folder/lexorin"
+    copyProgram
     export QT_QPA_PLATFORM=xcb
     export XDG_RUNTIME_DIR=$runtime
     "$folder/lexorin" 2>>"$log" &

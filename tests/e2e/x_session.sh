@@ -153,11 +153,17 @@ noteMenuBarAtRest() {
 menuBarArea=640x20+0+0
 restingMenuBar=
 
+# The program copied into the private folder, once: a copy made again over the last one can meet
+# "text file busy" while the copy that just ended is still being let go of by the system.
+copyProgram() {
+    # shellcheck disable=SC2154 # set by the scenario before it sources this
+    [[ -e $folder/lexorin ]] || cp "$program" "$folder/lexorin"
+}
+
 # Starts the program copied into the private folder on this display with the private runtime
 # folder, waits for its main window and gives it the keyboard; the window's id is in `window`.
 startProgram() {
-    # shellcheck disable=SC2154 # set by the scenario before it sources this
-    cp "$program" "$folder/lexorin"
+    copyProgram
     export QT_QPA_PLATFORM=xcb
     export XDG_RUNTIME_DIR=$runtime
     "$folder/lexorin" &
