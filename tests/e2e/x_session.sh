@@ -36,7 +36,8 @@ fail() {
 }
 
 # The longest wait for anything: far beyond what a loaded two-core machine takes, reached only
-# when what is waited for never comes.
+# when what is waited for never comes (LEXORIN_WAIT_SECONDS sets it in whole seconds when run
+# by hand, say against the sanitizer build).
 waitSeconds=${LEXORIN_WAIT_SECONDS:-20}
 
 # Microseconds since the epoch.
