@@ -14,22 +14,21 @@ shots=${LEXORIN_SHOTS:-}
 # shellcheck source=x_session.sh
 source "$(dirname "$0")/x_session.sh"
 
-clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
 showsLoadedCard() { [[ $(clipboard) =~ ^(кот|cat|монитор|экран)$ ]]; }
 exists() { [[ -s $1 ]]; }
 
+# The display's picture, kept when asked for; each differs from the one before.
+shotLook=
 shot() {
     if [[ -n $shots ]]; then
         mkdir -p "$shots"
-        import -window root "$shots/$1.png"
+        picture "$shots/$1.png" "$shotLook" || fail "the display did not settle for the picture $1"
+        shotLook=$pictureLook
     fi
 }
 
 # Gives the keyboard back to the main window (there is no window manager to do it).
-focusMain() {
-    xdotool windowfocus --sync "$window"
-    sleep 0.5
-}
+focusMain() { focusOn "$window"; }
 
 # The undo and redo items above the File menu's own items that are enabled (the keyboard
 # walks over disabled ones): the loads below are steps to undo.
@@ -38,27 +37,20 @@ historyItems=0
 # Opens the drill page's File menu and chooses the item `downs` places below its first own item.
 fileMenuItem() {
     focusMain
-    xdotool key alt
-    sleep 0.3
-    xdotool key Return
-    sleep 0.5
+    xdotool key alt Return
+    waitFor menuOpen || fail "Alt, Enter did not open the File menu"
     local i
     for ((i = 0; i < $1 + historyItems; ++i)); do
         xdotool key Down
-        sleep 0.1
     done
     xdotool key Return
 }
 
 # In the open or save dialog: types a name into its name field and confirms it.
 typeName() {
-    local dialog
-    dialog=$(xdotool search --onlyvisible --name "$1" | head -1)
-    xdotool windowfocus --sync "$dialog"
-    sleep 0.3
+    focusOn "$(shownWindow "$1")"
     xdotool key ctrl+a
     xdotool type --delay 10 "$2"
-    sleep 0.3
     shot "$3"
     xdotool key Return
 }
@@ -66,19 +58,13 @@ typeName() {
 # In the save dialog: moves the file type `downs` places down (the type box follows the name
 # field in the tab order) and comes back to the name field.
 chooseSaveType() {
-    local dialog
-    dialog=$(xdotool search --onlyvisible --name '^Сохранить как$' | head -1)
-    xdotool windowfocus --sync "$dialog"
-    sleep 0.3
+    focusOn "$(shownWindow '^Сохранить как$')"
     xdotool key Tab
-    sleep 0.2
     local i
     for ((i = 0; i < $1; ++i)); do
         xdotool key Down
-        sleep 0.2
     done
     xdotool key shift+Tab
-    sleep 0.2
 }
 
 : >"$folder/study"
@@ -133,10 +119,8 @@ waitFor exists "$folder/out/saved.tsv" || fail "no saved.tsv: $(ls "$folder/out"
 
 # The File menu's last item closes the window.
 focusMain
-xdotool key alt
-sleep 0.3
-xdotool key Return
-sleep 0.5
+xdotool key alt Return
+waitFor menuOpen || fail "Alt, Enter did not open the File menu at the end"
 xdotool key Up Return
 waitFor ended || fail "the program did not end through the File menu"
 wait "$pid" || fail "the program ended with status $?"

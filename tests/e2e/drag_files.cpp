@@ -1,7 +1,9 @@
 // A file manager's part in a drag, for the scenarios on a real X display: a small window titled
 // "drag files" that, when pressed, drags the files named on its command line (their addresses,
 // and their paths as text, as file managers offer them) until the button is let go, and then
-// prints "copied" when the drop was taken or "refused" when not, and ends.
+// prints "copied" when the drop was taken or "refused" when not, and ends. While the drag goes
+// on it prints "taken here" each time the window under the pointer comes to take the drop, and
+// "not taken here" when it no longer does: a hand lets go only over a window that takes it.
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
@@ -31,6 +33,10 @@ protected:
         data->setText(m_files.join('\n'));
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
+        connect(drag, &QDrag::actionChanged, this, [](Qt::DropAction action) {
+            std::printf("%s\n", action == Qt::IgnoreAction ? "not taken here" : "taken here");
+            std::fflush(stdout);
+        });
         const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::LinkAction);
         std::printf("%s\n", done == Qt::IgnoreAction ? "refused" : "copied");
         std::fflush(stdout);

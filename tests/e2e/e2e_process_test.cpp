@@ -3,7 +3,9 @@
 #include "program_copy.h"
 
 #include <QDeadlineTimer>
-#include <QThread>
+#include <QEventLoop>
+#include <QFileSystemWatcher>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -13,6 +15,7 @@
 
 using lexorin::test::ProgramCopy;
 using lexorin::test::waitUntilListening;
+using lexorin::test::waitUntilStarted;
 
 namespace {
 
@@ -123,13 +126,18 @@ void ProcessTest::sigterm_whileABigListLoads_closesWithTheShutdownSequence() {
     QTemporaryDir runtime;
     ProgramCopy copy;
     copy.write("study", cards(kCards, "\n"));
+    // The lock is taken just before the state is read: the request follows as soon as the
+    // runtime folder's watcher tells of it (or of the process's end, which fails below).
+    QFileSystemWatcher watcher({runtime.path()});
     Running running(copy, runtime.path());
     QVERIFY(running.process().waitForStarted());
-    // The lock is taken just before the state is read.
-    const QDeadlineTimer deadline(kStartMs);
-    while (allEntries(runtime.path()).isEmpty() && !deadline.hasExpired() &&
-           running.process().state() == QProcess::Running)
-        QThread::usleep(500);
+    QEventLoop lockTaken;
+    connect(&watcher, &QFileSystemWatcher::directoryChanged, &lockTaken, &QEventLoop::quit);
+    connect(&running.process(), &QProcess::finished, &lockTaken, &QEventLoop::quit);
+    QTimer::singleShot(kStartMs, &lockTaken, &QEventLoop::quit);
+    if (allEntries(runtime.path()).isEmpty())
+        lockTaken.exec();
+    QVERIFY2(!allEntries(runtime.path()).isEmpty(), "the program took no lock");
     running.signal(SIGTERM);
 
     QVERIFY(running.waitForEnd(kStartMs));
@@ -257,7 +265,8 @@ void ProcessTest::start_stateFolderHeldByACopyOfAnotherSession_touchesNothingAnd
     copy.write("study", "q1\r\na1\r\n");
     Running first(copy, firstSession.path());
     QVERIFY(first.process().waitForStarted());
-    QVERIFY(waitUntilListening(firstSession.path()));
+    // Past its start-up, which removes the leftovers of interrupted saves.
+    QVERIFY(waitUntilStarted(copy, firstSession.path()));
     copy.write(".study.Ab12Cd", "a save of the first copy under way");
     const QStringList before = allEntries(copy.folder());
 

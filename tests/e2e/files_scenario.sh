@@ -15,6 +15,7 @@ dragFiles=$2
 
 # shellcheck source=x_session.sh
 source "$(dirname "$0")/x_session.sh"
+dicts=
 makeFolder dicts
 
 # Each kind of file gives two cards named after the file. A dictionary: "<name>1"/"<name>-1",
@@ -57,39 +58,43 @@ pid=$!
 waitFor visible '^Lexorin$' || fail "no error box for the missing file"
 missingError="Lexorin: Не удалось прочитать файл «$dicts/one/missing.txt»: нет такого файла."
 grep -qF "$missingError" "$errors" || fail "the error box's text is not on the error stream"
-box=$(xdotool search --onlyvisible --name '^Lexorin$' | head -1)
-xdotool windowfocus --sync "$box"
+focusOn "$(shownWindow '^Lexorin$')"
 xdotool key Return
 waitFor notVisible '^Lexorin$' || fail "Enter did not close the error box"
 visible '^Lexorin 1.5$' || fail "the main window is not shown"
+
+# A card's texts are in the crash journal once the list change that brought it has been taken:
+# the loads of files handed over or dropped run after their messages, in the window's own time.
+journaled() { grep -qaF "$1" "$folder/journal" 2>/dev/null; }
 
 # A later start from another folder hands its files over and ends at once, with success.
 (cd "$dicts/two" && "$folder/lexorin" "c words.txt" "../two/l.kvtml" u.csv) ||
     fail "the later start ended with status $?"
 kill -0 "$pid" 2>/dev/null || fail "the running copy ended"
+waitFor journaled u-2 || fail "the files handed over were not loaded"
 
 # Three files dragged from another program onto the window's card area: the pointer goes down
-# on the program that drags, moves over the window in steps as a hand moves it, and lets go.
+# on the program that drags, moves over the window in steps as a hand moves it, and lets go
+# once the window takes the drop there.
 dropped=$folder/dropped.log
 "$dragFiles" "$dicts/three/m.kvtml" "$dicts/three/v.csv" "$dicts/three/d words.txt" \
     >"$dropped" &
 source_pid=$!
 waitFor visible '^drag files$' || fail "the program that drags did not appear"
-dragSource=$(xdotool search --onlyvisible --name '^drag files$' | head -1)
-window=$(xdotool search --onlyvisible --name '^Lexorin 1.5$' | head -1)
+dragSource=$(shownWindow '^drag files$')
+window=$(shownWindow '^Lexorin 1.5$')
 xdotool mousemove --sync --window "$dragSource" 80 60
-sleep 0.3
 xdotool mousedown 1
-sleep 0.3
 for step in 1 2 3 4 5 6; do
     xdotool mousemove --sync --window "$window" $((50 * step)) $((30 * step))
-    sleep 0.2
 done
-sleep 0.3
+takenHere() { [[ $(tail -1 "$dropped") == "taken here" ]]; }
+waitFor takenHere || fail "the window does not take the drop: $(cat "$dropped")"
 xdotool mouseup 1
 dragEnded() { ! kill -0 "$source_pid" 2>/dev/null; }
 waitFor dragEnded || fail "the drag did not end"
 wait "$source_pid" || fail "the window refused the drop: $(cat "$dropped")"
+waitFor journaled d-2 || fail "the dropped files were not loaded"
 
 kill -TERM "$pid"
 waitFor ended || fail "the program did not end on SIGTERM: $(cat "$errors")"

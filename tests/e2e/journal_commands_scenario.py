@@ -31,6 +31,9 @@ TITLE = "^Lexorin 1.5$"
 # How far behind the kill the journal may be, and the time keys may take to be handled.
 LAG = 2.0
 SLACK = 0.5
+# The longest wait for anything: far beyond what a loaded two-core machine takes, reached only
+# when what is waited for never comes.
+WAIT_SECONDS = float(os.environ.get("LEXORIN_WAIT_SECONDS", "20"))
 
 rng = random.Random(SEED)
 folder = tempfile.mkdtemp()
@@ -48,13 +51,22 @@ def xdotool(*args):
     return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout
 
 
-def wait_for(condition, seconds=20.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if condition():
-            return True
-        time.sleep(0.2)
-    return False
+def wait_for(condition, what):
+    """Polls until the condition holds, for at most WAIT_SECONDS; then fails saying what never
+    came. The scenario never sleeps to let the program catch up: X hands the program its events
+    in the order they were sent, and where an effect must have come before the next step, this
+    waits for it."""
+    end = time.monotonic() + WAIT_SECONDS
+    while not condition():
+        if time.monotonic() > end:
+            fail(f"waited {WAIT_SECONDS:g} s in vain: {what}")
+        time.sleep(0.05)
+
+
+def hold_for(seconds):
+    """The scenario's own timing, where the time itself is the point: commands come at random
+    moments, and the kill too. Never a wait for an effect: that is wait_for's."""
+    time.sleep(seconds)
 
 
 def main_window():
@@ -63,16 +75,27 @@ def main_window():
     return found[0] if found else None
 
 
+def shown_menus():
+    """The program's pop-up menus on the display: Qt shows each menu in a window of its own that
+    bypasses the window manager (override-redirect), which none of its other windows does."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
+                           capture_output=True, text=True).stdout.split()
+    return [w for w in found if "Override Redirect State: yes" in subprocess.run(
+        ["xwininfo", "-id", w], capture_output=True, text=True).stdout]
+
+
 def start_program():
     global process, window
-    shutil.copy(PROGRAM, os.path.join(folder, "lexorin"))
+    # Copied once: a copy made again over the last one can meet "text file busy" while the copy
+    # that just ended is still being let go of by the system.
+    if not os.path.exists(os.path.join(folder, "lexorin")):
+        shutil.copy(PROGRAM, os.path.join(folder, "lexorin"))
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
     process = subprocess.Popen([os.path.join(folder, "lexorin")], env=env)
-    if not wait_for(lambda: main_window() is not None):
-        fail("the main window did not appear")
+    wait_for(lambda: main_window() is not None, "the main window did not appear")
     window = main_window()
+    # The X server has moved the keyboard there on return, ahead of any key sent after.
     xdotool("windowfocus", "--sync", window)
-    time.sleep(0.5)
 
 
 def end_program():
@@ -113,17 +136,25 @@ def write_list(name, cards):
 
 
 # Where the to-learn page's grid and question memo are, as fractions of the window: the grid
-# fills the page above the entry panel, the memos are the panel at the page's bottom.
+# fills the page above the entry panel, the memos are the panel at the page's bottom. Clicks on
+# the same control land by turns a little to the left and to the right of the spot: two presses
+# within a few pixels and a moment would be one double click (which opens a grid cell's editor),
+# however quickly the commands follow each other.
+clicks = 0
+
+
 def click(x_fraction, y_from_bottom):
+    global clicks
+    clicks += 1
+    x_fraction += 0.05 if clicks % 2 else -0.05
     geometry = dict(line.strip().split(": ", 1) for line in
                     xdotool("getwindowgeometry", window).splitlines()[1:])
     x, y = (int(v) for v in geometry["Position"].split(" ")[0].split(","))
     width, height = (int(v) for v in geometry["Geometry"].split("x"))
-    # Without --sync, which waits for a move that never comes when the pointer is there already.
-    xdotool("mousemove", str(x + int(width * x_fraction)), str(y + height - y_from_bottom))
-    time.sleep(0.05)
-    xdotool("click", "1")
-    time.sleep(0.15)
+    # Without --sync, which waits for a move that never comes when the pointer is there already;
+    # one command, so that the click comes after the move.
+    xdotool("mousemove", str(x + int(width * x_fraction)), str(y + height - y_from_bottom),
+            "click", "1")
 
 
 def focus_grid():
@@ -139,13 +170,10 @@ def popup_item(downs):
     (negative: from the bottom)."""
     focus_grid()
     xdotool("key", "Menu")
-    time.sleep(0.4)
-    key = "Down" if downs > 0 else "Up"
-    for _ in range(abs(downs)):
-        xdotool("key", key)
-        time.sleep(0.08)
-    xdotool("key", "Return")
-    time.sleep(0.2)
+    wait_for(shown_menus, "the Menu key opened no pop-up menu over the list")
+    xdotool("key", *["Down" if downs > 0 else "Up"] * abs(downs), "Return")
+    # The menu closes first, then runs the item's command.
+    wait_for(lambda: not shown_menus(), "Enter did not close the list's pop-up menu")
 
 
 class Model:
@@ -228,7 +256,6 @@ def main():
         model = Model(read_list("study"), read_list("learnt"))
         start_program()
         xdotool("key", "ctrl+Tab")
-        time.sleep(0.5)
         # Each state the lists pass through, with the time it stopped being the current one
         # (the end of the command that replaced it; None while current).
         history = [[model.state, None]]
@@ -238,8 +265,8 @@ def main():
             commands.append(command(model, count))
             history[-1][1] = time.monotonic()
             history.append([model.state, None])
-            time.sleep(rng.uniform(0.0, 0.8))
-        time.sleep(rng.choice([0.0, rng.uniform(0.0, 1.0), rng.uniform(LAG, LAG + 1.5)]))
+            hold_for(rng.uniform(0.0, 0.8))
+        hold_for(rng.choice([0.0, rng.uniform(0.0, 1.0), rng.uniform(LAG, LAG + 1.5)]))
         killed_at = time.monotonic()
         kill_program()
 

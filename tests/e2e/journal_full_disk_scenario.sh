@@ -37,21 +37,19 @@ trap unmount EXIT
 outside=
 makeFolder outside
 log=$outside/stderr
-clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
 boxShown() { xdotool search --onlyvisible --name '^Lexorin$' >/dev/null 2>&1; }
 freeBytes() { df -B1 --output=avail "$folder" | tail -1 | tr -d ' '; }
 
 # startProgram, with the program's error stream kept.
 startLogged() {
-    cp "$program" "$folder/lexorin"
+    copyProgram
     export QT_QPA_PLATFORM=xcb
     export XDG_RUNTIME_DIR=$runtime
     "$folder/lexorin" 2>>"$log" &
     pid=$!
     waitFor visible '^Lexorin 1.5$' || fail "the main window did not appear"
-    window=$(xdotool search --onlyvisible --name '^Lexorin 1.5$' | head -1)
-    xdotool windowfocus --sync "$window"
-    sleep 0.5
+    window=$(shownWindow '^Lexorin 1.5$')
+    focusOn "$window"
 }
 endProgram() {
     kill -TERM "$pid"
@@ -61,12 +59,13 @@ endProgram() {
     pid=
     ((status == 0)) || fail "the program ended with status $status"
 }
-# Changes while the drill runs: the card shown, as the clipboard holds it, moves on.
+# The drill runs: the card shown, as the clipboard holds it, moves on from the one shown now.
+cardShown() { [[ $(clipboard) =~ ^q[0-9]+$ ]]; }
+cardChangedFrom() { cardShown && [[ $(clipboard) != "$1" ]]; }
 drillRuns() {
     local before
     before=$(clipboard)
-    sleep 1
-    [[ $(clipboard) != "$before" ]]
+    waitFor cardChangedFrom "$before"
 }
 
 cards=300
@@ -83,7 +82,7 @@ quickDrillRecord "$folder/data.dat"
 
 startLogged
 xdotool key Return
-sleep 2
+waitFor cardShown || fail "the drill shows no card"
 drillRuns || fail "the drill does not run"
 
 # The disk fills up but for 600 KiB while the drill runs; the big dictionary's copy does not fit.
@@ -91,18 +90,13 @@ mkdir "$folder/filler"
 room=$(($(freeBytes) - 600 * 1024))
 fallocate -l "$room" "$folder/filler/block" || head -c "$room" /dev/zero >"$folder/filler/block"
 echo "filled: $(freeBytes) bytes free"
-xdotool key alt
-sleep 0.3
-xdotool key Return
-sleep 0.5
+xdotool key alt Return
+waitFor menuOpen || fail "Alt, Enter did not open the File menu"
 xdotool key Down Return
 waitFor visible '^Открыть$' || fail "the load dialog did not open"
-dialog=$(xdotool search --onlyvisible --name '^Открыть$' | head -1)
-xdotool windowfocus --sync "$dialog"
-sleep 0.3
+focusOn "$(shownWindow '^Открыть$')"
 xdotool key ctrl+a
 xdotool type --delay 10 "$outside/big.txt"
-sleep 0.3
 xdotool key Return
 waitFor notVisible '^Открыть$' || fail "the load dialog did not close"
 
@@ -110,26 +104,24 @@ waitFor notVisible '^Открыть$' || fail "the load dialog did not close"
 waitFor boxShown || fail "nobody was told that the journal cannot be written"
 grep -q 'Не удалось записать журнал восстановления' "$log" ||
     fail "the error box did not speak of the journal: $(cat "$log")"
-box=$(xdotool search --onlyvisible --name '^Lexorin$' | head -1)
-xdotool windowfocus --sync "$box"
-sleep 0.3
+focusOn "$(shownWindow '^Lexorin$')"
 xdotool key Return
 waitFor notVisible '^Lexorin$' || fail "the error box did not close"
 echo "told: $(grep -c 'журнал восстановления' "$log") time(s)"
 
-# Room again; the drill goes on (started again if the menu stopped it) and its changes reach a
-# new journal, which holds the loaded cards too.
+# Room again; the drill, which the load dialog stopped, starts again with Enter, and its changes
+# reach a new journal, which holds the loaded cards too.
 rm -rf "$folder/filler"
-xdotool windowfocus --sync "$window"
-sleep 0.5
-drillRuns || xdotool key Return
-sleep 4
-drillRuns || fail "the drill does not run after the load"
-# Paused for longer than the journal may lag: what it holds is the state at the pause.
+focusOn "$window"
 xdotool key Return
-sleep 0.3
+drillRuns || fail "the drill does not run after the load"
+journalHoldsLoaded() { grep -qaF "ba$loaded" "$folder/journal" 2>/dev/null; }
+waitFor journalHoldsLoaded || fail "no new journal with the loaded cards"
+# Paused for longer than the journal may lag: what it holds is the state at the pause, with the
+# card on the clipboard at the kill shown last.
+xdotool key Return
+holdFor 3
 shown=$(clipboard)
-sleep 3
 [[ $(grep -c 'журнал восстановления' "$log") == 1 ]] || fail "told more than once: $(cat "$log")"
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true

@@ -19,12 +19,12 @@ rounds=${LEXORIN_JOURNAL_KILLS:-3}
 # shellcheck source=x_session.sh
 source "$(dirname "$0")/x_session.sh"
 
-clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
-# A pause of a random length in 0.1 s steps: at least $1 tenths, up to $2 more.
-randomSleep() {
+# holdFor a random time in 0.1 s steps, at least $1 tenths and up to $2 more: the moment of the
+# kill is the point, chosen at random. The time held so far is in `held`, in tenths.
+holdForRandom() {
     local tenths=$(($1 + RANDOM % ($2 + 1)))
-    slept=$((slept + tenths))
-    sleep "$((tenths / 10)).$((tenths % 10))"
+    held=$((held + tenths))
+    holdFor "$((tenths / 10)).$((tenths % 10))"
 }
 
 cards=300
@@ -47,21 +47,21 @@ endProgram
 quickDrillRecord "$folder/data.dat"
 
 # Cards of a list file as "question answer" lines.
-cardsOf() { [[ -f $1 ]] && tr -d '\r' <"$1" | paste -d' ' - - || true; }
+cardsOf() { if [[ -f $1 ]]; then tr -d '\r' <"$1" | paste -d' ' - -; fi; }
 
 learntBefore=0
 for ((round = 1; round <= rounds; ++round)); do
     startProgram
     xdotool key Return
-    slept=0
-    randomSleep 3 25
+    held=0
+    holdForRandom 3 25
     shown=
     if ((RANDOM % 2 == 0)); then
-        # Paused: what the journal holds must catch up with the pause within 2 s.
+        # Paused: what the journal holds must catch up with the pause within 2 s. The card shown
+        # last is the one on the clipboard at the kill.
         xdotool key Return
-        sleep 0.3
+        holdForRandom 25 10
         shown=$(clipboard)
-        randomSleep 25 10
     fi
     kill -KILL "$pid"
     wait "$pid" 2>/dev/null || true
@@ -89,7 +89,7 @@ for ((round = 1; round <= rounds; ++round)); do
         [[ ${last%% *} == "$shown" ]] ||
             fail "round $round: the last learnt card is '$last', the card shown at the pause '$shown'"
     fi
-    echo "round $round: killed after $((slept / 10)).$((slept % 10)) s, $learntNow learnt${shown:+, paused at $shown}"
+    echo "round $round: killed after $((held / 10)).$((held % 10)) s, $learntNow learnt${shown:+, paused at $shown}"
     learntBefore=$learntNow
 done
 echo "PASS: the journal scenario ($rounds kills)"

@@ -15,13 +15,13 @@ program=$1
 # shellcheck source=x_session.sh
 source "$(dirname "$0")/x_session.sh"
 
-clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
 isCard() { [[ $(clipboard) =~ ^(дом|q2|q3)$ ]]; }
 
 printf '\xe4\xee\xec\r\nhouse\r\nq2\r\na2\r\nq3\r\na3\r\n' >"$folder/study"
 cards=$(od -An -tx1 "$folder/study")
 
 startProgram
+noteMenuBarAtRest
 
 # "Файл" is the menu bar's first entry, at the window's top left corner; "Вид" follows it.
 file_entry=(20 10)
@@ -30,23 +30,32 @@ view_entry=(62 10)
 # menuThenEnter HOW: opens the File menu with a click, slides the pointer on to "Вид" when HOW
 # is "slide", closes the open menu with Escape and moves the pointer away, as a user's hand does;
 # then Enter must start the drill (its question reaches the clipboard), and a second Enter
-# pauses it.
+# pauses it. The menu bar gives the keyboard back only once the closed menu's events have run,
+# after the menu has gone: Enter waits for the bar to show no current entry, as a user's Enter
+# comes long after.
 menuThenEnter() {
     printf '' | xclip -selection clipboard
     xdotool mousemove --window "$window" "${file_entry[@]}" click 1
-    sleep 0.5
+    waitFor menuOpen || fail "the click on «Файл» opened no menu"
+    local fileMenu
+    fileMenu=$(shownMenus)
     if [[ $1 == slide ]]; then
         xdotool mousemove --window "$window" "${view_entry[@]}"
-        sleep 0.5
+        waitFor otherMenuThan "$fileMenu" || fail "the slide on to «Вид» did not open its menu"
     fi
     xdotool key Escape
-    sleep 0.3
+    waitFor noMenuOpen || fail "Escape did not close the menu ($1)"
     xdotool mousemove --window "$window" 300 300
-    sleep 0.2
+    waitFor menuBarAtRest || fail "the menu bar kept the keyboard after the menu closed ($1)"
     xdotool key Return
     waitFor isCard || fail "Enter after the menu ($1) did not start the drill: '$(clipboard)'"
     xdotool key Return
-    sleep 0.5
+}
+# One menu is open, and it is not the given one.
+otherMenuThan() {
+    local shown
+    shown=$(shownMenus)
+    [[ -n $shown && $shown != "$1" ]]
 }
 
 menuThenEnter slide
@@ -54,10 +63,8 @@ menuThenEnter click
 
 # The keyboard's way into the menus is kept: Alt, Enter opens the File menu; its last item
 # ends the program.
-xdotool key alt
-sleep 0.3
-xdotool key Return
-sleep 0.5
+xdotool key alt Return
+waitFor menuOpen || fail "Alt, Enter did not open the File menu"
 xdotool key Up Return
 waitFor ended || fail "Alt, Enter did not open the File menu"
 wait "$pid" || fail "the program ended with status $?"

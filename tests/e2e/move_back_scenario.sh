@@ -18,15 +18,12 @@ printf 'l1\r\nla1\r\nl2\r\nla2\r\n' >"$folder/learnt"
 startProgram
 
 # The to-learn page; its File menu opens on "Очистить словарь", and the move-back item is the
-# fourth (the separator before it is passed over).
-xdotool key ctrl+Tab
-sleep 0.3
-xdotool key alt
-sleep 0.3
-xdotool key Return
-sleep 0.5
+# fourth (the separator before it is passed over). The item's command has run once its menu has
+# gone (the menu closes first, then runs it), before the termination request is taken.
+xdotool key ctrl+Tab alt Return
+waitFor menuOpen || fail "Alt, Enter opened no menu on the to-learn page"
 xdotool key Down Down Down Return
-sleep 0.5
+waitFor noMenuOpen || fail "Enter on the move-back item did not close the File menu"
 
 kill -TERM "$pid"
 waitFor ended || fail "the program did not end after SIGTERM"

@@ -52,14 +52,26 @@ private:
 // The running copy is ready once it listens for later copies. The wait is generous: under the
 // sanitizers and a loaded machine a start takes many times longer.
 inline bool waitUntilListening(const QString& runtimeDir) {
-    for (int i = 0; i < 1200; ++i) {
-        const QDir dir(runtimeDir);
-        for (const QFileInfo& entry : dir.entryInfoList(QDir::System | QDir::Files))
-            if (!entry.isFile()) // the local socket, beside the regular lock file
-                return true;
-        QTest::qWait(50);
-    }
-    return false;
+    return QTest::qWaitFor(
+        [&runtimeDir] {
+            const QDir dir(runtimeDir);
+            for (const QFileInfo& entry : dir.entryInfoList(QDir::System | QDir::Files))
+                if (!entry.isFile()) // the local socket, beside the regular lock file
+                    return true;
+            return false;
+        },
+        60000);
+}
+
+// The running copy has finished starting (its state folder prepared, the leftovers of interrupted
+// saves removed, its window made) once it answers a later copy of its session, which it does from
+// its event loop: the later copy asks it to come forward, with no files, and ends.
+inline bool waitUntilStarted(const ProgramCopy& copy, const QString& runtimeDir) {
+    if (!waitUntilListening(runtimeDir))
+        return false;
+    auto later = copy.start(runtimeDir);
+    return later->waitForFinished(60000) && later->exitStatus() == QProcess::NormalExit &&
+           later->exitCode() == 0;
 }
 
 // Starts the program in copy, asks it to end with SIGTERM once it runs and waits for it; true

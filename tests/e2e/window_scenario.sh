@@ -14,29 +14,27 @@ shots=${LEXORIN_SHOTS:-}
 # shellcheck source=x_session.sh
 source "$(dirname "$0")/x_session.sh"
 
-clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
 isCard() { [[ $(clipboard) =~ ^(дом|q2|q3)$ ]]; }
 clipboardChangedFrom() { isCard && [[ $(clipboard) != "$1" ]]; }
 
+# The display's picture, kept when asked for; each differs from the one before.
+shotLook=
 shot() {
     if [[ -n $shots ]]; then
         mkdir -p "$shots"
-        import -window root "$shots/$1.png"
+        picture "$shots/$1.png" "$shotLook" || fail "the display did not settle for the picture $1"
+        shotLook=$pictureLook
     fi
 }
 
 # Opens the File menu of the page shown (Alt reaches the menu bar, Enter opens its first menu),
-# keeps a picture of it, and closes it again.
+# keeps a picture of it, and closes it again (the second Escape leaves the menu bar).
 pictureWithFileMenu() {
-    xdotool key alt
-    sleep 0.3
-    xdotool key Return
-    sleep 0.5
+    xdotool key alt Return
+    waitFor menuOpen || fail "Alt, Enter opened no menu on the $1"
     shot "$1"
-    xdotool key Escape
-    sleep 0.2
-    xdotool key Escape
-    sleep 0.2
+    xdotool key Escape Escape
+    waitFor noMenuOpen || fail "Escape did not close the File menu on the $1"
 }
 
 # Three cards in the list files' code page (Windows-1251), one of them in Russian.
@@ -44,6 +42,7 @@ printf '\xe4\xee\xec\r\nhouse\r\nq2\r\na2\r\nq3\r\na3\r\n' >"$folder/study"
 cards=$(od -An -tx1 "$folder/study")
 
 startProgram
+noteMenuBarAtRest
 
 # Enter starts the drill; the question shown is on the clipboard, whichever side comes first.
 xdotool key Return
@@ -55,36 +54,29 @@ shot drill-page
 pictureWithFileMenu drill-page-file-menu
 for page in to-learn-page learnt-page settings-page; do
     xdotool key ctrl+Tab
-    sleep 0.3
     pictureWithFileMenu "$page-file-menu"
 done
-for _ in 1 2 3; do
-    xdotool key ctrl+shift+Tab
-    sleep 0.2
-done
+xdotool key ctrl+shift+Tab ctrl+shift+Tab ctrl+shift+Tab
 
 # Back on the drill page the drill goes on: a new card's question comes to the clipboard.
 waitFor clipboardChangedFrom "$first" || fail "the drill did not go on after the page changes"
 
 # Enter pauses; the help item opens Help by keyboard, and Enter closes it.
-xdotool key Return
-sleep 0.3
-xdotool key alt+question
+xdotool key Return alt+question
 waitFor visible '^Помощь$' || fail "the Help window did not open"
 shot help-window
-help=$(xdotool search --onlyvisible --name '^Помощь$' | head -1)
-xdotool windowfocus --sync "$help"
+focusOn "$(shownWindow '^Помощь$')"
 xdotool key Return
 waitFor notVisible '^Помощь$' || fail "Enter did not close the Help window"
 
 # The File menu's last item closes the window and ends the program. Without a window manager
 # the closed window hands the keyboard to no one: it is given back to the main window first.
-xdotool windowfocus --sync "$window"
-sleep 0.5
-xdotool key alt
-sleep 0.3
-xdotool key Return
-sleep 0.5
+# The menu bar shows the help item chosen for a moment after Alt+? opened Help; Alt would enter
+# it there, and Enter open Help again.
+focusOn "$window"
+waitFor menuBarAtRest || fail "the menu bar kept the help item as its current entry"
+xdotool key alt Return
+waitFor menuOpen || fail "Alt, Enter did not open the File menu again"
 xdotool key Up Return
 waitFor ended || fail "the program did not end through the File menu"
 wait "$pid" || fail "the program ended with status $?"
