@@ -12,6 +12,7 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
 namespace lexorin::forms {
 
@@ -56,22 +57,31 @@ void TForm1::setupFindBars() {
                           Page{TabSheet4, pu4find, FindBar4, core::ListId::Learnt}}) {
         p.bar->setObjectName(p.list == core::ListId::ToLearn ? QStringLiteral("FindBar3")
                                                              : QStringLiteral("FindBar4"));
-        // The keys work anywhere on their own page: the item's Ctrl+F (shown in the menu), and
-        // F3 and Shift+F3, which find without the bar having the focus.
+        // The keys work anywhere while their page is shown, the page tabs too: the item's Ctrl+F
+        // (shown in the menu), and F3 and Shift+F3, which find without the bar having the focus.
+        // They are the window's, enabled only with their page.
         p.item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-        p.item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        p.page->addAction(p.item);
+        p.item->setShortcutContext(Qt::WindowShortcut);
+        addAction(p.item);
+        std::vector<QAction*> keys{p.item};
         for (const auto& [key, step] :
              {std::pair{QKeySequence(Qt::Key_F3), FindBar::Step::Next},
               std::pair{QKeySequence(Qt::SHIFT | Qt::Key_F3), FindBar::Step::Previous}}) {
             auto* action = new QAction(p.page);
             action->setShortcut(key);
-            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            p.page->addAction(action);
+            action->setShortcutContext(Qt::WindowShortcut);
+            addAction(action);
             connect(action, &QAction::triggered, this, [this, list = p.list, step = step] {
                 vcl::guarded(this, [&] { FindCard(list, step); });
             });
+            keys.push_back(action);
         }
+        const auto followPage = [this, page = p.page, keys] {
+            for (QAction* action : keys)
+                action->setEnabled(PageControl1->currentWidget() == page);
+        };
+        followPage();
+        connect(PageControl1, &QTabWidget::currentChanged, this, followPage);
         p.bar->OnFind = [this, list = p.list](FindBar::Step step) {
             vcl::guarded(this, [&] { FindCard(list, step); });
         };

@@ -106,6 +106,8 @@ class FindTest : public QObject {
 private slots:
     void ctrlF_onEitherPage_opensTheBarAboveTheGrid_data();
     void ctrlF_onEitherPage_opensTheBarAboveTheGrid();
+    void ctrlF_withTheFocusOnThePageTabs_opensTheShownPagesBar_data();
+    void ctrlF_withTheFocusOnThePageTabs_opensTheShownPagesBar();
     void keys_goFromCardToCard_data();
     void keys_goFromCardToCard();
     void notFound_tintsTheFieldSaysSoAndKeepsTheRow_data();
@@ -150,6 +152,39 @@ void FindTest::ctrlF_onEitherPage_opensTheBarAboveTheGrid() {
     QTest::keyClick(page.bar->field(), Qt::Key_F, Qt::ControlModifier);
     QVERIFY(page.bar->isVisible());
     QCOMPARE(page.bar->field()->selectedText(), QStringLiteral("сад"));
+    QCOMPARE(fx.errors, QStringList());
+}
+
+// The page tabs, where Ctrl+Tab leaves the keyboard, are no part of a page: Ctrl+F and F3 there
+// still act on the list page shown, and on the other pages on no list.
+void FindTest::ctrlF_withTheFocusOnThePageTabs_opensTheShownPagesBar_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("opened"); // 3, 4, or 0 for none
+    QTest::newRow("to-learn page") << 1 << 3;
+    QTest::newRow("learnt page") << 2 << 4;
+    QTest::newRow("drill page") << 0 << 0;
+    QTest::newRow("settings page") << 3 << 0;
+}
+
+void FindTest::ctrlF_withTheFocusOnThePageTabs_opensTheShownPagesBar() {
+    QFETCH(int, page);
+    QFETCH(int, opened);
+    FormFixture fx;
+    startOnPage(fx, false);
+    forms::TForm1& f = *fx.form;
+    f.PageControl1->setCurrentIndex(page);
+    QWidget* tabs = f.PageControl1->tabBar();
+    tabs->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), tabs);
+    QTest::keyClick(tabs, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(f.FindBar3->isVisible(), opened == 3);
+    QCOMPARE(f.FindBar4->isVisible(), opened == 4);
+    if (opened != 0) {
+        const Page shown = pageOf(f, opened == 4);
+        QTRY_COMPARE(QApplication::focusWidget(), shown.bar->field());
+        type(shown.bar->field(), QStringLiteral("сад"));
+        QCOMPARE(shown.grid->row(), 6);
+    }
     QCOMPARE(fx.errors, QStringList());
 }
 
