@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -57,25 +58,26 @@ void TForm1::setupFindBars() {
                           Page{TabSheet4, pu4find, FindBar4, core::ListId::Learnt}}) {
         p.bar->setObjectName(p.list == core::ListId::ToLearn ? QStringLiteral("FindBar3")
                                                              : QStringLiteral("FindBar4"));
-        // The keys work anywhere while their page is shown, the page tabs too: the item's Ctrl+F
-        // (shown in the menu), and F3 and Shift+F3, which find without the bar having the focus.
-        // They are the window's, enabled only with their page.
+        // The keys work anywhere while their page is shown, the page tabs too: Ctrl+F (shown by
+        // the item, whose own key serves only in its open menu), and F3 and Shift+F3, which find
+        // without the bar having the focus. They are the window's, enabled only with their page.
         p.item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-        p.item->setShortcutContext(Qt::WindowShortcut);
-        addAction(p.item);
-        std::vector<QAction*> keys{p.item};
-        for (const auto& [key, step] :
-             {std::pair{QKeySequence(Qt::Key_F3), FindBar::Step::Next},
-              std::pair{QKeySequence(Qt::SHIFT | Qt::Key_F3), FindBar::Step::Previous}}) {
+        p.item->setShortcutContext(Qt::WidgetShortcut);
+        std::vector<QAction*> keys;
+        const auto addKey = [&](const QKeySequence& key, std::function<void()> run) {
             auto* action = new QAction(p.page);
             action->setShortcut(key);
             action->setShortcutContext(Qt::WindowShortcut);
             addAction(action);
-            connect(action, &QAction::triggered, this, [this, list = p.list, step = step] {
-                vcl::guarded(this, [&] { FindCard(list, step); });
-            });
+            connect(action, &QAction::triggered, this,
+                    [this, run = std::move(run)] { vcl::guarded(this, run); });
             keys.push_back(action);
-        }
+        };
+        addKey(QKeySequence(Qt::CTRL | Qt::Key_F), [item = p.item] { item->trigger(); });
+        for (const auto& [key, step] :
+             {std::pair{QKeySequence(Qt::Key_F3), FindBar::Step::Next},
+              std::pair{QKeySequence(Qt::SHIFT | Qt::Key_F3), FindBar::Step::Previous}})
+            addKey(key, [this, list = p.list, step = step] { FindCard(list, step); });
         const auto followPage = [this, page = p.page, keys] {
             for (QAction* action : keys)
                 action->setEnabled(PageControl1->currentWidget() == page);
