@@ -1,7 +1,7 @@
 #pragma once
 
 #include "file_text.h"
-#include "large_pages.h"
+#include "row_table.h"
 #include "text_encoding.h"
 
 #include <cstddef>
@@ -43,7 +43,7 @@ class CardList {
 public:
     CardList();
 
-    int rowCount() const noexcept { return static_cast<int>(m_rows.size() - m_first); }
+    int rowCount() const noexcept { return static_cast<int>(m_rows.size()); }
     // Sets the number of rows; a request below 1 gives 1.
     void setRowCount(int count);
 
@@ -116,7 +116,7 @@ public:
     // Gives back the room for rows reserved beyond those the list holds, unless it is little.
     void shrinkToFit();
     // How many more rows fit in the room taken.
-    std::size_t spareRows() const noexcept { return m_rows.capacity() - m_rows.size(); }
+    std::size_t spareRows() const noexcept { return m_rows.spare(); }
 
     // Bytes held by the rows, the side tables, the arena (capacity, not size) and the files the
     // cells refer to: the footprint of the list.
@@ -231,6 +231,8 @@ private:
     void releaseNumber(NumberRef ref);
 
     void releaseRow(const Row& row);
+    // Gives rows first.. the cards, in order.
+    void writeCards(int first, const std::vector<CardRef>& cards);
     // Asks for a row's card to be brought into the cache ahead of its use.
     void prefetchCard(int row) const noexcept;
 
@@ -245,17 +247,11 @@ private:
     CardRef importCard(const CardList& from, CardRef card);
     TextRef importText(const CardList& from, TextRef ref);
 
-    Row& rowAt(int row) noexcept { return m_rows[m_first + static_cast<std::size_t>(row)]; }
-    const Row& rowAt(int row) const noexcept {
-        return m_rows[m_first + static_cast<std::size_t>(row)];
-    }
-    // Closes the gap that deleting rows near the top leaves before the first row.
-    void closeGap();
+    const Row& rowAt(int row) const noexcept { return m_rows[static_cast<std::size_t>(row)]; }
+    // A row to change (its chunk becomes this list's own).
+    Row& changeRow(int row) { return m_rows.at(static_cast<std::size_t>(row)); }
 
-    // The rows are m_rows[m_first..]: a row deleted near the top moves the rows above it down
-    // into its place, so that the rows before m_first are a gap of no rows.
-    std::vector<Row, LargePageAllocator<Row>> m_rows;
-    std::size_t m_first = 0;
+    RowTable<Row> m_rows;
     std::vector<TextPair> m_pairs;
     std::vector<std::uint32_t> m_freePairs;
     std::vector<TextRef> m_otherTexts;
