@@ -220,7 +220,7 @@ int CardList::appendCards(const CardList& source) {
             sourceFor(s.file);
     }
     const int cards = source.rowCount() - 1;
-    m_rows.reserve(m_rows.size() + static_cast<std::size_t>(cards));
+    m_rows.reserve(static_cast<std::size_t>(cards));
     for (int row = 1; row <= cards; ++row) {
         Row r;
         r.number = rowNumber(rowCount());
@@ -257,7 +257,7 @@ int CardList::appendRows(const CardList& source, int first, int end) {
         if (s.file)
             sourceFor(s.file);
     }
-    m_rows.reserve(m_rows.size() + static_cast<std::size_t>(end - first));
+    m_rows.reserve(static_cast<std::size_t>(end - first));
     const auto number = [&](NumberRef ref) {
         return ref == kNoText || ref < kOtherText ? ref : storeNumber(source.numberText(ref));
     };

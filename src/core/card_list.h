@@ -181,6 +181,26 @@ private:
         NumberRef counter = kNoText;
     };
     static constexpr NumberRef kNoText = 0xFFFFFFFF;
+
+public:
+    // The rows of a list alone, sharing their memory with it: for a list kept in step with
+    // that one (shareEqualRows).
+    class SharedRows {
+        friend class CardList;
+        RowTable<Row> m_rows;
+    };
+    SharedRows sharedRows() const {
+        SharedRows rows;
+        rows.m_rows = m_rows;
+        return rows;
+    }
+    // Where this list's rows are byte for byte those of `rows` (a list kept in step with the one
+    // they came from, as the crash journal's copy is with the window's lists), their memory is
+    // shared with them again: a copy costs only the rows the two hold differently. No cell
+    // changes.
+    void shareEqualRows(const SharedRows& rows) { m_rows.shareEqualChunks(rows.m_rows); }
+
+private:
     static constexpr NumberRef kOtherText = 0x80000000;
     struct TextPair {
         TextRef question = 0;

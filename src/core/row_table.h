@@ -155,6 +155,28 @@ public:
         }
     }
 
+    // Where a chunk of this table holds exactly the rows that the same chunk of `other` holds
+    // (two tables kept in step, each changing its own chunks), this table takes other's chunk
+    // and lets its own go: the rows stay as they are, and the memory is shared again. Only
+    // tables of the same shape compare; other may be a copy made on another thread.
+    void shareEqualChunks(const RowTable& other) {
+        if (m_front != other.m_front || m_size != other.m_size ||
+            m_chunks.size() != other.m_chunks.size())
+            return;
+        for (std::size_t index = 0; index < m_chunks.size(); ++index) {
+            std::shared_ptr<Chunk>& mine = m_chunks[index];
+            const std::shared_ptr<Chunk>& theirs = other.m_chunks[index];
+            if (mine == theirs || mine->capacity != theirs->capacity)
+                continue;
+            const std::size_t chunkStart = index * kChunkRows;
+            const std::size_t from = std::max(m_front, chunkStart) - chunkStart;
+            const std::size_t to =
+                std::min(m_front + m_size, chunkStart + mine->capacity) - chunkStart;
+            if (std::memcmp(mine->rows + from, theirs->rows + from, (to - from) * sizeof(T)) == 0)
+                mine = theirs;
+        }
+    }
+
     // Gives back the room past the last row when it is more than a little: the rows of a lone
     // chunk that they do not fill are copied into one of their size (on the heap, a chunk being
     // the size of a large page), and the pages of a last chunk of many past the last row go back

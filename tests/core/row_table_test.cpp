@@ -50,7 +50,7 @@ TEST_P(RowTableProperty, randomOperationsOnCopies_eachTableHoldsItsOwnRows) {
     for (int step = 0; step < 400; ++step) {
         Tracked& t = tables[below(tables.size())];
         const std::size_t size = t.reference.size();
-        switch (below(11)) {
+        switch (below(12)) {
         case 0:
         case 1: {
             const std::size_t count = 1 + below(20);
@@ -132,6 +132,23 @@ TEST_P(RowTableProperty, randomOperationsOnCopies_eachTableHoldsItsOwnRows) {
             t.table.shrinkToFit();
             log << "shrink\n";
             break;
+        case 10: {
+            // A twin kept in step: the same change made to both copies them apart, and sharing
+            // the rows they hold alike must leave each with its own rows.
+            if (tables.size() >= 4 || size == 0)
+                break;
+            Tracked twin = t;
+            const std::size_t row = below(size);
+            t.table.at(row) = nextValue;
+            t.reference[row] = nextValue;
+            twin.table.at(row) = below(2) == 0 ? nextValue : nextValue + 1;
+            twin.reference[row] = twin.table[row];
+            ++nextValue;
+            twin.table.shareEqualChunks(t.table);
+            tables.push_back(std::move(twin));
+            log << "twin, set " << row << ", shared\n";
+            break;
+        }
         default:
             if (tables.size() < 4) {
                 tables.push_back(t);
