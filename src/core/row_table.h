@@ -85,7 +85,7 @@ public:
             return;
         m_size = rows;
         const std::size_t chunks = rows == 0 ? 0 : ((m_front + rows - 1) >> kShift) + 1;
-        m_chunks.resize(chunks);
+        m_chunks.erase(m_chunks.begin() + static_cast<std::ptrdiff_t>(chunks), m_chunks.end());
         chunksChanged();
         if (rows == 0)
             m_front = 0;
@@ -164,8 +164,8 @@ public:
             m_chunks.size() != other.m_chunks.size())
             return;
         for (std::size_t index = 0; index < m_chunks.size(); ++index) {
-            std::shared_ptr<Chunk>& mine = m_chunks[index];
-            const std::shared_ptr<Chunk>& theirs = other.m_chunks[index];
+            ChunkRef& mine = m_chunks[index];
+            const ChunkRef& theirs = other.m_chunks[index];
             if (mine == theirs || mine->capacity != theirs->capacity)
                 continue;
             const std::size_t chunkStart = index * kChunkRows;
@@ -189,7 +189,7 @@ public:
         if (m_chunks.size() == 1 && m_size < kChunkRows) {
             if (last.capacity - m_size > m_size / 16 + 64)
                 refit(m_size);
-        } else if (isMapped(last.capacity * sizeof(T)) && m_chunks.back().use_count() == 1) {
+        } else if (isMapped(last.capacity * sizeof(T)) && m_chunks.back().alone()) {
             // Only a chunk of this table's own: the rows past this table's end may be another's.
             releaseUnusedPages(last.rows, used * sizeof(T), last.capacity * sizeof(T));
         }
@@ -223,6 +223,39 @@ private:
 
         T* rows;
         std::size_t capacity;
+        // How many tables hold the chunk.
+        std::atomic<std::size_t> holders{1};
+    };
+
+    // A table's hold on a chunk; copies share it, and the last to let it go frees it. Whether a
+    // table holds a chunk alone is an acquire load of the count, which the other holders let go
+    // of with a release: what they did with the chunk happens before what this table writes.
+    class ChunkRef {
+    public:
+        explicit ChunkRef(std::size_t capacity)
+            : m_chunk(std::make_unique<Chunk>(capacity).release()) {}
+        ChunkRef(const ChunkRef& other) noexcept : m_chunk(other.m_chunk) {
+            m_chunk->holders.fetch_add(1, std::memory_order_relaxed);
+        }
+        ChunkRef(ChunkRef&& other) noexcept : m_chunk(std::exchange(other.m_chunk, nullptr)) {}
+        ChunkRef& operator=(ChunkRef other) noexcept {
+            std::swap(m_chunk, other.m_chunk);
+            return *this;
+        }
+        ~ChunkRef() {
+            if (m_chunk != nullptr && m_chunk->holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+                const std::unique_ptr<Chunk> last(m_chunk);
+        }
+
+        bool alone() const noexcept {
+            return m_chunk->holders.load(std::memory_order_acquire) == 1;
+        }
+        Chunk* operator->() const noexcept { return m_chunk; }
+        Chunk& operator*() const noexcept { return *m_chunk; }
+        bool operator==(const ChunkRef& other) const noexcept { return m_chunk == other.m_chunk; }
+
+    private:
+        Chunk* m_chunk;
     };
 
     // Sets m_end after the chunks changed. Only a lone chunk may be smaller than kChunkRows.
@@ -234,14 +267,10 @@ private:
     // Chunk `index` as this table's own: a chunk that another table holds too is copied first
     // (the places of this table's rows in it).
     Chunk& own(std::size_t index) {
-        std::shared_ptr<Chunk>& chunk = m_chunks[index];
-        if (chunk.use_count() == 1) {
-            // The last other holder may have let it go on another thread: what it read there
-            // happens before what this table writes.
-            std::atomic_thread_fence(std::memory_order_acquire);
+        ChunkRef& chunk = m_chunks[index];
+        if (chunk.alone())
             return *chunk;
-        }
-        auto copy = std::make_shared<Chunk>(chunk->capacity);
+        ChunkRef copy(chunk->capacity);
         const std::size_t chunkStart = index * kChunkRows;
         const std::size_t from = std::max(m_front, chunkStart);
         const std::size_t to = std::min(m_front + m_size, chunkStart + chunk->capacity);
@@ -260,11 +289,10 @@ private:
                 const std::size_t wanted = std::max(m_size + rows, 2 * m_chunks[0]->capacity);
                 refit(std::min(wanted, kChunkRows));
             } else if (m_chunks.empty()) {
-                m_chunks.push_back(
-                    std::make_shared<Chunk>(std::min(std::max<std::size_t>(rows, 4), kChunkRows)));
+                m_chunks.push_back(ChunkRef(std::min(std::max<std::size_t>(rows, 4), kChunkRows)));
                 chunksChanged();
             } else {
-                m_chunks.push_back(std::make_shared<Chunk>(kChunkRows));
+                m_chunks.emplace_back(kChunkRows);
                 chunksChanged();
             }
         }
@@ -273,7 +301,7 @@ private:
     // Makes a lone chunk (or none) into one of `capacity` rows (at least size()), holding the
     // rows from its start.
     void refit(std::size_t capacity) {
-        auto chunk = std::make_shared<Chunk>(std::max({capacity, m_size, std::size_t{1}}));
+        ChunkRef chunk(std::max({capacity, m_size, std::size_t{1}}));
         if (m_size > 0)
             std::memcpy(chunk->rows, m_chunks[0]->rows + m_front, m_size * sizeof(T));
         m_chunks.clear();
@@ -324,7 +352,7 @@ private:
         }
     }
 
-    std::vector<std::shared_ptr<Chunk>> m_chunks;
+    std::vector<ChunkRef> m_chunks;
     // The place of the first row in the first chunk.
     std::size_t m_front = 0;
     std::size_t m_size = 0;
