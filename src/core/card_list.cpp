@@ -179,23 +179,20 @@ void CardList::swapCards(int a, int b) {
 void CardList::swapCards(std::span<const std::pair<int, int>> pairs) {
     // Far enough ahead for the memory to answer, near enough for the rows to stay cached.
     constexpr std::size_t kAhead = 16;
+    // The exchanges of a shuffle reach every chunk of rows: they are made this list's own once,
+    // not asked after at each exchange.
+    m_rows.ownAll();
+    const auto inside = [this](int row) { return row >= 0 && row < rowCount(); };
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         if (i + kAhead < pairs.size()) {
             prefetchCard(pairs[i + kAhead].first);
             prefetchCard(pairs[i + kAhead].second);
         }
-        swapCards(pairs[i].first, pairs[i].second);
+        const auto [a, b] = pairs[i];
+        if (a != b && inside(a) && inside(b))
+            std::swap(m_rows.changeOwned(static_cast<std::size_t>(a)).card,
+                      m_rows.changeOwned(static_cast<std::size_t>(b)).card);
     }
-}
-
-void CardList::prefetchCard(int row) const noexcept {
-#if defined(__GNUC__)
-    if (row < 0 || row >= rowCount())
-        return;
-    __builtin_prefetch(&rowAt(row).card, 1);
-#else
-    (void)row;
-#endif
 }
 
 void CardList::rotateCardsDown(int first) {

@@ -254,7 +254,12 @@ private:
     // Gives rows first.. the cards, in order.
     void writeCards(int first, const std::vector<CardRef>& cards);
     // Asks for a row's card to be brought into the cache ahead of its use.
-    void prefetchCard(int row) const noexcept;
+    // Inlined where it is used: out of line, the compiler takes a function whose only effect is
+    // a prefetch for one without effects, and drops its calls.
+    [[gnu::always_inline]] void prefetchCard(int row) const noexcept {
+        if (row >= 0 && row < rowCount())
+            m_rows.prefetch(static_cast<std::size_t>(row));
+    }
 
     // The adopted file that a file-space position lies in.
     std::size_t sourceAt(std::uint64_t position) const;

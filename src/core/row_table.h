@@ -64,6 +64,27 @@ public:
         return m_chunks[at >> kShift]->rows[at & kMask];
     }
     const T& back() const noexcept { return (*this)[m_size - 1]; }
+    // Asks for a row to be brought into the cache ahead of its change. Always inlined: out of
+    // line, the compiler takes it for a function without effects and drops its calls.
+    [[gnu::always_inline]] void prefetch(std::size_t row) const noexcept {
+#if defined(__GNUC__)
+        const std::size_t at = m_front + row;
+        __builtin_prefetch(m_chunks[at >> kShift]->rows + (at & kMask), 1);
+#else
+        (void)row;
+#endif
+    }
+    // Makes every chunk this table's own (copying those it shares), so that rows may be changed
+    // through changeOwned until the table is next copied: for changes scattered over all of it.
+    void ownAll() {
+        for (std::size_t index = 0; index < m_chunks.size(); ++index)
+            own(index);
+    }
+    // A row to change whose chunk is this table's own already (ownAll).
+    T& changeOwned(std::size_t row) noexcept {
+        const std::size_t at = m_front + row;
+        return m_chunks[at >> kShift]->rows[at & kMask];
+    }
     // A row to change; its chunk becomes this table's own first.
     T& at(std::size_t row) {
         const std::size_t at = m_front + row;
@@ -102,7 +123,9 @@ public:
         m_chunks.reserve((m_front + wanted + kChunkRows - 1) / kChunkRows);
     }
     // How many more rows fit in the room taken.
-    std::size_t spare() const noexcept { return m_end - m_front - m_size; }
+    std::size_t spare() const noexcept {
+        return m_end - m_front - m_size;
+    }
 
     // Takes row `row` out; the rows after it move up one place.
     void erase(std::size_t row) {
