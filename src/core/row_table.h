@@ -23,9 +23,10 @@ namespace lexorin::core {
 // chunks that the two came to hold differently. A chunk is written only by a table that holds it
 // alone, so that copies may live on different threads.
 //
-// A table of fewer rows than a chunk holds keeps them in one chunk of its own size, grown as
-// rows come. Rows are never moved to grow the table; deleting a row moves the rows on its shorter
-// side, and the chunks that the rows before the first one leave empty are given back.
+// A table of fewer rows than a chunk holds keeps them in one chunk of its own size, grown (and
+// copied) as rows come, as a vector is; past that, rows are never moved to grow the table.
+// Deleting a row moves the rows on its shorter side, and the chunks that the rows before the
+// first one leave empty are given back.
 //
 // A chunk fills a large page exactly (2 MiB), so that a full chunk pays for its page; tests of
 // the table itself ask for small chunks.
