@@ -181,6 +181,38 @@ void BM_SaveAfterEditing(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAfterEditing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The crash journal's copy of a million cards, kept in step with the list on the writer's thread:
+// the memory the copy takes when made, after edits that touch every chunk of rows (made alike in
+// both, as the writer makes them), and after the writer shares the rows the two hold alike again
+// (what is timed: the edits and the sharing).
+void BM_JournalCopyOfRows(benchmark::State& state) {
+    using lexorin::core::Column;
+    CardList list;
+    lexorin::core::loadDictionary(g_cardFile, list);
+    const double loaded = residentBytes();
+    CardList copy = list;
+    const double copied = residentBytes();
+    double edited = copied;
+    double shared = copied;
+    int round = 0;
+    for (auto _ : state) {
+        const std::string counter = std::to_string(++round);
+        for (int row = 1; row < list.rowCount(); row += 10'000) {
+            list.setCell(Column::Counter, row, counter);
+            copy.setCell(Column::Counter, row, counter);
+        }
+        edited = residentBytes();
+        copy.shareEqualRows(list.sharedRows());
+        shared = residentBytes();
+    }
+    if (copy.cell(Column::Counter, 1) != list.cell(Column::Counter, 1))
+        state.SkipWithError("the copy lost a change");
+    state.counters["copy_MB"] = (copied - loaded) / 1e6;
+    state.counters["after_edits_MB"] = (edited - loaded) / 1e6;
+    state.counters["after_sharing_MB"] = (shared - loaded) / 1e6;
+}
+BENCHMARK(BM_JournalCopyOfRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The encoding work of a save without the disk: the bytes of the file, built in memory.
 void BM_DictionaryBytes(benchmark::State& state) {
     CardList list;

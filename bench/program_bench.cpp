@@ -1,16 +1,24 @@
-// Starts the real program as a user would (a copy of the executable in a folder of its own, run
-// offscreen with a runtime folder of its own) on an empty folder and on a folder whose `study`
-// holds a fresh copy of a card file, the two kinds of start taking turns, and reports for each
-// the median over several runs of:
+// Starts the real program as a user would (a copy of the executable in a folder of its own, with
+// a runtime folder of its own) on an empty folder and on folders whose `study` holds a fresh copy
+// of a card file, the kinds of start taking turns, and reports for each the median over several
+// runs of:
 //   - the time from start until the process goes idle (no CPU time used for 0.3 s), taken at
 //     the last moment it used any;
 //   - its peak resident memory (VmHWM);
+//   - its memory once idle, as a system monitor shows it: the resident set (Rss of
+//     /proc/PID/smaps_rollup, sampled until it has not changed for several samples), the
+//     anonymous memory in it (Anonymous) and the part of that in huge pages (AnonHugePages), and
+//     the file-backed part (RssFile of /proc/PID/status);
 //   - the time from SIGTERM until it has ended (it saves its lists on the way out).
 //
-//   lexorin_program_bench EXECUTABLE CARD_FILE [RUNS]
+//   lexorin_program_bench [--platform=NAME] EXECUTABLE RUNS CARD_FILE...
+//
+// The platform is Qt's (QT_QPA_PLATFORM): offscreen unless told, xcb on a display (under
+// xvfb-run, as bench/run_program_bench.sh starts it).
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +43,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kIdle = std::chrono::milliseconds(300);
 constexpr auto kSampleEvery = std::chrono::milliseconds(2);
+// The memory once idle: sampled this often until this many samples in a row agree, or the
+// deadline has passed (then the last sample counts, and the run says so).
+constexpr auto kMemorySampleEvery = std::chrono::milliseconds(100);
+constexpr int kStableSamples = 5;
+constexpr auto kMemoryDeadline = std::chrono::seconds(30);
 
 // CPU time used so far by all threads of the process, in nanoseconds.
 long long cpuNanoseconds(pid_t pid) {
@@ -61,6 +74,36 @@ double statusKiB(pid_t pid, const std::string& key) {
     return 0;
 }
 
+// Lines of /proc/PID/smaps_rollup as kilobytes.
+struct Rollup {
+    double rss = 0;
+    double anonymous = 0;
+    double anonHuge = 0;
+
+    bool operator==(const Rollup&) const = default;
+};
+
+Rollup rollup(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    Rollup r;
+    std::string line;
+    // The first line names the range; the others are "Key:   value kB".
+    while (std::getline(file, line)) {
+        std::istringstream fields(line);
+        std::string key;
+        double value = 0;
+        if (!(fields >> key >> value))
+            continue;
+        if (key == "Rss:")
+            r.rss = value;
+        else if (key == "Anonymous:")
+            r.anonymous = value;
+        else if (key == "AnonHugePages:")
+            r.anonHuge = value;
+    }
+    return r;
+}
+
 fs::path temporaryFolder(const char* name) {
     std::string pattern = (fs::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) {
@@ -73,14 +116,23 @@ fs::path temporaryFolder(const char* name) {
 struct Run {
     double idleMs = 0;
     double peakMB = 0;
+    // Once idle.
+    double rssMB = 0;
+    double anonymousMB = 0;
+    double anonHugeMB = 0;
+    double rssFileMB = 0;
     double closeMs = 0;
 };
+
+double megabytes(double kib) {
+    return kib * 1024 / 1e6;
+}
 
 double msBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-Run runOnce(const fs::path& executable, const fs::path* study) {
+Run runOnce(const fs::path& executable, const std::string& platform, const fs::path* study) {
     const fs::path folder = temporaryFolder("lexorin-program");
     const fs::path runtime = temporaryFolder("lexorin-runtime");
     const fs::path exe = folder / "lexorin";
@@ -95,7 +147,7 @@ Run runOnce(const fs::path& executable, const fs::path* study) {
         if (entry.rfind("QT_QPA_PLATFORM=", 0) != 0 && entry.rfind("XDG_RUNTIME_DIR=", 0) != 0)
             env.push_back(entry);
     }
-    env.push_back("QT_QPA_PLATFORM=offscreen");
+    env.push_back("QT_QPA_PLATFORM=" + platform);
     env.push_back("XDG_RUNTIME_DIR=" + runtime.string());
     std::vector<char*> envp;
     for (std::string& entry : env)
@@ -137,7 +189,27 @@ Run runOnce(const fs::path& executable, const fs::path* study) {
             std::chrono::duration_cast<std::chrono::microseconds>(kSampleEvery).count()));
     }
     run.idleMs = msBetween(start, lastBusy);
-    run.peakMB = statusKiB(pid, "VmHWM") * 1024 / 1e6;
+    run.peakMB = megabytes(statusKiB(pid, "VmHWM"));
+
+    // Idle by its CPU time, the memory may still settle (a thread ending, the allocator giving
+    // memory back): polled until it has stopped changing.
+    Rollup memory = rollup(pid);
+    const Clock::time_point memoryDeadline = Clock::now() + kMemoryDeadline;
+    for (int same = 1; same < kStableSamples;) {
+        if (Clock::now() > memoryDeadline) {
+            std::cerr << "the memory did not settle; its last figures are taken\n";
+            break;
+        }
+        ::usleep(static_cast<useconds_t>(
+            std::chrono::duration_cast<std::chrono::microseconds>(kMemorySampleEvery).count()));
+        const Rollup now = rollup(pid);
+        same = now == memory ? same + 1 : 1;
+        memory = now;
+    }
+    run.rssMB = megabytes(memory.rss);
+    run.anonymousMB = megabytes(memory.anonymous);
+    run.anonHugeMB = megabytes(memory.anonHuge);
+    run.rssFileMB = megabytes(statusKiB(pid, "RssFile"));
 
     const Clock::time_point term = Clock::now();
     ::kill(pid, SIGTERM);
@@ -159,52 +231,84 @@ double median(std::vector<double> values) {
 }
 
 struct Runs {
-    std::vector<double> idle, peak, close;
+    std::vector<Run> runs;
 
-    void add(const Run& r) {
-        idle.push_back(r.idleMs);
-        peak.push_back(r.peakMB);
-        close.push_back(r.closeMs);
+    void add(const Run& r) { runs.push_back(r); }
+    double medianOf(double Run::*field) const {
+        std::vector<double> values;
+        for (const Run& r : runs)
+            values.push_back(r.*field);
+        return median(values);
     }
-    Run medians() const { return {median(idle), median(peak), median(close)}; }
 };
 
-void print(const char* name, int i, const Run& r) {
-    std::printf("  %-6s run %d: idle after %7.1f ms, peak %6.1f MB, closed in %6.1f ms\n", name,
-                i + 1, r.idleMs, r.peakMB, r.closeMs);
+void print(const std::string& name, int i, const Run& r) {
+    std::printf("  %-10s run %d: idle after %7.1f ms, peak %6.1f MB, idle RSS %6.1f MB (anonymous "
+                "%6.1f, in huge pages %6.1f, file %5.1f), closed in %6.1f ms\n",
+                name.c_str(), i + 1, r.idleMs, r.peakMB, r.rssMB, r.anonymousMB, r.anonHugeMB,
+                r.rssFileMB, r.closeMs);
 }
+
+struct Figure {
+    const char* name;
+    double Run::*field;
+};
+
+constexpr Figure kFigures[] = {
+    {"start to idle (ms)", &Run::idleMs},
+    {"peak memory (MB)", &Run::peakMB},
+    {"idle RSS (MB)", &Run::rssMB},
+    {"idle Anonymous (MB)", &Run::anonymousMB},
+    {"idle AnonHugePages (MB)", &Run::anonHugeMB},
+    {"idle RssFile (MB)", &Run::rssFileMB},
+    {"close after SIGTERM (ms)", &Run::closeMs},
+};
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::cerr << "usage: lexorin_program_bench EXECUTABLE CARD_FILE [RUNS]\n";
+    std::string platform = "offscreen";
+    int first = 1;
+    if (argc > 1 && std::string(argv[1]).rfind("--platform=", 0) == 0) {
+        platform = std::string(argv[1]).substr(11);
+        first = 2;
+    }
+    if (argc - first < 3) {
+        std::cerr
+            << "usage: lexorin_program_bench [--platform=NAME] EXECUTABLE RUNS CARD_FILE...\n";
         return 2;
     }
-    const fs::path executable = fs::absolute(argv[1]);
-    const fs::path cards = fs::absolute(argv[2]);
-    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+    const fs::path executable = fs::absolute(argv[first]);
+    const int runs = std::max(1, std::atoi(argv[first + 1]));
+    std::vector<fs::path> cards;
+    for (int i = first + 2; i < argc; ++i)
+        cards.push_back(fs::absolute(argv[i]));
 
-    // Empty and card starts take turns, so that both meet the same load of a shared machine;
-    // each card start gets its own fresh copy of the card file, as a user's would be.
+    // The empty start and the card starts take turns, so that all meet the same load of a
+    // shared machine; each card start gets its own fresh copy of its card file, as a user's
+    // would be.
     Runs emptyRuns;
-    Runs studyRuns;
+    std::vector<Runs> studyRuns(cards.size());
     for (int i = 0; i < runs; ++i) {
-        const Run e = runOnce(executable, nullptr);
+        const Run e = runOnce(executable, platform, nullptr);
         print("empty", i, e);
         emptyRuns.add(e);
-        const Run s = runOnce(executable, &cards);
-        print("study", i, s);
-        studyRuns.add(s);
+        for (std::size_t c = 0; c < cards.size(); ++c) {
+            const Run s = runOnce(executable, platform, &cards[c]);
+            print(cards[c].filename().string(), i, s);
+            studyRuns[c].add(s);
+        }
     }
-    const Run empty = emptyRuns.medians();
-    const Run study = studyRuns.medians();
-    std::printf("\nmedians of %d runs      %12s %12s %12s\n", runs, "empty", "study", "difference");
-    std::printf("start to idle (ms)      %12.1f %12.1f %+12.1f\n", empty.idleMs, study.idleMs,
-                study.idleMs - empty.idleMs);
-    std::printf("peak memory (MB)        %12.1f %12.1f %+12.1f\n", empty.peakMB, study.peakMB,
-                study.peakMB - empty.peakMB);
-    std::printf("close after SIGTERM (ms)%12.1f %12.1f %+12.1f\n", empty.closeMs, study.closeMs,
-                study.closeMs - empty.closeMs);
+    std::printf("\nmedians of %d runs (%s)\n", runs, platform.c_str());
+    for (std::size_t c = 0; c < cards.size(); ++c) {
+        std::printf("\n%s: %ju bytes\n", cards[c].filename().string().c_str(),
+                    static_cast<std::uintmax_t>(fs::file_size(cards[c])));
+        std::printf("  %-26s %10s %10s %11s\n", "", "empty", "study", "difference");
+        for (const Figure& f : kFigures) {
+            const double empty = emptyRuns.medianOf(f.field);
+            const double study = studyRuns[c].medianOf(f.field);
+            std::printf("  %-26s %10.1f %10.1f %+11.1f\n", f.name, empty, study, study - empty);
+        }
+    }
     return 0;
 }

@@ -83,8 +83,13 @@ void TForm1::checkJournal() {
     if (!m_journal)
         return;
     const core::JournalWriter::Stats stats = m_journal->stats();
-    if (!stats.pending)
+    if (!stats.pending) {
         m_journalWatch->setEnabled(false);
+        // Written up to the lists as they are: the writer's copy of them, kept in step, shares
+        // their rows again, so that the rows a burst of changes touched are not held twice.
+        m_journal->shareRows(core::ListId::ToLearn, StringGrid3->list().sharedRows());
+        m_journal->shareRows(core::ListId::Learnt, StringGrid4->list().sharedRows());
+    }
     if (!stats.failing) {
         m_journalFailureTold = false;
         return;

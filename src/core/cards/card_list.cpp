@@ -4,8 +4,6 @@
 #include "core/cards/card_list.h"
 
 #include "core/cards/card_refs.h"
-#include "core/files/large_pages.h"
-#include "core/files/mapped_pages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,18 +22,15 @@ void CardList::setRowCount(int count) {
     const auto wanted = static_cast<std::size_t>(count < 1 ? 1 : count);
     const std::size_t current = static_cast<std::size_t>(rowCount());
     if (wanted < current) {
-        for (std::size_t row = m_first + wanted; row < m_rows.size(); ++row)
+        for (std::size_t row = wanted; row < m_rows.size(); ++row)
             releaseRow(m_rows[row]);
-        m_rows.resize(m_first + wanted);
-        closeGap();
-        // Emptying a big list (before loading another) should give its memory back.
-        if (m_rows.size() < m_rows.capacity() / 4)
-            m_rows.shrink_to_fit();
+        // Emptying a big list (before loading another) gives its memory back.
+        m_rows.resize(wanted);
         if (m_currentRow >= static_cast<int>(wanted))
             m_currentRow = static_cast<int>(wanted) - 1;
         compactIfWorthIt();
     } else {
-        m_rows.resize(m_first + wanted);
+        m_rows.resize(wanted);
     }
 }
 
@@ -110,7 +105,7 @@ void CardList::setCell(Column column, int row, std::string_view utf8) {
     const int c = static_cast<int>(column);
     if (row < 0 || row >= rowCount() || c < 0 || c >= kColumnCount)
         return;
-    Row& r = rowAt(row);
+    Row& r = changeRow(row);
     if (column == Column::Number || column == Column::Counter) {
         NumberRef& slot = column == Column::Number ? r.number : r.counter;
         const NumberRef stored = storeNumber(utf8);
@@ -156,18 +151,10 @@ bool CardList::deleteRow(int index) {
     releaseRow(rowAt(index));
     if (rowCount() == 1) {
         // The row count cannot fall below one: the only row just loses its texts.
-        rowAt(0) = Row{};
-    } else if (index < rowCount() / 2) {
-        // The rows above move down one place: fewer of them than below.
-        const auto first = m_rows.begin() + static_cast<std::ptrdiff_t>(m_first);
-        std::move_backward(first, first + index, first + index + 1);
-        ++m_first;
-        if (m_first > 4096 && m_first > static_cast<std::size_t>(rowCount()) / 8)
-            closeGap();
-        if (m_currentRow >= rowCount())
-            m_currentRow = rowCount() - 1;
+        changeRow(0) = Row{};
     } else {
-        m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(m_first) + index);
+        // The rows on the shorter side of it move, those above down or those below up.
+        m_rows.erase(static_cast<std::size_t>(index));
         if (m_currentRow >= rowCount())
             m_currentRow = rowCount() - 1;
     }
@@ -178,35 +165,34 @@ bool CardList::deleteRow(int index) {
 void CardList::swapRows(int a, int b) {
     if (a < 0 || b < 0 || a >= rowCount() || b >= rowCount())
         return;
-    std::swap(rowAt(a), rowAt(b));
+    if (a != b)
+        std::swap(changeRow(a), changeRow(b));
 }
 
 void CardList::swapCards(int a, int b) {
     if (a < 0 || b < 0 || a >= rowCount() || b >= rowCount())
         return;
-    std::swap(rowAt(a).card, rowAt(b).card);
+    if (a != b)
+        std::swap(changeRow(a).card, changeRow(b).card);
 }
 
 void CardList::swapCards(std::span<const std::pair<int, int>> pairs) {
     // Far enough ahead for the memory to answer, near enough for the rows to stay cached.
     constexpr std::size_t kAhead = 16;
+    // The exchanges of a shuffle reach every chunk of rows: they are made this list's own once,
+    // not asked after at each exchange.
+    m_rows.ownAll();
+    const auto inside = [this](int row) { return row >= 0 && row < rowCount(); };
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         if (i + kAhead < pairs.size()) {
             prefetchCard(pairs[i + kAhead].first);
             prefetchCard(pairs[i + kAhead].second);
         }
-        swapCards(pairs[i].first, pairs[i].second);
+        const auto [a, b] = pairs[i];
+        if (a != b && inside(a) && inside(b))
+            std::swap(m_rows.changeOwned(static_cast<std::size_t>(a)).card,
+                      m_rows.changeOwned(static_cast<std::size_t>(b)).card);
     }
-}
-
-void CardList::prefetchCard(int row) const noexcept {
-#if defined(__GNUC__)
-    if (row < 0 || row >= rowCount())
-        return;
-    __builtin_prefetch(&rowAt(row).card, 1);
-#else
-    (void)row;
-#endif
 }
 
 void CardList::prefetchTexts(int row) const noexcept {
@@ -240,11 +226,12 @@ void CardList::prefetchTexts(int row) const noexcept {
 void CardList::rotateCardsDown(int first) {
     if (first < 0 || first >= rowCount())
         return;
-    const std::size_t top = m_first + static_cast<std::size_t>(first);
-    const CardRef last = m_rows.back().card;
-    for (std::size_t row = m_rows.size() - 1; row > top; --row)
-        m_rows[row].card = m_rows[row - 1].card;
-    m_rows[top].card = last;
+    // Each card takes the place of the one after it, the last one's coming round to the top.
+    CardRef carried = m_rows.back().card;
+    m_rows.forEachSpan(static_cast<std::size_t>(first), m_rows.size(), [&](std::span<Row> rows) {
+        for (Row& row : rows)
+            std::swap(row.card, carried);
+    });
 }
 
 int CardList::appendCards(const CardList& source) {
@@ -258,7 +245,7 @@ int CardList::appendCards(const CardList& source) {
             sourceFor(s.file);
     }
     const int cards = source.rowCount() - 1;
-    m_rows.reserve(m_rows.size() + static_cast<std::size_t>(cards));
+    m_rows.reserve(static_cast<std::size_t>(cards));
     for (int row = 1; row <= cards; ++row) {
         Row r;
         r.number = rowNumber(rowCount());
@@ -273,18 +260,19 @@ void CardList::insertRow(int index, std::string_view number, std::string_view qu
     if (index < 1 || index > rowCount())
         return;
     appendRow(number, question, answer, counter);
-    const auto begin = m_rows.begin() + static_cast<std::ptrdiff_t>(m_first);
-    std::rotate(begin + index, m_rows.end() - 1, m_rows.end());
+    m_rows.moveLastTo(static_cast<std::size_t>(index));
 }
 
 void CardList::rotateCardsUp(int first) {
     if (first < 0 || first >= rowCount())
         return;
-    const std::size_t top = m_first + static_cast<std::size_t>(first);
-    const CardRef card = m_rows[top].card;
-    for (std::size_t row = top; row + 1 < m_rows.size(); ++row)
-        m_rows[row].card = m_rows[row + 1].card;
-    m_rows.back().card = card;
+    // Each card takes the place of the one before it, the top one's coming round to the last.
+    CardRef carried = m_rows[static_cast<std::size_t>(first)].card;
+    m_rows.forEachSpanBackwards(static_cast<std::size_t>(first), m_rows.size(),
+                                [&](std::span<Row> rows) {
+                                    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+                                        std::swap(row->card, carried);
+                                });
 }
 
 int CardList::appendRows(const CardList& source, int first, int end) {
@@ -294,7 +282,7 @@ int CardList::appendRows(const CardList& source, int first, int end) {
         if (s.file)
             sourceFor(s.file);
     }
-    m_rows.reserve(m_rows.size() + static_cast<std::size_t>(end - first));
+    m_rows.reserve(static_cast<std::size_t>(end - first));
     const auto number = [&](NumberRef ref) {
         return ref == kNoText || ref < kOtherText ? ref : storeNumber(source.numberText(ref));
     };
@@ -313,7 +301,7 @@ void CardList::renumberRows(int first, int end) {
     first = std::max(first, 0);
     end = std::min(end, rowCount());
     for (int row = first; row < end; ++row) {
-        Row& r = rowAt(row);
+        Row& r = changeRow(row);
         releaseNumber(r.number);
         releaseNumber(r.counter);
         r.number = rowNumber(row);
@@ -351,8 +339,7 @@ void CardList::permuteCards(int first, std::span<const int> from) {
             prefetchCard(from[i + kAhead]);
         cards[i] = rowAt(from[i]).card;
     }
-    for (int i = 0; i < n; ++i)
-        rowAt(first + i).card = cards[static_cast<std::size_t>(i)];
+    writeCards(first, cards);
 }
 
 void CardList::unpermuteCards(int first, std::span<const int> from) {
@@ -364,8 +351,16 @@ void CardList::unpermuteCards(int first, std::span<const int> from) {
     std::vector<CardRef> cards(from.size());
     for (std::size_t i = 0; i < from.size(); ++i)
         cards[static_cast<std::size_t>(from[i] - first)] = rowAt(first + static_cast<int>(i)).card;
-    for (int i = 0; i < n; ++i)
-        rowAt(first + i).card = cards[static_cast<std::size_t>(i)];
+    writeCards(first, cards);
+}
+
+void CardList::writeCards(int first, const std::vector<CardRef>& cards) {
+    std::size_t next = 0;
+    const auto begin = static_cast<std::size_t>(first);
+    m_rows.forEachSpan(begin, begin + cards.size(), [&](std::span<Row> rows) {
+        for (Row& row : rows)
+            row.card = cards[next++];
+    });
 }
 
 void CardList::setCurrentRow(int row) {
@@ -373,39 +368,19 @@ void CardList::setCurrentRow(int row) {
 }
 
 void CardList::reserve(std::size_t rows, std::size_t textBytes) {
-    m_rows.reserve(m_rows.size() + rows);
+    m_rows.reserve(rows);
     if (textBytes > 0) {
         m_pairs.reserve(m_pairs.size() + rows);
         m_arena.reserve(m_arena.size() + textBytes);
     }
 }
 
-void CardList::closeGap() {
-    if (m_first == 0)
-        return;
-    m_rows.erase(m_rows.begin(), m_rows.begin() + static_cast<std::ptrdiff_t>(m_first));
-    m_first = 0;
-}
-
 void CardList::shrinkToFit() {
-    closeGap();
-    // Mapped room is given back page by page where it lies, never copied: a copy of a million
-    // rows would hold both for a moment, and the room reserved past the rows was mostly never
-    // touched. Rows that fit the heap are copied there (a little slack on the heap is not worth
-    // a copy either).
-    const std::size_t room = capacityBytes(m_rows);
-    const std::size_t used = m_rows.size() * sizeof(Row);
-    if (isMapped(room) && isMapped(used))
-        releaseUnusedPages(m_rows.data(), used, room);
-    else if (m_rows.capacity() - m_rows.size() > m_rows.size() / 16 + 64)
-        m_rows.shrink_to_fit();
+    m_rows.shrinkToFit();
 }
 
 std::size_t CardList::memoryBytes() const noexcept {
-    // Mapped room for rows costs only the pages that the rows fill (see shrinkToFit).
-    const std::size_t rowRoom = capacityBytes(m_rows);
-    std::size_t bytes = (isMapped(rowRoom) ? mappedBytes(m_rows.size() * sizeof(Row)) : rowRoom) +
-                        capacityBytes(m_pairs) + capacityBytes(m_freePairs) +
+    std::size_t bytes = m_rows.memoryBytes() + capacityBytes(m_pairs) + capacityBytes(m_freePairs) +
                         capacityBytes(m_otherTexts) + capacityBytes(m_freeOtherTexts) +
                         capacityBytes(m_longFileTexts) + capacityBytes(m_freeLongFileTexts) +
                         capacityBytes(m_sources) + m_arena.capacity();

@@ -5,7 +5,7 @@
 // source of the shuffles, and the list changes (list_change.h) by which alone a list changes
 // once the program runs. Formats, the journal and the window build on this folder.
 
-#include "core/files/large_pages.h"
+#include "core/cards/row_table.h"
 #include "core/text/file_text.h"
 #include "core/text/text_encoding.h"
 
@@ -49,7 +49,7 @@ class CardList {
 public:
     CardList();
 
-    int rowCount() const noexcept { return static_cast<int>(m_rows.size() - m_first); }
+    int rowCount() const noexcept { return static_cast<int>(m_rows.size()); }
     // Sets the number of rows; a request below 1 gives 1.
     void setRowCount(int count);
 
@@ -122,7 +122,7 @@ public:
     // Gives back the room for rows reserved beyond those the list holds, unless it is little.
     void shrinkToFit();
     // How many more rows fit in the room taken.
-    std::size_t spareRows() const noexcept { return m_rows.capacity() - m_rows.size(); }
+    std::size_t spareRows() const noexcept { return m_rows.spare(); }
 
     // Bytes held by the rows, the side tables, the arena (capacity, not size) and the files the
     // cells refer to: the footprint of the list.
@@ -191,6 +191,26 @@ private:
         NumberRef counter = kNoText;
     };
     static constexpr NumberRef kNoText = 0xFFFFFFFF;
+
+public:
+    // The rows of a list alone, sharing their memory with it: for a list kept in step with
+    // that one (shareEqualRows).
+    class SharedRows {
+        friend class CardList;
+        RowTable<Row> m_rows;
+    };
+    SharedRows sharedRows() const {
+        SharedRows rows;
+        rows.m_rows = m_rows;
+        return rows;
+    }
+    // Where this list's rows are byte for byte those of `rows` (a list kept in step with the one
+    // they came from, as the crash journal's copy is with the window's lists), their memory is
+    // shared with them again: a copy costs only the rows the two hold differently. No cell
+    // changes.
+    void shareEqualRows(const SharedRows& rows) { m_rows.shareEqualChunks(rows.m_rows); }
+
+private:
     static constexpr NumberRef kOtherText = 0x80000000;
     struct TextPair {
         TextRef question = 0;
@@ -241,8 +261,15 @@ private:
     void releaseNumber(NumberRef ref);
 
     void releaseRow(const Row& row);
+    // Gives rows first.. the cards, in order.
+    void writeCards(int first, const std::vector<CardRef>& cards);
     // Asks for a row's card to be brought into the cache ahead of its use.
-    void prefetchCard(int row) const noexcept;
+    // Inlined where it is used: out of line, the compiler takes a function whose only effect is
+    // a prefetch for one without effects, and drops its calls.
+    [[gnu::always_inline]] void prefetchCard(int row) const noexcept {
+        if (row >= 0 && row < rowCount())
+            m_rows.prefetch(static_cast<std::size_t>(row));
+    }
 
     // The adopted file that a file-space position lies in.
     std::size_t sourceAt(std::uint64_t position) const;
@@ -255,17 +282,11 @@ private:
     CardRef importCard(const CardList& from, CardRef card);
     TextRef importText(const CardList& from, TextRef ref);
 
-    Row& rowAt(int row) noexcept { return m_rows[m_first + static_cast<std::size_t>(row)]; }
-    const Row& rowAt(int row) const noexcept {
-        return m_rows[m_first + static_cast<std::size_t>(row)];
-    }
-    // Closes the gap that deleting rows near the top leaves before the first row.
-    void closeGap();
+    const Row& rowAt(int row) const noexcept { return m_rows[static_cast<std::size_t>(row)]; }
+    // A row to change (its chunk becomes this list's own).
+    Row& changeRow(int row) { return m_rows.at(static_cast<std::size_t>(row)); }
 
-    // The rows are m_rows[m_first..]: a row deleted near the top moves the rows above it down
-    // into its place, so that the rows before m_first are a gap of no rows.
-    std::vector<Row, LargePageAllocator<Row>> m_rows;
-    std::size_t m_first = 0;
+    RowTable<Row> m_rows;
     std::vector<TextPair> m_pairs;
     std::vector<std::uint32_t> m_freePairs;
     std::vector<TextRef> m_otherTexts;

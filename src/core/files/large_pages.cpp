@@ -57,8 +57,18 @@ void releaseUnusedPages(void* memory, std::size_t used, std::size_t bytes) noexc
         return;
     const std::size_t from = roundUp(used, pageSize());
     const std::size_t to = roundUp(bytes, pageSize());
-    if (to > from)
-        ::madvise(static_cast<char*>(memory) + from, to - from, MADV_DONTNEED);
+    if (to <= from)
+        return;
+    char* const start = static_cast<char*>(memory);
+    ::madvise(start + from, to - from, MADV_DONTNEED);
+#if defined(MADV_NOHUGEPAGE)
+    // The large page the used bytes end in, and those after it, stay in ordinary pages: the
+    // system's background collapsing would otherwise fill the pages just given back with zeros
+    // to make a large page of them again.
+    const std::size_t firstPartial = used / kLargePage * kLargePage;
+    if (firstPartial < to)
+        ::madvise(start + firstPartial, to - firstPartial, MADV_NOHUGEPAGE);
+#endif
 }
 
 std::size_t mappedBytes(std::size_t used) noexcept {

@@ -13,17 +13,4 @@ void* allocateLarge(std::size_t bytes);
 // Gives back memory from allocateLarge; bytes as asked for then.
 void freeLarge(void* memory, std::size_t bytes) noexcept;
 
-// An allocator for containers that grow big.
-template <class T> struct LargePageAllocator {
-    using value_type = T;
-
-    LargePageAllocator() = default;
-    template <class U> LargePageAllocator(const LargePageAllocator<U>&) noexcept {}
-
-    T* allocate(std::size_t n) { return static_cast<T*>(allocateLarge(n * sizeof(T))); }
-    void deallocate(T* memory, std::size_t n) noexcept { freeLarge(memory, n * sizeof(T)); }
-
-    template <class U> bool operator==(const LargePageAllocator<U>&) const noexcept { return true; }
-};
-
 } // namespace lexorin::core

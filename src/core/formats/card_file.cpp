@@ -174,10 +174,9 @@ std::size_t readCards(const ByteSource& source, const CardReaderMaker& makeReade
     const std::size_t start = mark ? mark->length : 0;
 
     const int rowsBefore = list.rowCount();
-    // Room for as many cards as the text could hold at the most, taken once, so that the rows
-    // are never copied as they grow (which would also hold both copies for a moment). A big
-    // room is mapped memory, which costs only the pages the rows fill; the rest is given back
-    // at the end.
+    // Room for as many cards as the text could hold at the most, taken once (up to a chunk of
+    // rows, row_table.h: rows are never copied as a list grows past it). A big room is mapped
+    // memory, which costs only the pages the rows fill; the rest is given back at the end.
     if (list.spareRows() < sizeHint / leastCardBytes + 2) {
         try {
             list.reserve(sizeHint / leastCardBytes + 2, 0);

@@ -132,8 +132,9 @@ private:
 
     // Room for as many cards as the rest of the file could hold at the most (a card takes at
     // least three bytes: a question of one and two line ends), taken once, so that the rows are
-    // never copied however the lengths of the cards mix. A big room is mapped memory, which
-    // costs only the pages the rows fill: the list gives the rest back when the reading ends.
+    // not copied as they come (a big file's first chunk of rows is taken whole, row_table.h, and
+    // rows are never copied as a list grows past it). A big room is mapped memory, which costs
+    // only the pages the rows fill: the list gives the rest back when the reading ends.
     // (A file that grows while it is read may still need more, and gets it as any list does.)
     void reserveRows() {
         constexpr std::size_t kLeastCardBytes = 3;

@@ -150,6 +150,16 @@ void JournalWriter::stateFile(StateFileId id, std::string bytes) {
     queue({RecordKind::StateFile, encodeStateFilePayload(id, bytes), ListId::ToLearn, nullptr});
 }
 
+void JournalWriter::shareRows(ListId id, CardList::SharedRows rows) {
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_stop)
+            return;
+        m_shares.emplace_back(id, std::move(rows));
+    }
+    m_wake.notify_one();
+}
+
 void JournalWriter::restartWithSnapshots() {
     {
         const std::lock_guard lock(m_mutex);
@@ -172,6 +182,7 @@ void JournalWriter::remove() {
         const std::lock_guard lock(m_mutex);
         m_stop = true;
         m_queue.clear();
+        m_shares.clear();
         m_restart = false;
     }
     m_wake.notify_all();
@@ -195,9 +206,15 @@ void JournalWriter::run() {
         // Idle: no timeout, nothing wakes the thread until something is queued.
         if (m_options.waiting && !m_stop && m_queue.empty() && !m_restart)
             m_options.waiting(false);
-        m_wake.wait(lock, [&] { return m_stop || !m_queue.empty() || m_restart; });
-        if (m_queue.empty() && !m_restart)
-            break;
+        m_wake.wait(lock,
+                    [&] { return m_stop || !m_queue.empty() || m_restart || !m_shares.empty(); });
+        if (m_queue.empty() && !m_restart) {
+            if (m_stop)
+                break;
+            // Only rows to share: nothing to write.
+            shareQueuedRows(lock);
+            continue;
+        }
         // Coalesce what follows shortly, unless told to hurry.
         if (!m_stop && !m_flushNow) {
             if (m_options.waiting)
@@ -215,9 +232,24 @@ void JournalWriter::run() {
         lock.lock();
         m_writtenSeq = seq;
         m_written.notify_all();
+        shareQueuedRows(lock);
     }
     m_writtenSeq = m_queuedSeq;
     m_written.notify_all();
+}
+
+// The rows are compared with the copy's own outside the lock: the window's thread is not kept
+// waiting by it.
+void JournalWriter::shareQueuedRows(std::unique_lock<std::mutex>& lock) {
+    if (m_shares.empty())
+        return;
+    std::vector<std::pair<ListId, CardList::SharedRows>> shares = std::move(m_shares);
+    m_shares.clear();
+    lock.unlock();
+    for (const auto& [id, rows] : shares)
+        listOf(m_toLearn, m_learnt, id).shareEqualRows(rows);
+    shares.clear();
+    lock.lock();
 }
 
 bool JournalWriter::failed(int error) {

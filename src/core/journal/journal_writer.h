@@ -22,6 +22,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace lexorin::core {
@@ -99,6 +100,10 @@ public:
     void replaceList(ListId id, const CardList& rows);
     // The bytes a state file would be written with now.
     void stateFile(StateFileId id, std::string bytes);
+    // The rows of a list as they are now, once what was queued is written: the writer's own copy
+    // of the list shares their memory where it holds the same rows (the chunks a change touched
+    // are the two copies' own until then). Writes nothing, changes nothing the journal holds.
+    void shareRows(ListId id, CardList::SharedRows rows);
     // The next write starts a new journal with snapshots (the state files changed under it).
     void restartWithSnapshots();
     // Returns once everything queued before the call is written and synced, or has failed.
@@ -133,6 +138,8 @@ private:
     void run();
     void writeBatch(std::vector<Item>& items, bool restart);
     bool startJournal(bool withSnapshots);
+    // Lets the copy of the lists share the rows queued by shareRows; called with the lock held.
+    void shareQueuedRows(std::unique_lock<std::mutex>& lock);
     bool writeAll(int fd, std::string& bytes);
     // Counts a failed operation; always false.
     bool failed(int error);
@@ -157,6 +164,7 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_written;
     std::vector<Item> m_queue;
+    std::vector<std::pair<ListId, CardList::SharedRows>> m_shares;
     bool m_stop = false;
     bool m_flushNow = false;
     bool m_restart = false;

@@ -484,6 +484,13 @@ TEST(JournalPropertyTest, randomChanges_replayedOntoTheStartLists_giveTheSameRow
                     writer.stateFile(static_cast<StateFileId>(step % 3), std::to_string(step));
                 } else if (what == 2) {
                     writer.flush();
+                    // Written up to here: the writer's copy of the lists shares their rows. Rows
+                    // of the same shape that differ are not taken for them.
+                    writer.shareRows(ListId::ToLearn, lists.toLearn.sharedRows());
+                    writer.shareRows(ListId::Learnt, lists.learnt.sharedRows());
+                    CardList other = lists.toLearn;
+                    other.swapRows(1, other.rowCount() - 1);
+                    writer.shareRows(ListId::ToLearn, other.sharedRows());
                 } else {
                     made(lists, writer, randomChange(rng, lists, texts));
                 }
