@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the real program on an X display of its own (run under xvfb-run), at 96 and at
-# 192 DPI (Qt's scale factor 2): each page, the drill page's open File menu, About and Help, the
+# 192 DPI (Qt's scale factor 2): each page, the drill page's open File and View menus, the
+# to-learn page's find bar, About and Help, the
 # window at its minimum size on the settings page. Each picture is checked to hold more than one
 # colour, so that a blank display fails.
 #
@@ -70,10 +71,22 @@ for dpi in 96 192; do
     shot drill-page-file-menu
     xdotool key Escape Escape
     waitFor noMenuOpen || fail "Escape did not close the File menu at $dpi DPI"
+    xdotool key alt Right Return
+    waitFor menuOpen || fail "Alt, Right, Enter did not open the View menu at $dpi DPI"
+    shot drill-page-view-menu
+    xdotool key Escape Escape
+    waitFor noMenuOpen || fail "Escape did not close the View menu at $dpi DPI"
 
     for page in to-learn-page learnt-page settings-page; do
         xdotool key ctrl+Tab
         shot "$page"
+        if [[ $page == to-learn-page ]]; then
+            # The find bar above the grid, a card found.
+            xdotool key ctrl+f
+            xdotool type --delay 20 tree
+            shot to-learn-page-find
+            xdotool key Escape
+        fi
     done
 
     # The settings page at the window's minimum size (456 x 300 with its frame; the display
