@@ -1,6 +1,6 @@
 #include "html_text.h"
 
-#include "utf16.h"
+#include "utf8_char.h"
 
 #include <algorithm>
 #include <array>

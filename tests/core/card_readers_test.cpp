@@ -477,7 +477,8 @@ const DamageCase kDamageCases[] = {
     {"kvtml_cdata_end_in_text", CardFormat::Kvtml, "<kvtml>a\n]]></kvtml>", 2},
     {"kvtml_control_character", CardFormat::Kvtml, "<kvtml>\x01</kvtml>", 1},
     {"kvtml_lt_in_attribute", CardFormat::Kvtml, "<kvtml a='<'/>", 1},
-    {"kvtml_unclosed_tag_at_end", CardFormat::Kvtml, "<kvtml>\n<e\n", 3},
+    // A tag the end of the text leaves unclosed is damaged where it starts (as expat says).
+    {"kvtml_unclosed_tag_at_end", CardFormat::Kvtml, "<kvtml>\n<e\n", 2},
     {"anki_unclosed_quote", CardFormat::AnkiExport, "#separator:tab\nq\ta\n\"r\ta\nmore\n", 3},
     {"anki_column_not_there", CardFormat::AnkiExport,
      "#separator:tab\n#tags column:4\nq\ta\tt1\tt2\nr\ta\tt\n", 4},

@@ -6,7 +6,7 @@
 #include "core/card_format.h"
 #include "core/card_reader.h"
 #include "core/cp1251.h"
-#include "core/kvtml_expat_reader.h"
+#include "support/kvtml_expat_reader.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // differential fuzz target and on real files); not part of the program.
 #include "kvtml_expat_reader.h"
 
-#include "card_format_error.h"
-#include "kvtml_cards.h"
+#include "core/card_format_error.h"
+#include "core/kvtml_cards.h"
 
 #include <expat.h>
 
