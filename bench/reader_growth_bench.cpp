@@ -41,12 +41,12 @@ const std::filesystem::path& folder() {
     return made;
 }
 
-// `size` bytes made of `unit` over and over (the last one cut).
+// `unit` over and over, to at least `size` bytes (whole units, so that UTF-8 stays whole).
 std::string repeated(std::string_view unit, std::size_t size) {
     std::string text;
-    text.reserve(size);
+    text.reserve(size + unit.size());
     while (text.size() < size)
-        text.append(unit.substr(0, size - text.size()));
+        text.append(unit);
     return text;
 }
 

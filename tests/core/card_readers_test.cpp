@@ -284,6 +284,11 @@ const ReadCase kTableCases[] = {
      CardFormat::TabSeparated,
      "Жук\t\"лёд\r\n日\"\nкот\t日本\nпёс\t\"ёж\r\"\nрак\t\"a\"\"б\"\n",
      {{"Жук", "лёд 日"}, {"кот", "日本"}, {"пёс", "ёж "}, {"рак", "a\"б"}}},
+    // A quoted field whose lines go in and out of Windows-1251, and the records after it.
+    {"csv_quoted_field_of_lines_in_and_out_of_cp1251",
+     CardFormat::CommaSeparated,
+     "q,a\r\n\"ж\n日\nж\r\n日\nж\",x\r\nкот,пёс\r\n",
+     {{"q", "a"}, {"ж 日 ж 日 ж", "x"}, {"кот", "пёс"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, CardReading,
