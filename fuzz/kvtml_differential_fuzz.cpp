@@ -102,7 +102,7 @@ bool agreeSoFar(std::string_view a, std::string_view b) {
 std::size_t lineOf(std::string_view text, std::size_t at) {
     std::size_t line = 1;
     for (std::size_t i = 0; i < at && i < text.size(); ++i) {
-        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+        if (text[i] == '\r' || (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')))
             ++line;
     }
     return line;

@@ -71,8 +71,9 @@ public:
 
     // Once read() or end() has thrown CardFormatError for damage: the byte it was found at,
     // counted from the start of the text (the byte-order mark included). Unfinished markup is
-    // damage at its '<' or '&', an element left open or a text of no element at the end of the
-    // text, and a rejection by the handler at its element's '<'.
+    // damage at its '<' or '&' (a document type declaration where the end cut it); an element or
+    // CDATA section left open, at the end of the text (at a CR or "]" that ends it); a rejection
+    // by the handler, at its element's '<'.
     std::size_t damageOffset() const noexcept { return m_damageOffset; }
     // Whether that damage is in the document type declaration, or is text outside markup before
     // or after the document's element. (Expat reads both by the grammar of declarations, token
