@@ -393,6 +393,12 @@ const ReadCase kEncodingCases[] = {
      "<translation id=\"0\"><text>\xC6\xF3\xEA</text></translation><translation id=\"1\">"
      "<text>\xEB\xB8\xE4</text></translation></entry></entries></kvtml>",
      {{"Жук", "лёд"}}},
+    // Read as UTF-8, the instruction's target starts with U+037E, no name character: damage in the
+    // first pieces, before the later bytes show that the text is Windows-1251 ("Нѕxml").
+    {"kvtml_cp1251_whose_start_is_damaged_as_utf8",
+     CardFormat::Kvtml,
+     "<?\xCD\xBExml?>\n<kvtml><e><o>\xC6\xF3\xEA</o><t>a</t></e></kvtml>",
+     {{"Жук", "a"}}},
     {"kvtml_utf16le",
      CardFormat::Kvtml,
      "\xFF\xFE<\0k\0v\0t\0m\0l\0>\0<\0e\0>\0<\0o\0>\0\x16\x04\x43\x04\x3A\x04<\0/\0o\0>\0"
