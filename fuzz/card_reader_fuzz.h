@@ -4,13 +4,15 @@
 //  - a damaged file throws CardFormatError and leaves the list exactly as it was;
 //  - otherwise the cards are appended after those there, each numbered with its own row and
 //    without a counter, their texts well-formed UTF-8 without line breaks or tabs;
-//  - reading does not depend on how the bytes are split into pieces;
+//  - reading does not depend on how the bytes are split into pieces, nor on the processor's wide
+//    steps (their plain twins read the same cards, or find the same damage);
 //  - the cards read, written as a table, read back the same, and written as KVTML read back
 //    the same but for the characters XML cannot hold (which become U+FFFD).
 
 #include "core/formats/card_file.h"
 #include "core/formats/card_format_error.h"
 #include "core/text/cp1251.h"
+#include "core/text/simd.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -77,6 +79,14 @@ inline void fuzzCardReader(const std::uint8_t* data, std::size_t size, core::Car
         check(error.line() >= 1 && !error.description().empty());
         check(list.rowCount() == 2 && list.cell(core::Column::Question, 1) == "old" &&
               list.cell(core::Column::Answer, 1) == "card");
+        const core::simd::PlainPaths plain;
+        core::CardList narrow;
+        try {
+            core::appendCardFile(bytes, format, narrow, piece);
+            check(false);
+        } catch (const core::CardFormatError& again) {
+            check(again.line() == error.line());
+        }
         return;
     }
     check(static_cast<std::size_t>(list.rowCount()) == 2 + read);
@@ -92,10 +102,16 @@ inline void fuzzCardReader(const std::uint8_t* data, std::size_t size, core::Car
         }
     }
 
-    // The same bytes in one piece give the same cards.
+    // The same bytes in one piece give the same cards, and so do the plain paths.
     core::CardList whole;
     core::appendCardFile(bytes, format, whole);
     check(cardsFrom(whole, 1) == cards);
+    {
+        const core::simd::PlainPaths plain;
+        core::CardList narrow;
+        core::appendCardFile(bytes, format, narrow, piece);
+        check(cardsFrom(narrow, 1) == cards);
+    }
 
     core::CardList written;
     for (const auto& [question, answer] : cards)

@@ -1,11 +1,14 @@
 // Reading a card file: the bytes are decoded to UTF-8 piece by piece and handed to the format's
 // reader. A text without a byte-order mark is taken for UTF-8 as long as it is valid UTF-8; if a
 // later piece proves it is not, the cards read so far are dropped and the text is read again
-// from its start as Windows-1251, so that no pass is made ahead just to tell the encoding.
+// from its start as Windows-1251, so that no pass is made ahead just to tell the encoding. Damage
+// the reader finds before that is no damage of the text as it is: the rest of the text is then
+// looked at, and where it is not UTF-8 either, the text is read as Windows-1251 all the same.
 #include "core/formats/card_file.h"
 
 #include "core/files/file_error.h"
 #include "core/files/regular_file.h"
+#include "core/formats/card_format_error.h"
 #include "core/formats/card_reader.h"
 #include "core/text/byte_order_mark.h"
 #include "core/text/cp1251.h"
@@ -142,6 +145,25 @@ void readPass(const ByteSource& source, std::size_t start, Decoding decoding, st
     }
 }
 
+// Whether the bytes from `start` on are well-formed UTF-8, read as readPass reads them.
+bool isUtf8(const ByteSource& source, std::size_t start, std::size_t piece) {
+    std::string buffer(piece + kUtf8Carry, '\0');
+    std::size_t offset = start;
+    std::size_t carried = 0;
+    for (;;) {
+        const std::size_t got = source(buffer.data() + carried, piece, offset);
+        offset += got;
+        const std::size_t size = carried + got;
+        const Utf8Scan scan = scanUtf8(std::string_view(buffer.data(), size));
+        if (got == 0)
+            return scan.validLength == size;
+        if (size - scan.validLength > kUtf8Carry)
+            return false;
+        carried = size - scan.validLength;
+        std::memmove(buffer.data(), buffer.data() + scan.validLength, carried);
+    }
+}
+
 Decoding decodingOf(std::optional<ByteOrderMark> mark) {
     if (!mark)
         return Decoding::Utf8;
@@ -205,7 +227,11 @@ std::size_t readCards(const ByteSource& source, const CardReaderMaker& makeReade
         return pass(Decoding::Utf8);
     } catch (const NotUtf8&) {
         return pass(Decoding::Cp1251);
+    } catch (const CardFormatError&) {
+        if (isUtf8(source, start, piece))
+            throw;
     }
+    return pass(Decoding::Cp1251);
 }
 
 std::size_t appendBytes(std::string_view bytes, const CardReaderMaker& makeReader,

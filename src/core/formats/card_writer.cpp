@@ -7,6 +7,7 @@
 #include "core/text/cp1251.h"
 #include "core/text/utf8_char.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -166,14 +167,20 @@ bool isEmptyCard(const CardList& list, int row) {
 
 void writeTable(const CardList& list, const ByteSink& sink) {
     CardTexts texts(list);
-    // The chunk's room is made once and written through a pointer.
-    std::string chunk(kChunk + kChunk / 2, '\0');
+    // The chunk's room is written through a pointer. It grows as the cards need it, up to a
+    // chunk and a half, so that a few cards are not written through a megabyte and a half of
+    // room made (and zeroed) for them.
+    constexpr std::size_t kRoom = kChunk + kChunk / 2;
+    std::string chunk(std::size_t{4} << 10, '\0');
     std::size_t used = 0;
     const auto makeRoom = [&](std::size_t bytes) {
         if (chunk.size() - used >= bytes)
             return;
-        if (used != 0)
-            sink(std::string_view(chunk.data(), used));
+        if (used + bytes <= kRoom || used == 0) {
+            chunk.resize(std::max(used + bytes, std::min(2 * chunk.size(), kRoom)));
+            return;
+        }
+        sink(std::string_view(chunk.data(), used));
         used = 0;
         if (chunk.size() < bytes)
             chunk.resize(bytes);
@@ -265,7 +272,10 @@ void writeKvtml(const CardList& list, const ByteSink& sink) {
                         "  </identifier>\n"
                         " </identifiers>\n"
                         " <entries>\n";
-    chunk.reserve(kChunk + kChunk / 8);
+    // Room for a chunk, or for what a short list needs (an entry and its lesson's reference take
+    // about 200 bytes besides the texts; the chunk grows if the texts need more).
+    chunk.reserve(std::min(kChunk + kChunk / 8,
+                           chunk.size() + 256 * static_cast<std::size_t>(list.rowCount())));
     const auto flushIfFull = [&] {
         if (chunk.size() >= kChunk) {
             sink(chunk);

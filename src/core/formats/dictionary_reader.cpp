@@ -53,12 +53,16 @@ public:
         // A Ctrl+Z as the very last byte is no text.
         if (atEnd && end > m_textStart && bytes[end - 1] == kCtrlZ)
             --end;
-        if (!m_stopped) {
+        // A card whose lines a piece leaves unfinished is looked for again from its start, so it
+        // is looked for again only once the bytes after the last card taken have doubled: a line
+        // longer than a piece is then searched a few times at most, not once for each piece.
+        if (!m_stopped && (atEnd || end - m_at >= m_retryAt)) {
             reserveRows();
             const std::size_t from = m_at;
             takeCards(bytes.substr(0, end), atEnd);
             m_carriageReturns += simd::countByte(bytes.substr(from, m_at - from), '\r');
             m_looked = m_at;
+            m_retryAt = 2 * (end - m_at);
         }
         if (m_stopped && !m_textFollows) {
             // After the line that ended the list, text follows unless every byte is a line
@@ -186,6 +190,8 @@ private:
     std::size_t m_looked;
     const std::size_t m_expected;
     std::size_t m_cards = 0;
+    // How many bytes after the last card taken the next look needs.
+    std::size_t m_retryAt = 0;
     bool m_reserved = false;
     bool m_stopped = false;
     bool m_textFollows = false;

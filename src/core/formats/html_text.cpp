@@ -1,6 +1,6 @@
 #include "core/formats/html_text.h"
 
-#include "core/text/utf16.h"
+#include "core/text/utf8_char.h"
 
 #include <algorithm>
 #include <array>
@@ -56,9 +56,10 @@ bool tagBreaksLine(std::string_view tag) {
 }
 
 // Decodes the reference that `text` starts with ('&' to ';'); returns its length, 0 for none.
+// A reference is at most 32 bytes long, so no more of the text is looked at.
 std::size_t decodeReference(std::string_view text, std::string& out) {
-    const std::size_t semicolon = text.find(';');
-    if (semicolon == std::string_view::npos || semicolon < 2 || semicolon > 32)
+    const std::size_t semicolon = text.substr(0, 33).find(';');
+    if (semicolon == std::string_view::npos || semicolon < 2)
         return 0;
     const std::string_view body = text.substr(1, semicolon - 1);
     char32_t code = 0;
@@ -86,16 +87,41 @@ std::size_t decodeReference(std::string_view text, std::string& out) {
     return semicolon + 1;
 }
 
+// Finds `what` at or after positions that only grow, looking at each byte of the text once: the
+// last place found is the answer for every position up to it, and where none was found there is
+// none further on either. (Without it, many '<' or "<!--" that nothing closes would each search
+// the rest of the text.)
+class ForwardFind {
+public:
+    ForwardFind(std::string_view text, std::string_view what) : m_text(text), m_what(what) {}
+
+    std::size_t operator()(std::size_t from) {
+        if (!m_searched || (m_found != std::string_view::npos && from > m_found)) {
+            m_searched = true;
+            m_found = m_text.find(m_what, from);
+        }
+        return m_found;
+    }
+
+private:
+    std::string_view m_text;
+    std::string_view m_what;
+    bool m_searched = false;
+    std::size_t m_found = std::string_view::npos;
+};
+
 } // namespace
 
 std::string plainTextOfHtml(std::string_view html) {
     std::string out;
     out.reserve(html.size());
+    ForwardFind commentEnd(html, "-->");
+    ForwardFind tagEnd(html, ">");
     std::size_t i = 0;
     while (i < html.size()) {
         const char c = html[i];
         if (c == '<' && html.substr(i, 4) == "<!--") {
-            const std::size_t close = html.find("-->", i + 4);
+            const std::size_t close = commentEnd(i + 4);
             if (close != std::string_view::npos) {
                 i = close + 3;
                 continue;
@@ -103,7 +129,7 @@ std::string plainTextOfHtml(std::string_view html) {
         } else if (c == '<' && i + 1 < html.size() &&
                    (isAsciiLetter(html[i + 1]) || html[i + 1] == '/' || html[i + 1] == '!' ||
                     html[i + 1] == '?')) {
-            const std::size_t close = html.find('>', i + 1);
+            const std::size_t close = tagEnd(i + 1);
             if (close != std::string_view::npos) {
                 if (tagBreaksLine(html.substr(i + 1, close - i - 1)))
                     out += ' ';

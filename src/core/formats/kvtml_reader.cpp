@@ -71,7 +71,7 @@ private:
             throw XmlRejection("это не словарь KVTML: документ начинается с элемента «" +
                                excerpt(name) + "»");
     }
-    void endElement() override { m_cards.end(); }
+    void endElement(std::string_view) override { m_cards.end(); }
     void text(std::string_view text) override { m_cards.text(text); }
 
     KvtmlCards m_cards;

@@ -89,25 +89,33 @@ private:
     // Whether the text held so far tells whether the table starts with KWordQuiz's header (at
     // the end of the text it always does); when found, the header is dropped from it and the
     // table is read without quoting.
+    //
+    // The text held is looked at only where it grew (m_heldLooked), so that a long first or
+    // second line is not searched again for each piece.
     bool decideHeader(bool atEnd) {
         const std::string_view held = m_held;
         const auto withoutEnd = [](std::string_view line) {
             return line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
         };
-        const std::size_t first = held.find('\n');
-        if (first == std::string_view::npos && !atEnd) {
-            // Wait for the rest of the first line only while it may still be a title line.
-            if (couldStartTitle(held))
-                return false;
-            m_header = Header::Absent;
-            return true;
+        const std::size_t looked = m_heldLooked;
+        m_heldLooked = held.size();
+        if (m_firstLineEnd == std::string_view::npos) {
+            m_firstLineEnd = held.find('\n', looked);
+            if (m_firstLineEnd == std::string_view::npos && !atEnd) {
+                // Wait for the rest of the first line only while it may still be a title line.
+                if (couldStartTitle(held, looked))
+                    return false;
+                m_header = Header::Absent;
+                return true;
+            }
+            if (!isKWordQuizTitleLine(withoutEnd(held.substr(0, m_firstLineEnd)))) {
+                m_header = Header::Absent;
+                return true;
+            }
         }
-        if (!isKWordQuizTitleLine(withoutEnd(held.substr(0, first)))) {
-            m_header = Header::Absent;
-            return true;
-        }
+        const std::size_t first = m_firstLineEnd;
         const std::size_t second =
-            first == std::string_view::npos ? first : held.find('\n', first + 1);
+            first == std::string_view::npos ? first : held.find('\n', std::max(first + 1, looked));
         if (second == std::string_view::npos && !atEnd)
             return false;
         const std::string_view secondLine =
@@ -126,13 +134,15 @@ private:
         return true;
     }
 
-    // Whether text, the start of a first line, may still turn out a title line.
-    static bool couldStartTitle(std::string_view text) {
+    // Whether text, the start of a first line, may still turn out a title line; text up to
+    // `looked` was one already.
+    static bool couldStartTitle(std::string_view text, std::size_t looked) {
         for (const std::string_view key :
              {std::string_view("Title:\t"), std::string_view("Заголовок:\t")}) {
-            if (text.size() <= key.size() ? key.starts_with(text)
-                                          : text.starts_with(key) && text.find('\t', key.size()) ==
-                                                                         std::string_view::npos)
+            if (text.size() <= key.size()
+                    ? key.starts_with(text)
+                    : text.starts_with(key) &&
+                          text.find('\t', std::max(key.size(), looked)) == std::string_view::npos)
                 return true;
         }
         return false;
@@ -258,7 +268,9 @@ private:
             throw NotUtf8Text{};
         m_cp1251.resize(text.size());
         const char* const end = writeUtf8AsCp1251(text, m_cp1251.data());
-        if (end != nullptr && (m_inCp1251 || m_text.recodeHeld(&appendUtf8AsCp1251))) {
+        // A record is recoded at most once, when it meets text outside Windows-1251: it goes on
+        // in UTF-8 to its end, however long it is and however its lines mix.
+        if (end != nullptr && (m_inCp1251 || m_text.idle())) {
             m_inCp1251 = true;
             m_text.read(
                 std::string_view(m_cp1251.data(), static_cast<std::size_t>(end - m_cp1251.data())));
@@ -285,8 +297,11 @@ private:
     bool m_inCp1251 = false;
     DelimitedText m_text;
     Header m_header;
-    // The text held until the header is decided.
+    // The text held until the header is decided, how much of it has been looked at, and where
+    // its first line ends once that is known.
     std::string m_held;
+    std::size_t m_heldLooked = 0;
+    std::size_t m_firstLineEnd = std::string_view::npos;
 };
 
 // The separator of a comma-separated table is chosen by its first record, which is held back

@@ -1,6 +1,8 @@
 #pragma once
 // The characters and names of XML, for the parts of the streaming XML reader (xml_stream.h).
 
+#include "core/text/utf8_char.h"
+
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -24,17 +26,20 @@ inline bool isNonCharacter(std::string_view s, std::size_t p) {
            (static_cast<unsigned char>(s[p + 2]) & 0xFE) == 0xBE;
 }
 
-// The characters outside ASCII that may start a name, as the fifth edition of XML 1.0 has them,
-// but those beyond the Basic Multilingual Plane, which earlier editions and expat do not take.
-inline bool nameStartCode(char32_t c) {
+// The characters outside ASCII that may start a name (NameStartChar), as the fifth edition of
+// XML 1.0 has them. Earlier editions (and expat) take fewer: a name of theirs is one of this
+// edition too, not the other way round.
+constexpr bool nameStartCode(char32_t c) {
     return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
            (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) ||
            (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
            (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
-           (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD);
+           (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0xEFFFF);
 }
 
-inline bool nameCode(char32_t c) {
+// The same for the characters outside ASCII that may continue a name (NameChar).
+constexpr bool nameCode(char32_t c) {
     return nameStartCode(c) || c == 0xB7 || (c >= 0x300 && c <= 0x36F) ||
            (c >= 0x203F && c <= 0x2040);
 }
@@ -66,15 +71,13 @@ inline std::size_t nameEnd(std::string_view s, std::size_t p) {
             ++p;
             continue;
         }
-        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        if (p + length > s.size())
+        // A character cut by the end of the text may yet turn out to belong to the name.
+        if (p + utf8SequenceLength(c) > s.size())
             return std::string_view::npos;
-        char32_t code = length == 1 ? 0 : c & (0xFF >> (length + 1));
-        for (std::size_t i = 1; i < length; ++i)
-            code = (code << 6) | (static_cast<unsigned char>(s[p + i]) & 0x3F);
-        if (!(p == start ? nameStartCode(code) : nameCode(code)))
+        const Utf8Char code = decodeUtf8Char(s.substr(p));
+        if (code.length == 0 || !(p == start ? nameStartCode(code.code) : nameCode(code.code)))
             return p;
-        p += length;
+        p += code.length;
     }
     return std::string_view::npos;
 }

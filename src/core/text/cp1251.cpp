@@ -2,6 +2,8 @@
 
 #include "core/text/simd.h"
 
+#include "core/text/utf8_char.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -116,38 +118,9 @@ std::uint64_t load8(const char* p) {
 // Decodes one well-formed UTF-8 sequence at data[0..size); returns its length, or 0 when the
 // bytes there are not a whole well-formed sequence.
 std::size_t decodeUtf8(const unsigned char* data, std::size_t size, char32_t& cp) {
-    const unsigned char lead = data[0];
-    if (lead < 0x80) {
-        cp = lead;
-        return 1;
-    }
-    std::size_t length;
-    char32_t min;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        cp = lead & 0x1F;
-        min = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        cp = lead & 0x0F;
-        min = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        cp = lead & 0x07;
-        min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (size < length)
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((data[i] & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (data[i] & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return length;
+    const Utf8Char c = decodeUtf8Char(std::string_view(reinterpret_cast<const char*>(data), size));
+    cp = c.code;
+    return c.length;
 }
 
 #if defined(LEXORIN_SIMD_SSE2)

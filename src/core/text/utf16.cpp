@@ -1,5 +1,7 @@
 #include "core/text/utf16.h"
 
+#include "core/text/utf8_char.h"
+
 namespace lexorin::core {
 
 namespace {
@@ -14,24 +16,6 @@ bool isLowSurrogate(char16_t value) {
 }
 
 } // namespace
-
-void appendUtf8(char32_t codePoint, std::string& out) {
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-}
 
 void Utf16Decoder::decode(std::string_view bytes, std::string& out) {
     out.reserve(out.size() + bytes.size() * 3 / 2 + 4);

@@ -32,7 +32,4 @@ private:
     char16_t m_highSurrogate = 0;
 };
 
-// Appends the UTF-8 form of one code point (below U+110000, not a surrogate) to out.
-void appendUtf8(char32_t codePoint, std::string& out);
-
 } // namespace lexorin::core

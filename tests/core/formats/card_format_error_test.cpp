@@ -5,7 +5,7 @@
 #include "core/formats/card_file.h"
 #include "core/formats/card_format_error.h"
 #include "core/formats/card_reader.h"
-#include "core/formats/kvtml_expat_reader.h"
+#include "reference/kvtml_expat_reader.h"
 
 #include <gtest/gtest.h>
 

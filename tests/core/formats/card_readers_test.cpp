@@ -284,6 +284,11 @@ const ReadCase kTableCases[] = {
      CardFormat::TabSeparated,
      "Жук\t\"лёд\r\n日\"\nкот\t日本\nпёс\t\"ёж\r\"\nрак\t\"a\"\"б\"\n",
      {{"Жук", "лёд 日"}, {"кот", "日本"}, {"пёс", "ёж "}, {"рак", "a\"б"}}},
+    // A quoted field whose lines go in and out of Windows-1251, and the records after it.
+    {"csv_quoted_field_of_lines_in_and_out_of_cp1251",
+     CardFormat::CommaSeparated,
+     "q,a\r\n\"ж\n日\nж\r\n日\nж\",x\r\nкот,пёс\r\n",
+     {{"q", "a"}, {"ж 日 ж 日 ж", "x"}, {"кот", "пёс"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, CardReading,
@@ -388,6 +393,12 @@ const ReadCase kEncodingCases[] = {
      "<translation id=\"0\"><text>\xC6\xF3\xEA</text></translation><translation id=\"1\">"
      "<text>\xEB\xB8\xE4</text></translation></entry></entries></kvtml>",
      {{"Жук", "лёд"}}},
+    // Read as UTF-8, the instruction's target starts with U+037E, no name character: damage in the
+    // first pieces, before the later bytes show that the text is Windows-1251 ("Нѕxml").
+    {"kvtml_cp1251_whose_start_is_damaged_as_utf8",
+     CardFormat::Kvtml,
+     "<?\xCD\xBExml?>\n<kvtml><e><o>\xC6\xF3\xEA</o><t>a</t></e></kvtml>",
+     {{"Жук", "a"}}},
     {"kvtml_utf16le",
      CardFormat::Kvtml,
      "\xFF\xFE<\0k\0v\0t\0m\0l\0>\0<\0e\0>\0<\0o\0>\0\x16\x04\x43\x04\x3A\x04<\0/\0o\0>\0"
@@ -477,7 +488,8 @@ const DamageCase kDamageCases[] = {
     {"kvtml_cdata_end_in_text", CardFormat::Kvtml, "<kvtml>a\n]]></kvtml>", 2},
     {"kvtml_control_character", CardFormat::Kvtml, "<kvtml>\x01</kvtml>", 1},
     {"kvtml_lt_in_attribute", CardFormat::Kvtml, "<kvtml a='<'/>", 1},
-    {"kvtml_unclosed_tag_at_end", CardFormat::Kvtml, "<kvtml>\n<e\n", 3},
+    // A tag the end of the text leaves unclosed is damaged where it starts (as expat says).
+    {"kvtml_unclosed_tag_at_end", CardFormat::Kvtml, "<kvtml>\n<e\n", 2},
     {"anki_unclosed_quote", CardFormat::AnkiExport, "#separator:tab\nq\ta\n\"r\ta\nmore\n", 3},
     {"anki_column_not_there", CardFormat::AnkiExport,
      "#separator:tab\n#tags column:4\nq\ta\tt1\tt2\nr\ta\tt\n", 4},

@@ -5,8 +5,8 @@
 #include "core/formats/card_file.h"
 #include "core/formats/card_format.h"
 #include "core/formats/card_reader.h"
-#include "core/formats/kvtml_expat_reader.h"
 #include "core/text/cp1251.h"
+#include "reference/kvtml_expat_reader.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // KVTML read with expat: the reference the reader of kvtml_reader.cpp is checked against (by a
 // differential fuzz target and on real files); not part of the program.
-#include "core/formats/kvtml_expat_reader.h"
+#include "reference/kvtml_expat_reader.h"
 
 #include "core/formats/card_format_error.h"
 #include "core/formats/kvtml_cards.h"
