@@ -1,9 +1,10 @@
 #pragma once
 
-// core/cards: the two card lists and every change of them. The list of rows and its compact text
-// store (this header), the sink that readers fill, the editing rules of typed cards, the random
-// source of the shuffles, and the list changes (list_change.h) by which alone a list changes
-// once the program runs. Formats, the journal and the window build on this folder.
+// core/cards: the two card lists and every change of them. The list of rows (this header), in
+// chunks that copies share (row_table.h), and its compact text store; the sink that readers
+// fill, the editing rules of typed cards, the random source of the shuffles, the find through a
+// list (card_search.h), and the list changes (list_change.h) by which alone a list changes once
+// the program runs. Formats, the journal and the window build on this folder.
 
 #include "core/cards/row_table.h"
 #include "core/text/file_text.h"

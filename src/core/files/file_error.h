@@ -3,8 +3,9 @@
 // core/files: the program's dealings with files below any format. A file written whole or not at
 // all (atomic_file.h), a regular file opened and read without surprises (regular_file.h), the
 // identity that tells whether a file changed since it was read (file_identity.h), descriptors
-// that close themselves, the large pages a long list's texts live in, and the typed error every
-// file operation throws (this header), which the window turns into a Russian sentence.
+// that close themselves, the large pages a long list's texts live in, the CRC-32 of the program's
+// own files, the watch over a long read (read_watch.h), and the typed error every file
+// operation throws (this header), which the window turns into a Russian sentence.
 
 #include <filesystem>
 #include <stdexcept>
